@@ -1,0 +1,15 @@
+#!/bin/sh
+# Installs the Debian 12 packages Kovalt needs to build, test and run; does nothing when all are there.
+set -e
+PACKAGES="build-essential cmake pkg-config qt6-base-dev qt6-multimedia-dev libgl-dev libsqlite3-dev \
+libjpeg62-turbo-dev libbenchmark-dev xvfb xauth fonts-dejavu-core"
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing

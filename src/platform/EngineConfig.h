@@ -1,0 +1,31 @@
+#pragma once
+// The table engine's configuration, kept outside the program: alias -> folder, drive letter -> folder.
+// File: $KOVALT_ENGINE_CONFIG, else $XDG_CONFIG_HOME/kovalt/engine.ini (XDG default ~/.config).
+// kovalt-admin writes it; the program only reads it.
+
+#include <QChar>
+#include <QMap>
+#include <QString>
+
+class EngineConfig {
+public:
+    static QString defaultPath();
+    // Reads the file; a missing file gives an empty configuration (every lookup then fails clearly).
+    static EngineConfig load(const QString& path = defaultPath());
+    // Written beside and renamed over, so a failed save keeps the former file. Throws KovaltError.
+    void save(const QString& path = defaultPath()) const;
+
+    // Empty string when not configured. Alias names compare without regard to case.
+    QString aliasFolder(const QString& alias) const;
+    void setAlias(const QString& alias, const QString& folder);
+    QMap<QString, QString> aliases() const { return m_aliases; }
+
+    // Empty string when the letter is not mapped. Letters compare without regard to case.
+    QString driveFolder(QChar letter) const;
+    void setDrive(QChar letter, const QString& folder);
+    QMap<QChar, QString> drives() const { return m_drives; }
+
+private:
+    QMap<QString, QString> m_aliases; // key upper case
+    QMap<QChar, QString> m_drives;    // key upper case
+};

@@ -1,0 +1,32 @@
+#pragma once
+// Moves records from a source table to a destination table, fields matched by position.
+// A table that was closed before is closed after. The first key violation or conversion problem
+// aborts with EngineError; each mode's work is one transaction, so nothing is half done.
+//  Copy:         the destination is created anew with the source's field list, no key, no index;
+//                written beside the old file and renamed over it only when complete.
+//  AppendUpdate: destination records with a matching key are updated, the others appended.
+//  Delete:       destination records whose key matches a source record are deleted.
+
+namespace db {
+
+class Table;
+
+enum class BatchMode { Copy, AppendUpdate, Delete };
+
+class BatchMove {
+public:
+    void setSource(Table* source) { m_source = source; }
+    void setDestination(Table* destination) { m_destination = destination; }
+    void setMode(BatchMode mode) { m_mode = mode; }
+    BatchMode mode() const { return m_mode; }
+    void execute();
+    int movedCount() const { return m_moved; }
+
+private:
+    Table* m_source = nullptr;
+    Table* m_destination = nullptr;
+    BatchMode m_mode = BatchMode::AppendUpdate;
+    int m_moved = 0;
+};
+
+} // namespace db

@@ -1,0 +1,37 @@
+#pragma once
+// Every message box, file dialog and modal showing goes through one interface, so a test reads every
+// box that was shown and answers every dialog without blocking (ScriptedDialogs).
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace ui {
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // The standard error box: caption "Kovalt", error icon, one OK button; withFullStop(message).
+    virtual void showError(const QString& message) = 0;
+    // The plain message box: caption "Kovalt", no icon, one OK button.
+    virtual void showMessage(const QString& text) = 0;
+    enum class Icon { None, Information, Warning, Error, Question };
+    enum class Button { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+    // A message dialog captioned by its kind (the windows that need one say which); returns the button.
+    virtual Button ask(const QString& caption, const QString& text, Icon icon, QList<Button> buttons) = 0;
+    // A file-open dialog; filter as Qt writes it ("Avi Files (*.avi)"); empty when cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter,
+                                 const QString& directory = QString()) = 0;
+    // Shows a window modally and returns when it closes; the result the window gave.
+    virtual int showModal(QWidget* window) = 0;
+};
+
+// The interface in use: the real boxes unless a test installed another. Not owned.
+Dialogs& dialogs();
+void setDialogs(Dialogs* dialogs); // nullptr restores the real boxes
+
+// "a full stop added after a final letter or digit", as the standard error box writes its message.
+QString withFullStop(const QString& message);
+
+} // namespace ui

@@ -1,0 +1,42 @@
+#pragma once
+// The test stand-in for the boxes: records what was shown, answers from scripts, never blocks.
+// Installed for its lifetime (constructor installs, destructor restores the real boxes).
+
+#include <QList>
+#include <QPointer>
+#include <QQueue>
+#include <QWidget>
+#include <functional>
+
+#include "platform/ui/Dialogs.h"
+
+namespace ui {
+
+class ScriptedDialogs : public Dialogs {
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    void showError(const QString& message) override;
+    void showMessage(const QString& text) override;
+    Button ask(const QString& caption, const QString& text, Icon icon, QList<Button> buttons) override;
+    QString openFileName(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& directory) override;
+    int showModal(QWidget* window) override;
+
+    QStringList errors;   // as shown, full stop added
+    QStringList messages;
+    struct Asked { QString caption, text; Icon icon; QList<Button> buttons; };
+    QList<Asked> asked;
+    struct FileDialog { QString title, filter, directory; };
+    QList<FileDialog> fileDialogs;
+    QList<QPointer<QWidget>> modals;
+
+    QQueue<Button> answers;      // for ask(); the first offered button when empty
+    QQueue<QString> fileAnswers; // for openFileName(); "" (cancelled) when empty
+    // Runs while a window is "modal": the test clicks its buttons here. The window is shown for the
+    // call and hidden after it. Without a script the window is just shown and hidden.
+    std::function<int(QWidget*)> onModal;
+};
+
+} // namespace ui

@@ -1,0 +1,34 @@
+#pragma once
+// A picture button with three faces: normal, highlighted while the pointer is over it, pressed while
+// held down. Emits mouseEnter, mouseDown (before clicked) and clicked, like the kit it stands for.
+
+#include <QPixmap>
+#include <QWidget>
+
+class ImageButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageButton(QWidget* parent = nullptr);
+    void setFaces(const QPixmap& normal, const QPixmap& highlighted, const QPixmap& pressed);
+    void setHint(const QString& hint) { setToolTip(hint); }
+    enum class Face { Normal, Highlighted, Pressed };
+    Face face() const { return m_face; }
+    void click(); // as a user's click: mouseDown, then clicked
+
+signals:
+    void mouseEnter();
+    void mouseDown();
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    QPixmap m_normal, m_highlighted, m_pressed;
+    Face m_face = Face::Normal;
+    bool m_inside = false;
+};
