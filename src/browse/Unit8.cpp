@@ -1,0 +1,7 @@
+#include "browse/Unit8.h"
+
+TPREVIEW* PREVIEW = nullptr;
+
+TPREVIEW::TPREVIEW(QWidget* parent) : TForm(parent) {
+    setClientSize(692, 473);
+}

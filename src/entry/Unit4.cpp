@@ -1,0 +1,7 @@
+#include "entry/Unit4.h"
+
+TINSERISCO* INSERISCO = nullptr;
+
+TINSERISCO::TINSERISCO(QWidget* parent) : TForm(parent) {
+    setClientSize(692, 473);
+}
