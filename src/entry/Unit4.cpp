@@ -1,7 +1,122 @@
 #include "entry/Unit4.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/Artwork.h"
+#include "app/Product.h"
+#include "entry/CaseEdit.h"
+#include "entry/Unit3.h"
+#include "platform/db/Table.h"
+#include "platform/sound/SoundPlayer.h"
+#include "platform/ui/HandlerGuard.h"
+#include "platform/widgets/FrameAnimator.h"
+#include "platform/widgets/LanguageRadio.h"
+
 TINSERISCO* INSERISCO = nullptr;
 
 TINSERISCO::TINSERISCO(QWidget* parent) : TForm(parent) {
-    setClientSize(692, 473);
+    setClientSize(232, 153);
+    setCaption(product::caption);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+
+    Image2 = new QLabel(this);
+    Image2->setGeometry(0, 0, 232, 153);
+    Image2->setPixmap(artwork::background(QSize(232, 153), 3));
+    Image2->setScaledContents(true);
+
+    Label1 = new QLabel(this);
+    Label1->setGeometry(12, 8, 210, 30);
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setWordWrap(true);
+    QFont verdana(QStringLiteral("Verdana"));
+    verdana.setPixelSize(11);
+    verdana.setBold(true);
+    Label1->setFont(verdana);
+    QPalette yellow = Label1->palette();
+    yellow.setColor(QPalette::WindowText, QColor(255, 255, 0));
+    Label1->setPalette(yellow);
+
+    ani = new FrameAnimator(this);
+    ani->setGeometry(88, 40, 60, 60);
+    ani->setFrames(artwork::clapper(QSize(60, 60)));
+
+    Button1 = new QPushButton(QStringLiteral("Ok"), this);
+    Button1->setGeometry(40, 112, 49, 25);
+    Button2 = new QPushButton(QStringLiteral("Close"), this);
+    Button2->setGeometry(144, 112, 49, 25);
+    setTabOrder(Button1, Button2);
+    Button1->setFocus();
+
+    Sound2 = new SoundPlayer(QStringLiteral("Sounds\\02.wav"), this);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { ui::guard([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { ui::guard([this] { Button2Click(); }); });
+}
+
+void TINSERISCO::FormShow() {
+    if (INSERTREC->Radio2->isChecked())
+        Label1->setText(QStringLiteral("Insert this title in the database?"));
+    if (INSERTREC->Radio1->isChecked())
+        Label1->setText(QStringLiteral("Inserisco il titolo nel database ?"));
+    ani->start();
+}
+
+void TINSERISCO::FormClose() {
+    ani->stop();
+}
+
+void TINSERISCO::Button1Click() {
+    Sound2->Play();
+    db::Table* table = INSERTREC->Table1;
+    table->open();
+    table->insert();
+    try {
+        writeFields();
+    } catch (...) {
+        // A field that refused its text stops the write; the half-built record is dropped at once so
+        // that no later insert or refresh can ever store it.
+        table->cancel();
+        throw;
+    }
+    // Posts the new record; a refusal runs the window's post-error handler, which cancels and raises.
+    table->refresh();
+    INSERTREC->Button3->click();
+    Close();
+}
+
+void TINSERISCO::writeFields() {
+    const TINSERTREC& w = *INSERTREC;
+    db::Table& t = *w.Table1;
+    t.setFieldText(QStringLiteral("Title"), w.Edit1->text());
+    if (!w.BOXKINDS->currentText().isEmpty())
+        t.setFieldText(QStringLiteral("Kind"), w.BOXKINDS->currentText());
+    t.setFieldText(QStringLiteral("Lenght"),
+                   w.BOXLENGHT->text().isEmpty() ? QStringLiteral("00:00:00") : w.BOXLENGHT->text());
+    t.setFieldText(QStringLiteral("Filesize"),
+                   w.BOXFILESIZE->text().isEmpty() ? QStringLiteral("0") : w.BOXFILESIZE->text());
+    t.setFieldText(QStringLiteral("Id"), w.Edit4->text());
+    t.setFieldText(QStringLiteral("Ncd"), w.boxnumcd->text());
+    t.setFieldText(QStringLiteral("Vcodec"), w.boxVideoCodec->text());
+    if (!w.boxWidth->text().isEmpty())
+        t.setFieldText(QStringLiteral("Videoformat"), w.boxWidth->text() + u'x' + w.BOXHEIGHT->text());
+    if (!w.BOXAUDIOCODEC->text().isEmpty())
+        t.setFieldText(QStringLiteral("Acodec"), w.BOXAUDIOCODEC->text() + u' ' + w.BOXAUDIOBIT->text() +
+                                                     QStringLiteral("k ") + w.BOXSAMPLE->text());
+    t.setFieldText(QStringLiteral("Saw"),
+                   w.saw->isChecked() ? QStringLiteral("true") : QStringLiteral("false"));
+    if (!w.BOXACTORS->currentText().isEmpty())
+        t.setFieldText(QStringLiteral("Actors"), w.BOXACTORS->currentText());
+    if (!w.Memo1->toPlainText().isEmpty())
+        t.setFieldText(QStringLiteral("Trama"), w.Memo1->toPlainText());
+    if (!w.Edit2->text().isEmpty())
+        t.setFieldText(QStringLiteral("Cover"), w.Edit2->text());
+    if (!w.BOXRATE->currentText().isEmpty() && w.BOXRATE->isEnabledTo(&w))
+        t.setFieldText(QStringLiteral("Rate"), w.BOXRATE->currentText());
 }
