@@ -1,0 +1,107 @@
+// Data grid: keeps the view's current row and the engine cursor on the same record.
+#include "platform/widgets/DBGrid.h"
+
+#include <QHeaderView>
+
+#include "platform/ui/HandlerGuard.h"
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this) {
+    setModel(&m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(false);
+    verticalHeader()->hide();
+    // Fixed row heights keep the header's bookkeeping flat for a view of a million rows.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
+    setReadOnly(true);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) { rowChosen(current); });
+}
+
+void DBGrid::setDataSource(db::DataSource* source) {
+    for (const auto& link : m_links)
+        disconnect(link);
+    m_links.clear();
+    m_source = source;
+    if (source) {
+        m_links << connect(source, &db::DataSource::dataChange, this, [this](const QString& field) {
+            if (field.isEmpty())
+                syncToCursor();
+            else
+                viewport()->update(); // a pending field was written: repaint the edited row
+        });
+        m_links << connect(source, &db::DataSource::stateChange, this, &DBGrid::syncToCursor);
+        if (db::DataSet* set = source->dataSet()) {
+            m_links << connect(set, &db::DataSet::afterOpen, this, &DBGrid::syncToCursor);
+            m_links << connect(set, &db::DataSet::afterClose, this, &DBGrid::syncToCursor);
+            m_links << connect(set, &db::DataSet::afterRefresh, this, &DBGrid::syncToCursor);
+            m_links << connect(set, &db::DataSet::afterScroll, this, &DBGrid::syncToCursor);
+        }
+    }
+    m_model.setDataSet(source ? source->dataSet() : nullptr);
+    syncToCursor();
+}
+
+void DBGrid::addColumn(const QString& field, const QString& title, int width) {
+    m_model.addColumn({field, title, width});
+    setColumnWidth(int(m_model.columns().size()) - 1, width);
+}
+
+QString DBGrid::columnTitle(int column) const {
+    return m_model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+void DBGrid::setReadOnly(bool on) {
+    m_model.setReadOnly(on);
+    setEditTriggers(on ? QAbstractItemView::NoEditTriggers
+                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+}
+
+void DBGrid::syncToCursor() {
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    const int before = m_model.columns().size();
+    m_model.resync();
+    // A model reset forgets the column widths.
+    for (int column = 0; column < before; ++column) {
+        if (columnWidth(column) != m_model.columns()[column].width)
+            setColumnWidth(column, m_model.columns()[column].width);
+    }
+    int row = -1;
+    ui::guard([&] {
+        if (db::DataSet* set = m_model.dataSet(); set && set->active())
+            row = set->recNo();
+    });
+    if (row >= 0 && row < m_model.rowCount()) {
+        const QModelIndex target = m_model.index(row, 0);
+        if (currentIndex().row() != row)
+            selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+        scrollTo(target);
+    } else {
+        selectionModel()->clearCurrentIndex();
+        clearSelection();
+    }
+    m_syncing = false;
+}
+
+void DBGrid::rowChosen(const QModelIndex& current) {
+    if (m_syncing || !current.isValid())
+        return;
+    db::DataSet* set = m_model.dataSet();
+    if (!set)
+        return;
+    m_syncing = true;
+    ui::guard([&] {
+        if (set->active() && set->recNo() != current.row())
+            set->moveTo(current.row());
+    });
+    m_syncing = false;
+    // The move may have been refused (a pending record that could not post): show where the cursor is.
+    syncToCursor();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A data grid: a table view over the data set behind a data source. The highlighted row follows
+// the cursor and choosing a row moves the cursor; columns carry a field, a title and a width.
+// Read-only by default; editable grids write a cell through the engine's text conversions.
+
+#include <QPointer>
+#include <QTableView>
+
+#include "platform/db/DataSource.h"
+#include "platform/widgets/DBGridModel.h"
+
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+
+    void setDataSource(db::DataSource* source);
+    db::DataSource* dataSource() const { return m_source; }
+    void addColumn(const QString& field, const QString& title, int width);
+    void setColumnTitle(int column, const QString& title) { m_model.setColumnTitle(column, title); }
+    QString columnTitle(int column) const;
+    void setReadOnly(bool on);
+    bool isReadOnly() const { return m_model.readOnly(); }
+    DBGridModel* gridModel() { return &m_model; }
+
+    // Brings the model and the highlighted row in line with the data set (done on its events).
+    void syncToCursor();
+
+private:
+    void rowChosen(const QModelIndex& current);
+
+    DBGridModel m_model;
+    QPointer<db::DataSource> m_source;
+    QList<QMetaObject::Connection> m_links;
+    bool m_syncing = false;
+};
