@@ -58,7 +58,9 @@ QString writeTruncatedJpeg(const QString& path) {
     return writeBytes(path, bytes.left(bytes.size() / 3));
 }
 
-QString writeEmptyFile(const QString& path) { return writeBytes(path, QByteArray()); }
+QString writeEmptyFile(const QString& path) {
+    return writeBytes(path, QByteArray());
+}
 
 QString writeJpegClaimingSize(const QString& path, QSize claimed) {
     QByteArray bytes = encode(quadrantPicture(QSize(16, 16)), 90);

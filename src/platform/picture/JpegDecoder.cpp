@@ -1,0 +1,178 @@
+// JPEG decoding through libjpeg, with an error manager that returns control instead of exiting.
+#include "platform/picture/JpegDecoder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "platform/picture/Picture.h"
+
+namespace picture::jpeg {
+namespace {
+
+// libjpeg's error record, extended with the jump back into our code and the formatted message.
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+extern "C" void errorExit(j_common_ptr cinfo) {
+    auto* manager = reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, manager->message);
+    std::longjmp(manager->jump, 1);
+}
+
+// Warnings are mostly damage libjpeg can decode around, and are ignored like a viewer would; but a
+// file that ends before the picture does is an error, not a grey half picture.
+extern "C" void emitMessage(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        errorExit(cinfo);
+}
+
+// libjpeg would print to stderr; the program reports through its own errors only.
+extern "C" void outputMessage(j_common_ptr) {}
+
+// Owns the decompressor and the open file for the length of one decode.
+class Decompressor {
+public:
+    Decompressor() {
+        cinfo.err = jpeg_std_error(&errors.pub);
+        errors.pub.error_exit = errorExit;
+        errors.pub.emit_message = emitMessage;
+        errors.pub.output_message = outputMessage;
+        errors.message[0] = '\0';
+        jpeg_create_decompress(&cinfo);
+    }
+    ~Decompressor() {
+        jpeg_destroy_decompress(&cinfo);
+        if (file)
+            std::fclose(file);
+    }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    jpeg_decompress_struct cinfo{};
+    ErrorManager errors{};
+    FILE* file = nullptr;
+};
+
+// The functions below call libjpeg under setjmp. Nothing with a destructor lives in their frames or
+// in the frames libjpeg jumps over, so the longjmp skips no C++ clean-up.
+
+bool readHeader(Decompressor* d) {
+    if (setjmp(d->errors.jump))
+        return false;
+    jpeg_stdio_src(&d->cinfo, d->file);
+    jpeg_read_header(&d->cinfo, TRUE);
+    return true;
+}
+
+bool computeOutputSize(Decompressor* d, unsigned denominator) {
+    if (setjmp(d->errors.jump))
+        return false;
+    d->cinfo.scale_num = 1;
+    d->cinfo.scale_denom = denominator;
+    d->cinfo.dct_method = JDCT_ISLOW;
+    // CMYK cannot be converted to RGB by libjpeg; it is converted after decoding instead.
+    const bool cmyk = d->cinfo.jpeg_color_space == JCS_CMYK || d->cinfo.jpeg_color_space == JCS_YCCK;
+    d->cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBX;
+    jpeg_calc_output_dimensions(&d->cinfo);
+    return true;
+}
+
+bool decodeRows(Decompressor* d, JSAMPROW* rows) {
+    if (setjmp(d->errors.jump))
+        return false;
+    jpeg_start_decompress(&d->cinfo);
+    while (d->cinfo.output_scanline < d->cinfo.output_height)
+        jpeg_read_scanlines(&d->cinfo, rows + d->cinfo.output_scanline,
+                            d->cinfo.output_height - d->cinfo.output_scanline);
+    jpeg_finish_decompress(&d->cinfo);
+    return true;
+}
+
+[[noreturn]] void fail(const QString& path, const QString& message) {
+    throw PictureError(QStringLiteral("Cannot load picture %1: %2").arg(path, message));
+}
+
+[[noreturn]] void failFromLibjpeg(const QString& path, const Decompressor& d) {
+    fail(path, QString::fromLocal8Bit(d.errors.message));
+}
+
+// Adobe writes CMYK inverted; libjpeg hands it over as stored.
+void cmykToRgb(QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* p = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x, p += 4) {
+            const int k = p[3];
+            p[0] = uchar(p[0] * k / 255);
+            p[1] = uchar(p[1] * k / 255);
+            p[2] = uchar(p[2] * k / 255);
+            p[3] = 255;
+        }
+    }
+}
+
+} // namespace
+
+QImage decode(const QString& path, QSize fitBounds) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        fail(path, QStringLiteral("the file does not exist"));
+    if (!info.isFile())
+        fail(path, QStringLiteral("it is not a file"));
+
+    Decompressor d;
+    d.file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!d.file)
+        fail(path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!readHeader(&d))
+        failFromLibjpeg(path, d);
+
+    const qint64 width = d.cinfo.image_width;
+    const qint64 height = d.cinfo.image_height;
+    if (width * height > maxPixels)
+        fail(path, QStringLiteral("the picture is too large (%1 x %2 pixels)").arg(width).arg(height));
+
+    unsigned chosen = 1;
+    if (fitBounds.isValid() && !fitBounds.isEmpty()) {
+        const QSize wanted = QSize(int(width), int(height)).scaled(fitBounds, Qt::KeepAspectRatio);
+        for (unsigned candidate : {8u, 4u, 2u}) {
+            if ((width + candidate - 1) / candidate >= wanted.width() &&
+                (height + candidate - 1) / candidate >= wanted.height()) {
+                chosen = candidate;
+                break;
+            }
+        }
+    }
+    if (!computeOutputSize(&d, chosen))
+        failFromLibjpeg(path, d);
+
+    const bool cmyk = d.cinfo.out_color_space == JCS_CMYK;
+    QImage image(int(d.cinfo.output_width), int(d.cinfo.output_height),
+                 cmyk ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+    if (image.isNull())
+        fail(path, QStringLiteral("not enough memory for the picture"));
+    std::vector<JSAMPROW> rows(size_t(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        rows[size_t(y)] = image.scanLine(y);
+    if (!decodeRows(&d, rows.data()))
+        failFromLibjpeg(path, d);
+
+    if (cmyk) {
+        cmykToRgb(image);
+        image.reinterpretAsFormat(QImage::Format_RGBX8888);
+    }
+    return image;
+}
+
+} // namespace picture::jpeg

@@ -1,0 +1,65 @@
+// The picture system: picks the decoder by the file's extension and scales thumbnails.
+#include "platform/picture/Picture.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+#include "platform/picture/JpegDecoder.h"
+
+namespace picture {
+namespace {
+
+bool isJpeg(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
+}
+
+[[noreturn]] void fail(const QString& path, const QString& message) {
+    throw PictureError(QStringLiteral("Cannot load picture %1: %2").arg(path, message));
+}
+
+QSize fitted(QSize picture, QSize bounds) {
+    return picture.scaled(bounds, Qt::KeepAspectRatio);
+}
+
+// Any format Qt reads. The size is checked from the header before any pixel is decoded.
+QImage loadWithQt(const QString& path, QSize bounds) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        fail(path, QStringLiteral("the file does not exist"));
+    if (!info.isFile())
+        fail(path, QStringLiteral("it is not a file"));
+    QImageReader reader(path);
+    if (!reader.canRead())
+        fail(path, reader.errorString());
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > maxPixels)
+        fail(
+            path,
+            QStringLiteral("the picture is too large (%1 x %2 pixels)").arg(size.width()).arg(size.height()));
+    if (bounds.isValid() && size.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize))
+        reader.setScaledSize(fitted(size, bounds));
+    QImage image = reader.read();
+    if (image.isNull())
+        fail(path, reader.errorString());
+    return image;
+}
+
+} // namespace
+
+QImage load(const QString& path) {
+    if (isJpeg(path))
+        return jpeg::decode(path);
+    return loadWithQt(path, QSize());
+}
+
+QImage loadScaled(const QString& path, QSize bounds) {
+    if (!bounds.isValid() || bounds.isEmpty())
+        return load(path);
+    const QImage image = isJpeg(path) ? jpeg::decode(path, bounds) : loadWithQt(path, bounds);
+    if (image.size() == fitted(image.size(), bounds))
+        return image;
+    return image.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace picture

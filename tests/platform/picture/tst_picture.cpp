@@ -1,0 +1,167 @@
+// The picture system: JPEG through libjpeg, other formats through Qt, thumbnails, and every kind of
+// bad file raising PictureError instead of crashing.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/picture/JpegDecoder.h"
+#include "platform/picture/Picture.h"
+#include "support/JpegFixtures.h"
+
+namespace {
+
+// JPEG is lossy: colours are compared with a tolerance.
+bool near(QRgb actual, QColor expected, int tolerance = 40) {
+    return qAbs(qRed(actual) - expected.red()) <= tolerance &&
+           qAbs(qGreen(actual) - expected.green()) <= tolerance &&
+           qAbs(qBlue(actual) - expected.blue()) <= tolerance;
+}
+
+// The four quadrants of fixtures::quadrantPicture, sampled away from the edges.
+void verifyQuadrants(const QImage& image) {
+    const int w = image.width();
+    const int h = image.height();
+    QVERIFY(near(image.pixel(w / 8, h / 8), QColor(220, 30, 30)));
+    QVERIFY(near(image.pixel(w - 1 - w / 8, h / 8), QColor(30, 200, 30)));
+    QVERIFY(near(image.pixel(w / 8, h - 1 - h / 8), QColor(30, 30, 220)));
+    QVERIFY(near(image.pixel(w - 1 - w / 8, h - 1 - h / 8), QColor(230, 230, 230)));
+}
+
+} // namespace
+
+class TestPicture : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void loadsByExtension_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("qtFormat"); // empty: written as JPEG by the fixture
+        QTest::newRow("jpg") << "cover.jpg" << QByteArray();
+        QTest::newRow("jpeg, upper case") << "COVER.JPEG" << QByteArray();
+        QTest::newRow("png through Qt") << "cover.png" << QByteArray("PNG");
+        QTest::newRow("bmp through Qt") << "cover.bmp" << QByteArray("BMP");
+        QTest::newRow("unknown extension, Qt finds the format") << "cover.pic" << QByteArray("PNG");
+    }
+    void loadsByExtension() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, qtFormat);
+        const QString path = file(name);
+        if (qtFormat.isEmpty())
+            fixtures::writeJpeg(path, QSize(64, 48));
+        else
+            QVERIFY(fixtures::quadrantPicture(QSize(64, 48)).save(path, qtFormat.constData()));
+        const QImage image = picture::load(path);
+        QCOMPARE(image.size(), QSize(64, 48));
+        verifyQuadrants(image);
+    }
+
+    void badFilesRaisePictureError_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected"); // part of the message
+        QTest::newRow("corrupt jpeg") << "corrupt.jpg"
+                                      << "corrupt"
+                                      << "";
+        QTest::newRow("truncated jpeg") << "half.jpg"
+                                        << "truncated"
+                                        << "Premature end of JPEG file";
+        QTest::newRow("zero-byte jpeg") << "empty.jpg"
+                                        << "empty"
+                                        << "Empty input file";
+        QTest::newRow("missing jpeg") << "missing.jpg"
+                                      << "missing"
+                                      << "does not exist";
+        QTest::newRow("folder named .jpg") << "folder.jpg"
+                                           << "folder"
+                                           << "not a file";
+        QTest::newRow("png inside a .jpg") << "disguised.jpg"
+                                           << "png"
+                                           << "Not a JPEG file";
+        QTest::newRow("jpeg claiming 20000 x 20000") << "huge.jpg"
+                                                     << "huge"
+                                                     << "too large";
+        QTest::newRow("zero-byte png") << "empty.png"
+                                       << "empty"
+                                       << "";
+        QTest::newRow("text named .png") << "text.png"
+                                         << "text"
+                                         << "";
+        QTest::newRow("missing png") << "missing.png"
+                                     << "missing"
+                                     << "does not exist";
+    }
+    void badFilesRaisePictureError() {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        const QString path = file(name);
+        if (kind == "corrupt")
+            fixtures::writeCorruptJpeg(path);
+        else if (kind == "truncated")
+            fixtures::writeTruncatedJpeg(path);
+        else if (kind == "empty")
+            fixtures::writeEmptyFile(path);
+        else if (kind == "folder")
+            QVERIFY(QDir(m_dir.path()).mkpath(name));
+        else if (kind == "png")
+            QVERIFY(fixtures::quadrantPicture(QSize(8, 8)).save(path, "PNG"));
+        else if (kind == "huge")
+            fixtures::writeJpegClaimingSize(path, QSize(20000, 20000));
+        else if (kind == "text") {
+            QFile text(path);
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("this is not a picture\n");
+        }
+        for (const bool scaled : {false, true}) {
+            try {
+                scaled ? picture::loadScaled(path, QSize(105, 105)) : picture::load(path);
+                QFAIL("no PictureError");
+            } catch (const PictureError& error) {
+                QVERIFY2(error.message().contains(path), qPrintable(error.message()));
+                QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
+            }
+        }
+    }
+
+    // The scaled path decodes at the largest DCT reduction that still covers the fitted size.
+    void thumbnailUsesDctScaling_data() {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("bounds");
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("4000 x 3000 cover, 105 box: 1/8")
+            << QSize(4000, 3000) << QSize(105, 105) << QSize(500, 375);
+        QTest::newRow("4000 x 3000 cover, 600 box: 1/4")
+            << QSize(4000, 3000) << QSize(600, 600) << QSize(1000, 750);
+        QTest::newRow("exact 1/8 fit") << QSize(800, 600) << QSize(100, 100) << QSize(100, 75);
+        QTest::newRow("small picture: full decode") << QSize(100, 80) << QSize(105, 105) << QSize(100, 80);
+    }
+    void thumbnailUsesDctScaling() {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, bounds);
+        QFETCH(QSize, decoded);
+        const QString path = fixtures::writeJpeg(file("scaled.jpg"), picture);
+        QCOMPARE(picture::jpeg::decode(path, bounds).size(), decoded);
+
+        const QImage thumbnail = picture::loadScaled(path, bounds);
+        QVERIFY(thumbnail.width() <= bounds.width() && thumbnail.height() <= bounds.height());
+        QVERIFY(thumbnail.width() == bounds.width() || thumbnail.height() == bounds.height());
+        QVERIFY(qAbs(double(thumbnail.width()) / thumbnail.height() -
+                     double(picture.width()) / picture.height()) < 0.02);
+        verifyQuadrants(thumbnail);
+    }
+
+    void thumbnailOfAQtFormat() {
+        const QString path = file("wide.png");
+        QVERIFY(fixtures::quadrantPicture(QSize(400, 200)).save(path, "PNG"));
+        const QImage thumbnail = picture::loadScaled(path, QSize(105, 105));
+        QCOMPARE(thumbnail.width(), 105);
+        QVERIFY(qAbs(thumbnail.height() - 52) <= 1);
+        verifyQuadrants(thumbnail);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPicture)
+#include "tst_picture.moc"
