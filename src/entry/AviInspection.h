@@ -107,6 +107,7 @@ AviResult inspectAviBytes(const AviTotals& totals, const QByteArray& bytes, cons
 namespace avi {
 QString videoCodecText(std::array<char, 4> handler);
 QString audioCodecText(quint16 formatTag, AviLanguage language);
+quint32 kbitPerSecond(quint32 byteRate);   // byteRate / 1024 * 8, halves to even
 QString bitrateText(quint32 byteRate);     // through the bit-rate table (the window's Check is always on)
 QString fpsText(quint32 microSecPerFrame); // 4 significant digits, 2 decimals, QLocale() separators
 QString durationText(quint64 seconds);

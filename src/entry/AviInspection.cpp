@@ -1,0 +1,201 @@
+// The AVI inspection: reads the header fields, checks a further part against the film, updates the
+// running totals and forms the texts of the title entry window's boxes.
+#include "entry/AviInspection.h"
+
+#include "entry/AviReader.h"
+
+namespace {
+
+using u128 = unsigned __int128;
+
+struct Header {
+    quint64 size = 0;   // RIFF chunk size, or the file's length for a large (OpenDML) file
+    quint64 frames = 0; // avih total frames, or the extended header's total for a large file
+    quint32 microSecPerFrame = 0;
+    quint32 width = 0;
+    quint32 height = 0;
+    std::array<char, 4> handler{};
+    quint16 formatTag = 0;
+    quint16 channels = 0;
+    quint32 sampleRate = 0;
+    quint32 byteRate = 0;
+};
+
+constexpr std::array<char, 4> tag(const char (&s)[5]) {
+    return {s[0], s[1], s[2], s[3]};
+}
+
+QString text(AviLanguage language, const char* english, const char* italian) {
+    return QString::fromUtf8(language == AviLanguage::English ? english : italian);
+}
+
+// The total frame count of the extended header ("LIST" "odml" holding "dmlh"), looked for among the
+// chunks of the header list. Anything unexpected ends the search quietly: the header list stays
+// usable without it.
+std::optional<quint32> extendedFrameTotal(avi::HeaderReader& reader) {
+    constexpr int maxChunks = 64;
+    const std::optional<quint32> hdrlSize = reader.tryU32(16);
+    if (!hdrlSize)
+        return std::nullopt;
+    const quint64 end = 20 + quint64(*hdrlSize);
+    quint64 at = 24;
+    for (int i = 0; i < maxChunks && at + 8 <= end; ++i) {
+        const auto id = reader.tryFourcc(at);
+        const auto size = reader.tryU32(at + 4);
+        if (!id || !size)
+            return std::nullopt;
+        if (*id == tag("LIST") && reader.tryFourcc(at + 8) == tag("odml")) {
+            const quint64 listEnd = at + 8 + *size;
+            quint64 sub = at + 12;
+            for (int j = 0; j < maxChunks && sub + 8 <= listEnd; ++j) {
+                const auto subId = reader.tryFourcc(sub);
+                const auto subSize = reader.tryU32(sub + 4);
+                if (!subId || !subSize)
+                    return std::nullopt;
+                if (*subId == tag("dmlh"))
+                    return *subSize >= 4 ? reader.tryU32(sub + 8) : std::nullopt;
+                sub += 8 + quint64(*subSize) + (*subSize & 1);
+            }
+            return std::nullopt;
+        }
+        at += 8 + quint64(*size) + (*size & 1);
+    }
+    return std::nullopt;
+}
+
+Header readHeader(avi::HeaderReader& reader, AviLanguage language) {
+    if (reader.fourcc(8) != tag("AVI "))
+        throw AviError(AviError::Kind::NotAvi, text(language, "This file is no avi", "Il file non è un Avi"));
+    Header h;
+    // The header sizes are the unsigned 32-bit values of the layout; offsets are 64-bit.
+    const quint32 riffSize = reader.u32(4);
+    const quint64 a = reader.u32(28);
+    h.microSecPerFrame = reader.u32(32);
+    const quint32 avihFrames = reader.u32(48);
+    h.width = reader.u32(64);
+    h.height = reader.u32(68);
+    const quint64 l = reader.u32(a + 36);
+    h.handler = reader.fourcc(a + 56);
+    const quint64 hs = reader.u32(a + l + 56);
+    h.formatTag = reader.u16(a + l + hs + 68);
+    h.channels = reader.u16(a + l + hs + 70);
+    h.sampleRate = reader.u32(a + l + hs + 72);
+    h.byteRate = reader.u32(a + l + hs + 76);
+    h.size = riffSize;
+    h.frames = avihFrames;
+
+    // A large file continues in further RIFF chunks: its first chunk's size and the avih frame count
+    // cover only that chunk. The extended header holds the whole film's frame count.
+    if (const std::optional<quint32> total = extendedFrameTotal(reader); total && *total != 0) {
+        const quint64 length = reader.fileLength();
+        if (length > quint64(riffSize) + 8) {
+            h.size = length;
+            h.frames = *total;
+        }
+    }
+    return h;
+}
+
+// (a + b) / 2 rounded to the nearest integer, halves to even.
+quint32 meanHalfEven(quint32 a, quint32 b) {
+    const quint64 sum = quint64(a) + b;
+    quint64 q = sum / 2;
+    if ((sum & 1) && (q & 1))
+        ++q;
+    return quint32(q);
+}
+
+AviTotals addPart(const AviTotals& before, const Header& h, AviLanguage language) {
+    AviTotals t = before;
+    if (before.firstPart) {
+        t.sizeTotal = h.size;
+        t.frameTotal = h.frames;
+        t.byteRate = h.byteRate;
+        t.handler = h.handler;
+        t.formatTag = h.formatTag;
+        t.channels = h.channels;
+        t.width = h.width;
+        t.height = h.height;
+        t.microSecPerFrame = h.microSecPerFrame;
+        t.sampleRate = h.sampleRate;
+    } else {
+        using K = AviError::Kind;
+        if (h.handler != before.handler)
+            throw AviError(K::DifferentCodecs,
+                           text(language, "Files have different codecs", "Questo file ha un codec diverso!"));
+        if (h.height != before.height || h.width != before.width)
+            throw AviError(K::DifferentResolutions, text(language, "Files have different resolutions",
+                                                         "Questo file ha una risoluzione diversa!"));
+        if (h.formatTag != before.formatTag)
+            throw AviError(K::DifferentAudioCodecs, text(language, "Files have different audio codecs",
+                                                         "Questo file ha un codec audio diverso!"));
+        if (h.channels != before.channels)
+            throw AviError(K::DifferentAudioChannels, text(language, "Files have different audio channels",
+                                                           "Questo file ha canali audio differenti!"));
+        t.sizeTotal += h.size;
+        t.frameTotal += h.frames;
+        t.byteRate = meanHalfEven(before.byteRate, h.byteRate);
+    }
+    t.parts = before.parts + 1;
+    if (t.microSecPerFrame == 0) {
+        // No frame time: no rate and no duration rather than a division by zero.
+        t.frameRate = 0;
+        t.durationSeconds = 0;
+    } else {
+        t.frameRate = 1'000'000.0 / t.microSecPerFrame;
+        // frames / (1,000,000 / usec) computed exactly, halves to even.
+        const u128 n = u128(t.frameTotal) * t.microSecPerFrame;
+        u128 q = n / 1'000'000;
+        const u128 r = n % 1'000'000;
+        if (r > 500'000 || (r == 500'000 && (q & 1)))
+            ++q;
+        t.durationSeconds = quint64(q);
+    }
+    t.firstPart = false;
+    return t;
+}
+
+AviResult inspect(const AviTotals& totals, avi::ByteSource& source, const QString& path,
+                  AviLanguage language) {
+    avi::HeaderReader reader(source);
+    const Header h = readHeader(reader, language);
+    AviResult result;
+    result.totals = addPart(totals, h, language);
+    const AviTotals& t = result.totals;
+    AviTexts& x = result.texts;
+    x.sizeMb = avi::sizeMbText(t.sizeTotal);
+    x.duration = avi::durationText(t.durationSeconds);
+    x.parts = QString::number(t.parts);
+    x.videoCodec = avi::videoCodecText(t.handler);
+    x.width = QString::number(t.width);
+    x.height = QString::number(t.height);
+    x.fps = avi::fpsText(t.microSecPerFrame);
+    x.audioTag = QString::number(t.formatTag);
+    x.audioCodec = avi::audioCodecText(t.formatTag, language);
+    x.audioBitrate = avi::bitrateText(t.byteRate);
+    x.sampleRate = QString::number(t.sampleRate) + QStringLiteral(" Hz");
+    x.openButton = avi::openNextPartCaption(language);
+    x.title = avi::proposedTitle(path);
+    return result;
+}
+
+} // namespace
+
+std::optional<AviResult> inspectAvi(const AviTotals& totals, const QString& path, AviLanguage language) {
+    avi::FileSource file(path);
+    if (!file.isOpen())
+        return std::nullopt;
+    try {
+        return inspect(totals, file, path, language);
+    } catch (const AviError&) {
+        if (file.isFolder())
+            return std::nullopt;
+        throw;
+    }
+}
+
+AviResult inspectAviBytes(const AviTotals& totals, const QByteArray& bytes, const QString& path,
+                          AviLanguage language) {
+    avi::MemorySource memory(bytes);
+    return inspect(totals, memory, path, language);
+}
