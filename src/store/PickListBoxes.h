@@ -9,10 +9,9 @@
 
 namespace picklist {
 
-// Replaces the box's entries with the file's; a sorted box orders them without regard to case.
-// The text in an editable box's own edit field is kept. A failed read leaves the box untouched.
-inline void loadIntoBox(QComboBox* box, const QString& literal, bool sorted) {
-    QStringList entries = readEntries(pathOf(literal));
+// Replaces the box's entries; a sorted box orders them without regard to case. The text in an
+// editable box's own edit field is kept, and a non-editable box keeps showing its prompt.
+inline void fillBox(QComboBox* box, QStringList entries, bool sorted) {
     if (sorted)
         entries = sortedEntries(std::move(entries));
     const QString editText = box->isEditable() ? box->currentText() : QString();
@@ -22,6 +21,11 @@ inline void loadIntoBox(QComboBox* box, const QString& literal, bool sorted) {
     box->setCurrentIndex(-1);
     if (box->isEditable())
         box->setEditText(editText);
+}
+
+// Loads a list file into a box; a failed read leaves the box untouched.
+inline void loadIntoBox(QComboBox* box, const QString& literal, bool sorted) {
+    fillBox(box, readEntries(pathOf(literal)), sorted);
 }
 
 // The box's whole text becomes the file's text.
