@@ -1,7 +1,441 @@
 #include "browse/Unit6.h"
 
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/Artwork.h"
+#include "app/Product.h"
+#include "browse/CoverLoader.h"
+#include "browse/CoverPicture.h"
+#include "browse/Unit8.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Table.h"
+#include "platform/sound/SoundPlayer.h"
+#include "platform/ui/HandlerGuard.h"
+#include "platform/widgets/DBCheckBox.h"
+#include "platform/widgets/DBGrid.h"
+#include "platform/widgets/DBMemo.h"
+#include "platform/widgets/DBNavigator.h"
+#include "platform/widgets/DBText.h"
+#include "platform/widgets/ImageButton.h"
+#include "platform/widgets/LanguageRadio.h"
+#include "platform/widgets/LinkLabel.h"
+#include "store/PickListBoxes.h"
+
 TGUARDA* GUARDA = nullptr;
+
+namespace {
+
+const QSize coverSize(265, 345);
+const QString kindPrompt = QStringLiteral("Filter by Kind");
+const QString actorPrompt = QStringLiteral("Filter by Actor");
+const QString ratePrompt = QStringLiteral("Filter by Rate");
+const QString englishSearchPrompt = QStringLiteral(" Fast Search...");
+const QString italianSearchPrompt = QStringLiteral(" Ricerca Rapida...");
+
+// Which filter box an index stands for, and the field it compares.
+const QString kindIndex = QStringLiteral("gen");
+const QString actorIndex = QStringLiteral("att");
+const QString rateIndex = QStringLiteral("giu");
+const QString titleIndex = QStringLiteral("tit");
+
+QFont verdana(int pixelSize, bool bold) {
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void paint(QWidget* widget, const QColor& text, const QColor& base = Qt::white) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
+}
+
+QLabel* label(QWidget* parent, QPoint at, const QString& text, const QColor& colour) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(verdana(11, true));
+    paint(l, colour);
+    l->move(at);
+    l->adjustSize();
+    return l;
+}
+
+QLabel* picture(QWidget* parent, const QPixmap& pixmap, const QRect& place) {
+    auto* p = new QLabel(parent);
+    p->setGeometry(place);
+    p->setPixmap(pixmap);
+    p->setScaledContents(true);
+    return p;
+}
+
+QComboBox* filterBox(QWidget* parent, const QRect& place) {
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setGeometry(place);
+    box->setFont(verdana(11, false));
+    box->setMaxVisibleItems(12);
+    return box;
+}
+
+} // namespace
 
 TGUARDA::TGUARDA(QWidget* parent) : TForm(parent) {
     setClientSize(692, 473);
+    setCaption(product::caption);
+    Table1 = new db::Table(this);
+    Table1->setDatabaseName(QStringLiteral("KOVALT"));
+    Table1->setTableName(QStringLiteral("Kovalt.DB"));
+    Table1->setIndexName(titleIndex);
+    Table1->setOnFilterRecord([this](db::Table& table) { return Table1FilterRecord(table); });
+    DataSource1 = new db::DataSource(this);
+    DataSource1->setDataSet(Table1);
+    Sound2 = new SoundPlayer(QStringLiteral("Sounds\\02.wav"), this);
+    Sound3 = new SoundPlayer(QStringLiteral("Sounds\\03.wav"), this);
+    buildControls();
+    connectHandlers();
+}
+
+void TGUARDA::buildControls() {
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+
+    Image1 = picture(this, artwork::background(QSize(692, 473), 3), QRect(0, 0, 692, 473));
+    picture(this, artwork::titleBanner(QStringLiteral("Browse"), QSize(260, 50)), QRect(24, 8, 260, 50));
+    SFONDO = picture(this, artwork::coverFrame(QSize(281, 370)), QRect(24, 64, 281, 370));
+    Image2 = new CoverPicture(this);
+    Image2->setGeometry(32, 80, 265, 345);
+    Image2->setCursor(Qt::PointingHandCursor);
+    Image2->setToolTip(QStringLiteral("ZOOM"));
+    Image2->setPicture(cover::placeholder());
+    Label7 = label(this, {120, 66}, QStringLiteral("Click for Zoom"), QColor(0, 255, 255));
+    Label7->setFont(verdana(10, true));
+    Label7->adjustSize();
+
+    DBGrid1 = new DBGrid(this);
+    DBGrid1->setGeometry(312, 66, 353, 147);
+    DBGrid1->setFont(verdana(11, true));
+    DBGrid1->addColumn(QStringLiteral("Title"), QStringLiteral("Title"), 320);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setDataSource(DataSource1);
+
+    DBNavigator1 = new DBNavigator(this);
+    DBNavigator1->setGeometry(416, 218, 136, 18);
+    DBNavigator1->setVisibleButtons({DBNavigator::Button::First, DBNavigator::Button::Prior,
+                                     DBNavigator::Button::Next, DBNavigator::Button::Last});
+    DBNavigator1->setShowHints(true);
+    DBNavigator1->setDataSource(DataSource1);
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setGeometry(576, 216, 89, 21);
+    Edit1->setFont(verdana(11, false));
+    paint(Edit1, Qt::black, Qt::yellow);
+    Edit1->installEventFilter(this);
+
+    Label5 = label(this, {312, 232}, QStringLiteral("Film Info"), QColor(0, 255, 0));
+    DBMemo1 = new DBMemo(this);
+    DBMemo1->setGeometry(312, 256, 209, 89);
+    DBMemo1->setReadOnly(true);
+    DBMemo1->setFont(verdana(11, false));
+    DBMemo1->setDataSource(DataSource1);
+    DBMemo1->setDataField(QStringLiteral("Trama"));
+
+    Kind = filterBox(this, {528, 256, 137, 21});
+    Actors = filterBox(this, {528, 280, 137, 21});
+    rate = filterBox(this, {528, 304, 137, 21});
+    Button1 = new QPushButton(QStringLiteral("All"), this);
+    Button1->setGeometry(528, 328, 41, 17);
+    Button1->setFont(verdana(10, true));
+
+    const QColor caption(255, 255, 0);
+    Label1 = label(this, {312, 352}, QStringLiteral("Kind"), caption);
+    Label2 = label(this, {312, 368}, QStringLiteral("Lenght"), caption);
+    Label6 = label(this, {312, 384}, QStringLiteral("Actor"), caption);
+    Label3 = label(this, {312, 400}, QStringLiteral("My Opinion"), caption);
+    Label4 = label(this, {312, 416}, QStringLiteral("Support ID"), caption);
+    auto text = [this](int top, const QString& field) {
+        auto* t = new DBText(this);
+        t->setGeometry(392, top, 273, 16);
+        t->setFont(verdana(11, true));
+        paint(t, QColor(0, 255, 0));
+        t->setDataSource(DataSource1);
+        t->setDataField(field);
+        return t;
+    };
+    DBText2 = text(352, QStringLiteral("Kind"));
+    DBText3 = text(368, QStringLiteral("Lenght"));
+    DBText5 = text(384, QStringLiteral("Actors"));
+    DBText4 = text(400, QStringLiteral("Rate"));
+    DBText1 = text(416, QStringLiteral("Id"));
+
+    DBCheckBox1 = new DBCheckBox(QStringLiteral("Already Saw"), this);
+    DBCheckBox1->setGeometry(312, 432, 150, 17);
+    DBCheckBox1->setFont(verdana(11, true));
+    paint(DBCheckBox1, QColor(255, 128, 0));
+    DBCheckBox1->setReadOnly(true);
+    DBCheckBox1->setDataSource(DataSource1);
+    DBCheckBox1->setDataField(QStringLiteral("Saw"));
+
+    Radio1 = new LanguageRadio(Language::English, {56, 448}, this);
+    Radio2 = new LanguageRadio(Language::Italian, {168, 448}, this);
+    Radio1->setChecked(true);
+
+    ImgBtn1 = new ImageButton(this);
+    ImgBtn1->setGeometry(600, 8, 70, 30);
+    ImgBtn1->setFaces(artwork::helpButtonFace(false), artwork::helpButtonFace(true),
+                      artwork::helpButtonFace(true));
+    ImgBtn1->setCursor(Qt::PointingHandCursor);
+
+    RaylightURLLabel2 = new LinkLabel(QStringLiteral("More FREE Software HERE!"), product::makerUrl,
+                                      QColor(0, 255, 255), this);
+    RaylightURLLabel2->setGeometry(475, 456, 193, 16);
+}
+
+void TGUARDA::connectHandlers() {
+    // Every handler runs inside the guard, as the windows' events do.
+    auto guarded = [](auto handler) { return [handler] { ui::guard(handler); }; };
+    connect(Table1, &db::DataSet::afterScroll, this, guarded([this] { Table1AfterScroll(); }));
+    connect(DataSource1, &db::DataSource::dataChange, this,
+            [this](const QString& field) { ui::guard([&] { DataSource1DataChange(field); }); });
+    // The filter boxes react to the user's picks and typing; the prompts the window sets do not.
+    auto filterChange = [&](QComboBox* box, void (TGUARDA::*handler)()) {
+        connect(box, &QComboBox::textActivated, this, guarded([this, handler] { (this->*handler)(); }));
+        connect(box->lineEdit(), &QLineEdit::textEdited, this,
+                guarded([this, handler] { (this->*handler)(); }));
+    };
+    filterChange(Kind, &TGUARDA::KindChange);
+    filterChange(Actors, &TGUARDA::ActorsChange);
+    filterChange(rate, &TGUARDA::rateChange);
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    // Every change of the search text searches, the window's own prompts included.
+    connect(Edit1, &QLineEdit::textChanged, this, guarded([this] { Edit1Change(); }));
+    connect(DBNavigator1, &DBNavigator::clicked, this, guarded([this] { DBNavigator1Click(); }));
+    connect(Image2, &CoverPicture::clicked, this, guarded([this] { Image2Click(); }));
+    connect(ImgBtn1, &ImageButton::clicked, this, guarded([this] { ImgBtn1Click(); }));
+    connect(Radio1, &LanguageRadio::chosen, this, guarded([this] { Radio1Click(); }));
+    connect(Radio2, &LanguageRadio::chosen, this, guarded([this] { Radio2Click(); }));
+}
+
+bool TGUARDA::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit1 && event->type() == QEvent::MouseButtonPress)
+        ui::guard([this] { Edit1Click(); });
+    return TForm::eventFilter(watched, event);
+}
+
+void TGUARDA::FormShow() {
+    m_config = EngineConfig::load();
+    m_settingView = true;
+    try {
+        Table1->open();
+        Table1->refresh();
+        Table1->setFiltered(false);
+        Table1->cancelRange();
+        Table1->setIndexName(titleIndex);
+        Table1->first();
+    } catch (...) {
+        m_settingView = false;
+        refreshCover();
+        throw;
+    }
+    m_settingView = false;
+    refreshCover();
+    setPrompts();
+    setSearchPrompt();
+    picklist::loadIntoBox(Actors, picklist::actorsList, true);
+    picklist::loadIntoBox(rate, picklist::rateList, false);
+    picklist::loadIntoBox(Kind, picklist::kindsList, true);
+}
+
+void TGUARDA::FormClose() {
+    Table1->close();
+    // PENDING-SHELL: MAIN->Show() once the main menu lands.
+}
+
+void TGUARDA::Table1AfterScroll() {
+    refreshCover();
+}
+
+void TGUARDA::DataSource1DataChange(const QString& field) {
+    if (field.isEmpty() || field.compare(QStringLiteral("Cover"), Qt::CaseInsensitive) == 0)
+        refreshCover();
+}
+
+QString TGUARDA::currentCoverPath() const {
+    if (!Table1->active() || Table1->recNo() < 0)
+        return {};
+    return Table1->value(QStringLiteral("Cover")).toString();
+}
+
+void TGUARDA::refreshCover() {
+    if (m_settingView)
+        return; // the view is being set up in several steps; the last one refreshes
+    const QString path = currentCoverPath();
+    // A move announces itself twice (after-scroll and data-change); the file is read once per move.
+    if (m_coverFresh && path == m_coverPath)
+        return;
+    Image2->setPicture(cover::load(path, coverSize, m_config));
+    m_coverPath = path;
+    m_coverFresh = true;
+    QTimer::singleShot(0, this, [this] { m_coverFresh = false; });
+}
+
+QImage TGUARDA::coverPicture(QSize bounds) const {
+    return cover::load(currentCoverPath(), bounds, m_config);
+}
+
+QString TGUARDA::plotText() const {
+    return DBMemo1->toPlainText();
+}
+
+bool TGUARDA::Table1FilterRecord(db::Table& table) {
+    const QString index = table.indexName();
+    auto matches = [&](const char* field, const QComboBox* box) {
+        // Whole texts, character by character: letter case counts, nothing is trimmed.
+        return table.value(QString::fromLatin1(field)).toString() == box->currentText();
+    };
+    if (index == kindIndex)
+        return matches("Kind", Kind);
+    if (index == actorIndex)
+        return matches("Actors", Actors);
+    if (index == rateIndex)
+        return matches("Rate", rate);
+    return true;
+}
+
+void TGUARDA::applyFilter(const QString& index, const QString& text) {
+    m_settingView = true;
+    try {
+        // Filter off and range lifted first, so no step asks the record filter about the whole table.
+        Table1->setFiltered(false);
+        Table1->cancelRange();
+        Table1->setIndexName(index);
+        // The index's range narrows the records to those equal without regard to case; the record
+        // filter then decides exactly. An empty text also matches records whose field was never
+        // written, which a range on the empty text would leave out.
+        if (!text.isEmpty())
+            Table1->setRange(text);
+        Table1->setFiltered(true);
+    } catch (...) {
+        m_settingView = false;
+        refreshCover();
+        throw;
+    }
+    m_settingView = false;
+    refreshCover();
+}
+
+void TGUARDA::clearFilter() {
+    m_settingView = true;
+    try {
+        Table1->setFiltered(false);
+        Table1->cancelRange();
+        Table1->setIndexName(titleIndex);
+        Table1->first();
+    } catch (...) {
+        m_settingView = false;
+        refreshCover();
+        throw;
+    }
+    m_settingView = false;
+    refreshCover();
+}
+
+void TGUARDA::KindChange() {
+    applyFilter(kindIndex, Kind->currentText());
+    Actors->setEditText(actorPrompt);
+    rate->setEditText(ratePrompt);
+}
+
+void TGUARDA::ActorsChange() {
+    applyFilter(actorIndex, Actors->currentText());
+    Kind->setEditText(kindPrompt);
+    rate->setEditText(ratePrompt);
+}
+
+void TGUARDA::rateChange() {
+    applyFilter(rateIndex, rate->currentText());
+    Kind->setEditText(kindPrompt);
+    Actors->setEditText(actorPrompt);
+}
+
+void TGUARDA::setPrompts() {
+    Kind->setEditText(kindPrompt);
+    Actors->setEditText(actorPrompt);
+    rate->setEditText(ratePrompt);
+}
+
+void TGUARDA::setSearchPrompt() {
+    Edit1->setText(Radio1->isChecked() ? englishSearchPrompt : italianSearchPrompt);
+}
+
+void TGUARDA::Button1Click() {
+    Sound2->Play();
+    clearFilter();
+    setPrompts();
+}
+
+void TGUARDA::Edit1Click() {
+    Edit1->clear();
+}
+
+void TGUARDA::Edit1Change() {
+    if (!Table1->active())
+        return;
+    // The whole text is a key for the active index's first field, as typed.
+    Table1->findNearest(Edit1->text());
+}
+
+void TGUARDA::DBNavigator1Click() {
+    Sound3->Play();
+}
+
+void TGUARDA::Image2Click() {
+    Sound3->Play();
+    if (PREVIEW)
+        PREVIEW->Show();
+}
+
+void TGUARDA::ImgBtn1Click() {
+    Sound2->Play();
+    // PENDING-SHELL: GUARDAHELP->ShowModal() once the help windows land.
+}
+
+void TGUARDA::Radio1Click() {
+    Sound2->Play();
+    Label1->setText(QStringLiteral("Kind"));
+    Label2->setText(QStringLiteral("Lenght"));
+    Label3->setText(QStringLiteral("My Opinion"));
+    Label4->setText(QStringLiteral("Support ID"));
+    Label6->setText(QStringLiteral("Actor"));
+    DBCheckBox1->setText(QStringLiteral("Already Saw"));
+    Button1->setText(QStringLiteral("All"));
+    DBGrid1->setColumnTitle(0, QStringLiteral("Title"));
+    Edit1->setText(englishSearchPrompt);
+    for (QLabel* l : {Label1, Label2, Label3, Label4, Label6})
+        l->adjustSize();
+}
+
+void TGUARDA::Radio2Click() {
+    Sound2->Play();
+    Label1->setText(QStringLiteral("Genere"));
+    Label2->setText(QStringLiteral("Durata"));
+    Label3->setText(QStringLiteral("Giudizio"));
+    Label4->setText(QStringLiteral("ID Supporto"));
+    Label6->setText(QStringLiteral("Attore"));
+    DBCheckBox1->setText(QStringLiteral("Gi\u00e0 Visto"));
+    Button1->setText(QStringLiteral("Tutti"));
+    DBGrid1->setColumnTitle(0, QStringLiteral("Titolo Film"));
+    Edit1->setText(italianSearchPrompt);
+    for (QLabel* l : {Label1, Label2, Label3, Label4, Label6})
+        l->adjustSize();
 }

@@ -14,6 +14,8 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent) {
 void DBMemo::reload() {
     QString shown;
     ui::guard([&] { shown = m_link.text(); });
+    // Stored texts end their lines with CR LF; the box holds one line end per line.
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     m_loading = true;
     if (shown != toPlainText())
         setPlainText(shown);
@@ -38,7 +40,8 @@ void DBMemo::writeBack() {
     if (!m_modified || isReadOnly())
         return;
     m_modified = false;
-    m_link.writeText(toPlainText());
+    QString text = toPlainText();
+    m_link.writeText(text.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
 }
 
 void DBMemo::focusOutEvent(QFocusEvent* event) {
