@@ -83,6 +83,8 @@ QComboBox* filterBox(QWidget* parent, const QRect& place) {
     box->setGeometry(place);
     box->setFont(verdana(11, false));
     box->setMaxVisibleItems(12);
+    // The text typed so far is the filter: no completion may turn "Dra" into "Drama".
+    box->setCompleter(nullptr);
     return box;
 }
 

@@ -1,0 +1,453 @@
+// The browse window on a real catalogue: set-up on show, the three filters, "All", the quick
+// search, the cover rule for every kind of bad path, and the language switch.
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "BrowseCatalogue.h"
+#include "JpegFixtures.h"
+#include "browse/CoverLoader.h"
+#include "browse/CoverPicture.h"
+#include "browse/Unit6.h"
+#include "platform/db/Table.h"
+#include "platform/sound/SoundDevice.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/widgets/DBCheckBox.h"
+#include "platform/widgets/DBGrid.h"
+#include "platform/widgets/DBMemo.h"
+#include "platform/widgets/DBNavigator.h"
+#include "platform/widgets/DBText.h"
+#include "platform/widgets/LanguageRadio.h"
+
+namespace {
+
+QStringList viewTitles(db::Table& table) {
+    QStringList titles;
+    for (int i = 0; i < table.recordCount(); ++i)
+        titles << table.valueAt(i, QStringLiteral("Title")).toString();
+    return titles;
+}
+
+QString currentTitle(db::Table& table) {
+    return table.value(QStringLiteral("Title")).toString();
+}
+
+// Errors other than a pick list missing beside the test program (which this test does not provide).
+QStringList unexpectedErrors(const ui::ScriptedDialogs& dialogs) {
+    QStringList others;
+    for (const QString& error : dialogs.errors) {
+        if (!error.startsWith(QStringLiteral("Cannot open file")))
+            others << error;
+    }
+    return others;
+}
+
+// Types into a filter box as a user would, one key stroke at a time.
+void typeInto(QComboBox* box, const QString& text) {
+    box->lineEdit()->clear();
+    box->lineEdit()->setFocus();
+    if (text.isEmpty()) {
+        QTest::keyClick(box->lineEdit(), Qt::Key_X);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+    } else {
+        QTest::keyClicks(box->lineEdit(), text);
+    }
+}
+
+struct Browse {
+    explicit Browse(const QStringList& covers = {}) {
+        addBrowseFilms(catalogue, covers);
+        GUARDA = &window;
+    }
+    ~Browse() { GUARDA = nullptr; }
+    void show() {
+        window.Show();
+        for (QComboBox* box : {window.Kind, window.Actors, window.rate})
+            box->clear(); // the entries play no part here; the typed text is the filter
+    }
+    QComboBox* box(const QString& name) const {
+        return name == "Kind" ? window.Kind : name == "Actors" ? window.Actors : window.rate;
+    }
+    ui::ScriptedDialogs dialogs;
+    RecordingSoundDevice sounds;
+    TempCatalogue catalogue;
+    TGUARDA window;
+};
+
+const QString kindPrompt = QStringLiteral("Filter by Kind");
+const QString actorPrompt = QStringLiteral("Filter by Actor");
+const QString ratePrompt = QStringLiteral("Filter by Rate");
+
+} // namespace
+
+class TestGuarda : public QObject {
+    Q_OBJECT
+private slots:
+    void showingSetsTitleOrderAndPrompts();
+    void filterPerBox_data();
+    void filterPerBox();
+    void typingFiltersAtEveryKeyStroke();
+    void allLiftsAnyFilter();
+    void filterMatchingNothingEmptiesDetails();
+    void quickSearch_data();
+    void quickSearch();
+    void clickInSearchBoxClearsAndGoesFirst();
+    void coverRule_data();
+    void coverRule();
+    void coverFollowsEveryMove();
+    void languageTable_data();
+    void languageTable();
+    void languageSwitchKeepsFilter();
+};
+
+void TestGuarda::showingSetsTitleOrderAndPrompts() {
+    Browse b;
+    b.show();
+    db::Table& table = *b.window.Table1;
+    QVERIFY(table.active());
+    QCOMPARE(table.indexName(), QStringLiteral("tit"));
+    QVERIFY(!table.filtered());
+    QCOMPARE(viewTitles(table), allBrowseTitles);
+    QCOMPARE(currentTitle(table), QStringLiteral("ALIEN"));
+    QCOMPARE(b.window.Kind->currentText(), kindPrompt);
+    QCOMPARE(b.window.Actors->currentText(), actorPrompt);
+    QCOMPARE(b.window.rate->currentText(), ratePrompt);
+    QCOMPARE(b.window.Edit1->text(), QStringLiteral(" Fast Search..."));
+    QCOMPARE(b.window.DBGrid1->model()->rowCount(), 7);
+    QCOMPARE(b.window.DBText2->text(), QStringLiteral("Horror"));
+    QCOMPARE(b.window.DBMemo1->toPlainText(), QStringLiteral("In space no one\ncan hear you scream."));
+    QVERIFY(b.window.DBCheckBox1->isChecked());
+    QCOMPARE(unexpectedErrors(b.dialogs), QStringList());
+
+    // Closing closes the view; a filter does not survive to the next show.
+    typeInto(b.window.Kind, "Drama");
+    QVERIFY(b.window.Close());
+    QVERIFY(!table.active());
+    b.window.Show();
+    QVERIFY(!table.filtered());
+    QCOMPARE(viewTitles(table), allBrowseTitles);
+    QCOMPARE(b.window.Kind->currentText(), kindPrompt);
+}
+
+void TestGuarda::filterPerBox_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("kind, exact") << "Kind"
+                                 << "Drama"
+                                 << "gen" << QStringList{"CASABLANCA", "ERASERHEAD"};
+    QTest::newRow("kind, other case is another kind") << "Kind"
+                                                      << "DRAMA"
+                                                      << "gen" << QStringList{"DUNE"};
+    QTest::newRow("kind, partial text") << "Kind"
+                                        << "Dra"
+                                        << "gen" << QStringList{};
+    QTest::newRow("kind, trailing blank counts") << "Kind"
+                                                 << "Drama "
+                                                 << "gen" << QStringList{"FARGO"};
+    QTest::newRow("kind, empty text matches the unwritten kind") << "Kind"
+                                                                 << ""
+                                                                 << "gen" << QStringList{"GHOST"};
+    QTest::newRow("actor, exact") << "Actors"
+                                  << "Harrison Ford"
+                                  << "att" << QStringList{"BLADE RUNNER"};
+    QTest::newRow("actor, lower case") << "Actors"
+                                       << "harrison ford"
+                                       << "att" << QStringList{"DUNE"};
+    QTest::newRow("actor, upper case matches none") << "Actors"
+                                                    << "HARRISON FORD"
+                                                    << "att" << QStringList{};
+    QTest::newRow("rate, exact") << "rate"
+                                 << "Great"
+                                 << "giu" << QStringList{"ALIEN", "BLADE RUNNER", "ERASERHEAD"};
+    QTest::newRow("rate, lower case") << "rate"
+                                      << "good"
+                                      << "giu" << QStringList{"DUNE"};
+}
+
+void TestGuarda::filterPerBox() {
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, index);
+    QFETCH(QStringList, titles);
+    Browse b;
+    b.show();
+    // Another box's filter is in force first: the new one replaces it.
+    const QString other = box == "Kind" ? "Actors" : "Kind";
+    typeInto(b.box(other), other == "Kind" ? "Horror" : "Jack Nance");
+    QCOMPARE(viewTitles(*b.window.Table1).size(), 1);
+
+    typeInto(b.box(box), text);
+    db::Table& table = *b.window.Table1;
+    QVERIFY(table.filtered());
+    QCOMPARE(table.indexName(), index);
+    QCOMPARE(viewTitles(table), titles);
+    QCOMPARE(b.window.DBGrid1->model()->rowCount(), titles.size());
+    QCOMPARE(currentTitle(table), titles.value(0));
+    QCOMPARE(b.box(box)->currentText(), text);
+    // Only one filter applies: the other two boxes show their prompts again.
+    if (box != "Kind")
+        QCOMPARE(b.window.Kind->currentText(), kindPrompt);
+    if (box != "Actors")
+        QCOMPARE(b.window.Actors->currentText(), actorPrompt);
+    if (box != "rate")
+        QCOMPARE(b.window.rate->currentText(), ratePrompt);
+    QCOMPARE(unexpectedErrors(b.dialogs), QStringList());
+}
+
+void TestGuarda::typingFiltersAtEveryKeyStroke() {
+    Browse b;
+    b.show();
+    QLineEdit* edit = b.window.Kind->lineEdit();
+    edit->setFocus();
+    QTest::keyClicks(edit, "Dra");
+    QCOMPARE(viewTitles(*b.window.Table1), QStringList());
+    QTest::keyClicks(edit, "ma");
+    QCOMPARE(viewTitles(*b.window.Table1), (QStringList{"CASABLANCA", "ERASERHEAD"}));
+    // Picking an entry from the list filters too.
+    b.window.Actors->addItems({"Jack Nance", "Sigourney Weaver"});
+    b.window.Actors->setCurrentIndex(-1);
+    b.window.Actors->textActivated("Sigourney Weaver");
+    QCOMPARE(b.window.Table1->indexName(), QStringLiteral("att"));
+    QCOMPARE(viewTitles(*b.window.Table1), QStringList{"ALIEN"});
+    QCOMPARE(b.window.Kind->currentText(), kindPrompt);
+}
+
+void TestGuarda::allLiftsAnyFilter() {
+    Browse b;
+    b.show();
+    typeInto(b.window.rate, "Good");
+    QCOMPARE(viewTitles(*b.window.Table1), (QStringList{"CASABLANCA", "FARGO"}));
+    b.window.Table1->last();
+    b.sounds.played.clear();
+    QTest::mouseClick(b.window.Button1, Qt::LeftButton);
+    db::Table& table = *b.window.Table1;
+    QVERIFY(!table.filtered());
+    QCOMPARE(table.indexName(), QStringLiteral("tit"));
+    QCOMPARE(viewTitles(table), allBrowseTitles);
+    QCOMPARE(currentTitle(table), QStringLiteral("ALIEN"));
+    QCOMPARE(b.window.rate->currentText(), ratePrompt);
+    QCOMPARE(b.window.Kind->currentText(), kindPrompt);
+    QCOMPARE(b.sounds.played.size(), 1);
+    QVERIFY(b.sounds.played[0].endsWith(QStringLiteral("02.wav")));
+}
+
+void TestGuarda::filterMatchingNothingEmptiesDetails() {
+    QTemporaryDir dir;
+    const QString good = fixtures::writeJpeg(dir.filePath("a.jpg"), QSize(200, 300));
+    Browse b({good});
+    b.show();
+    QVERIFY(b.window.Image2->picture() != cover::placeholder());
+    typeInto(b.window.Kind, "Western");
+    QCOMPARE(b.window.DBGrid1->model()->rowCount(), 0);
+    for (DBText* text :
+         {b.window.DBText1, b.window.DBText2, b.window.DBText3, b.window.DBText4, b.window.DBText5})
+        QCOMPARE(text->text(), QString());
+    QCOMPARE(b.window.DBMemo1->toPlainText(), QString());
+    QVERIFY(!b.window.DBCheckBox1->isChecked());
+    QCOMPARE(b.window.Image2->picture(), cover::placeholder());
+}
+
+void TestGuarda::quickSearch_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("titles, first letter") << ""
+                                          << ""
+                                          << "C"
+                                          << "CASABLANCA";
+    QTest::newRow("titles, letter case of the index") << ""
+                                                      << ""
+                                                      << "du"
+                                                      << "DUNE";
+    QTest::newRow("titles, between two titles") << ""
+                                                << ""
+                                                << "BZ"
+                                                << "CASABLANCA";
+    QTest::newRow("titles, past the end lands on the last") << ""
+                                                            << ""
+                                                            << "ZZZ"
+                                                            << "GHOST";
+    QTest::newRow("titles, empty text lands on the first") << ""
+                                                           << ""
+                                                           << ""
+                                                           << "ALIEN";
+    // While a filter is on, the text is a key of the filter's index: a title is compared with ratings.
+    QTest::newRow("rate filter, a title is not looked up") << "rate"
+                                                           << "Great"
+                                                           << "ERASERHEAD"
+                                                           << "ALIEN";
+    QTest::newRow("rate filter, past the end") << "rate"
+                                               << "Great"
+                                               << "ZZZ"
+                                               << "ERASERHEAD";
+    QTest::newRow("kind filter, the kind itself") << "Kind"
+                                                  << "Drama"
+                                                  << "drama"
+                                                  << "CASABLANCA";
+}
+
+void TestGuarda::quickSearch() {
+    QFETCH(QString, box);
+    QFETCH(QString, filter);
+    QFETCH(QString, search);
+    QFETCH(QString, title);
+    Browse b;
+    b.show();
+    if (!box.isEmpty())
+        typeInto(b.box(box), filter);
+    b.window.Table1->last(); // so that landing on the first record is a move
+    b.window.Edit1->setText("x");
+    b.window.Edit1->setText(search);
+    QCOMPARE(currentTitle(*b.window.Table1), title);
+    QCOMPARE(b.window.DBGrid1->currentIndex().row(), b.window.Table1->recNo());
+    QCOMPARE(unexpectedErrors(b.dialogs), QStringList());
+}
+
+void TestGuarda::clickInSearchBoxClearsAndGoesFirst() {
+    Browse b;
+    b.show();
+    b.window.Edit1->setText("FARGO");
+    QCOMPARE(currentTitle(*b.window.Table1), QStringLiteral("FARGO"));
+    QTest::mouseClick(b.window.Edit1, Qt::LeftButton);
+    QCOMPARE(b.window.Edit1->text(), QString());
+    QCOMPARE(currentTitle(*b.window.Table1), QStringLiteral("ALIEN"));
+}
+
+void TestGuarda::coverRule_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("empty path") << "empty" << false;
+    QTest::newRow("missing file") << "missing" << false;
+    QTest::newRow("a folder") << "folder" << false;
+    QTest::newRow("corrupt JPEG") << "corrupt" << false;
+    QTest::newRow("truncated JPEG") << "truncated" << false;
+    QTest::newRow("empty file") << "emptyfile" << false;
+    QTest::newRow("not a picture") << "text" << false;
+    QTest::newRow("huge picture") << "huge" << false;
+    QTest::newRow("unmapped drive letter") << "drive" << false;
+    QTest::newRow("good JPEG") << "good" << true;
+    QTest::newRow("stored in lower case") << "lowercase" << true;
+}
+
+void TestGuarda::coverRule() {
+    QFETCH(QString, kind);
+    QFETCH(bool, shown);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("Covers/Folder.jpg");
+    QString path;
+    if (kind == "missing")
+        path = dir.filePath("missing.jpg");
+    else if (kind == "folder")
+        path = dir.filePath("Covers/Folder.jpg");
+    else if (kind == "corrupt")
+        path = fixtures::writeCorruptJpeg(dir.filePath("corrupt.jpg"));
+    else if (kind == "truncated")
+        path = fixtures::writeTruncatedJpeg(dir.filePath("truncated.jpg"));
+    else if (kind == "emptyfile")
+        path = fixtures::writeEmptyFile(dir.filePath("empty.jpg"));
+    else if (kind == "huge")
+        path = fixtures::writeJpegClaimingSize(dir.filePath("huge.jpg"), QSize(65535, 65535));
+    else if (kind == "drive")
+        path = "Q:\\covers\\film.jpg";
+    else if (kind == "good")
+        path = fixtures::writeJpeg(dir.filePath("good.jpg"), QSize(1060, 1380));
+    else if (kind == "lowercase")
+        path = fixtures::writeJpeg(dir.filePath("Covers/Matrix.JPG"), QSize(300, 400)).toLower();
+    if (kind == "text") {
+        QFile file(dir.filePath("notes.jpg"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("these are notes, not a picture\n");
+        path = file.fileName();
+    }
+    if (kind == "lowercase")
+        QVERIFY(!QFile::exists(path)); // only the case-insensitive resolution finds it
+
+    Browse b({path});
+    b.show();
+    QCOMPARE(currentTitle(*b.window.Table1), QStringLiteral("ALIEN"));
+    const QImage picture = b.window.Image2->picture();
+    QCOMPARE(picture != cover::placeholder(), shown);
+    if (shown) // decoded no larger than it is drawn
+        QVERIFY(picture.width() <= 265 && picture.height() <= 345);
+    QCOMPARE(unexpectedErrors(b.dialogs), QStringList());
+}
+
+void TestGuarda::coverFollowsEveryMove() {
+    QTemporaryDir dir;
+    const QString wide = fixtures::writeJpeg(dir.filePath("wide.jpg"), QSize(400, 200));
+    const QString tall = fixtures::writeJpeg(dir.filePath("tall.jpg"), QSize(200, 400));
+    Browse b({wide, tall, ""});
+    b.show();
+    auto isWide = [&] { return b.window.Image2->picture().width() > b.window.Image2->picture().height(); };
+    QVERIFY(isWide());
+    b.sounds.played.clear();
+    b.window.DBNavigator1->click(DBNavigator::Button::Next);
+    QCOMPARE(currentTitle(*b.window.Table1), QStringLiteral("BLADE RUNNER"));
+    QVERIFY(!isWide());
+    QCOMPARE(b.sounds.played.size(), 1);
+    QVERIFY(b.sounds.played[0].endsWith(QStringLiteral("03.wav")));
+    b.window.Edit1->setText("CASA");
+    QCOMPARE(b.window.Image2->picture(), cover::placeholder());
+    // The file is read again at the next move onto its record: a replaced cover shows.
+    fixtures::writeJpeg(wide, QSize(100, 300));
+    b.window.Table1->first();
+    QVERIFY(!isWide());
+}
+
+void TestGuarda::languageTable_data() {
+    QTest::addColumn<bool>("italian");
+    QTest::newRow("Italiano") << true;
+    QTest::newRow("English") << false;
+}
+
+void TestGuarda::languageTable() {
+    QFETCH(bool, italian);
+    Browse b;
+    b.show();
+    b.window.Radio2->click();
+    if (!italian)
+        b.window.Radio1->click();
+    TGUARDA& w = b.window;
+    const QStringList expected =
+        italian ? QStringList{"Genere",         "Durata", "Giudizio",    "ID Supporto",       "Attore",
+                              "Gi\u00e0 Visto", "Tutti",  "Titolo Film", " Ricerca Rapida..."}
+                : QStringList{"Kind",        "Lenght", "My Opinion", "Support ID",     "Actor",
+                              "Already Saw", "All",    "Title",      " Fast Search..."};
+    const QStringList shown{w.Label1->text(),  w.Label2->text(),          w.Label3->text(),
+                            w.Label4->text(),  w.Label6->text(),          w.DBCheckBox1->text(),
+                            w.Button1->text(), w.DBGrid1->columnTitle(0), w.Edit1->text()};
+    QCOMPARE(shown, expected);
+    // These keep their English text in both languages.
+    QCOMPARE(w.Label5->text(), QStringLiteral("Film Info"));
+    QCOMPARE(w.Label7->text(), QStringLiteral("Click for Zoom"));
+    QCOMPARE(w.Image2->toolTip(), QStringLiteral("ZOOM"));
+    QCOMPARE(b.sounds.played.size(), italian ? 1 : 2);
+    // The language stays with the window; showing it again only re-applies the search prompt.
+    w.Close();
+    w.Show();
+    QCOMPARE(w.Label1->text(), expected[0]);
+    QCOMPARE(w.Edit1->text(), expected[8]);
+}
+
+void TestGuarda::languageSwitchKeepsFilter() {
+    Browse b;
+    b.show();
+    typeInto(b.window.rate, "Great");
+    b.window.Table1->last();
+    b.window.Radio2->click();
+    QVERIFY(b.window.Table1->filtered());
+    QCOMPARE(viewTitles(*b.window.Table1), (QStringList{"ALIEN", "BLADE RUNNER", "ERASERHEAD"}));
+    // The prompt begins with a blank, which sorts first: the first record of the view is current.
+    QCOMPARE(currentTitle(*b.window.Table1), QStringLiteral("ALIEN"));
+    QCOMPARE(b.window.rate->currentText(), QStringLiteral("Great"));
+}
+
+QTEST_MAIN(TestGuarda)
+#include "tst_guarda.moc"
