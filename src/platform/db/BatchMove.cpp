@@ -1,0 +1,226 @@
+// Batch moves between tables, fields matched by position; each move is one transaction.
+
+#include "platform/db/BatchMove.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/db/TableImpl.h"
+
+namespace db {
+
+namespace {
+
+QString recordsTable() {
+    return QString::fromLatin1(sql::kRecords);
+}
+
+// Opens a closed table for the move and closes it again afterwards, error or not.
+class KeepOpen {
+public:
+    explicit KeepOpen(Table* table) : m_table(table), m_wasOpen(table->active()) {
+        if (!m_wasOpen)
+            table->open();
+    }
+    ~KeepOpen() {
+        if (!m_wasOpen)
+            m_table->close();
+    }
+    bool wasOpen() const { return m_wasOpen; }
+
+private:
+    Table* m_table;
+    bool m_wasOpen;
+};
+
+void removeTableFiles(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+} // namespace
+
+void BatchMove::execute() {
+    m_moved = 0;
+    if (!m_source || !m_destination)
+        throw EngineError(QStringLiteral("Batch move needs a source and a destination table"));
+    KeepOpen source(m_source);
+    Table::Impl& src = *m_source->d;
+    src.checkBrowseMode();
+
+    if (m_mode == BatchMode::Copy) {
+        // The new table is written beside the old one and renamed over it only when complete, so a
+        // failed copy leaves the previous copy whole.
+        if (m_destination->active())
+            m_destination->close();
+        const QString target = m_destination->d->resolvePath();
+        if (registry::usedByOthers(target, m_destination))
+            throw EngineError(QStringLiteral("Table is in use: %1").arg(target), EngineError::Kind::InUse);
+        const QString temp = QFileInfo(target).absolutePath() + QStringLiteral("/.%1.%2.partial")
+                                                                    .arg(QFileInfo(target).fileName())
+                                                                    .arg(QCoreApplication::applicationPid());
+        removeTableFiles(temp);
+        int moved = 0;
+        try {
+            TableDef def;
+            def.fields = src.def.fields;
+            Table::create(temp, def);
+            sql::Connection conn = sql::open(temp, sql::OpenMode::ReadWrite);
+            QStringList columns, marks;
+            for (const FieldDef& f : def.fields) {
+                columns << sql::quoted(f.name);
+                marks << QStringLiteral("?");
+            }
+            sql::Transaction tx(conn.get(), temp);
+            sql::Statement insert(conn.get(),
+                                  QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                                      .arg(recordsTable(), columns.join(u','), marks.join(u',')),
+                                  temp);
+            src.forEachRecord([&](const QVariantList& record) {
+                for (int i = 0; i < record.size(); ++i)
+                    insert.bind(i + 1, record[i]);
+                insert.step();
+                insert.reset();
+                ++moved;
+            });
+            tx.commit();
+            conn.reset();
+            // A hot journal left by the old table must not be replayed onto the new one.
+            QFile::remove(target + QStringLiteral("-journal"));
+            if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
+                throw EngineError(QStringLiteral("Cannot replace table: %1 (%2)")
+                                      .arg(target, QString::fromLocal8Bit(strerror(errno))));
+        } catch (...) {
+            removeTableFiles(temp);
+            throw;
+        }
+        m_moved = moved;
+        return;
+    }
+
+    KeepOpen destination(m_destination);
+    Table::Impl& dst = *m_destination->d;
+    dst.checkBrowseMode();
+    dst.requireWritable();
+    const int shared = int(std::min(src.def.fields.size(), dst.def.fields.size()));
+    // Key fields of the destination and where their values sit in a source record (same position).
+    QList<int> keyPositions;
+    QStringList keyConditions;
+    for (const QString& name : std::as_const(dst.def.primaryKey)) {
+        const int position = dst.def.fieldIndex(name);
+        const FieldDef& f = dst.def.fields[position];
+        keyPositions << position;
+        const bool text = f.type == FieldType::String || f.type == FieldType::Memo;
+        keyConditions << sql::quoted(f.name) +
+                             (text ? QStringLiteral(" COLLATE ") + QLatin1String(sql::kCollation)
+                                   : QString()) +
+                             QStringLiteral(" = ?");
+    }
+    if (m_mode == BatchMode::Delete && keyPositions.isEmpty())
+        throw EngineError(
+            QStringLiteral("Batch move delete needs a key on the destination: %1").arg(dst.path));
+    for (int position : std::as_const(keyPositions)) {
+        if (position >= shared)
+            throw EngineError(QStringLiteral("Key field %1 has no source field (%2)")
+                                  .arg(dst.def.fields[position].name, dst.path));
+    }
+
+    sql::Connection& conn = dst.conn;
+    dst.fetchStmt.reset();
+    int moved = 0;
+    {
+        sql::Transaction tx(conn.get(), dst.path);
+        const QString whereKey = keyConditions.join(QStringLiteral(" AND "));
+        std::unique_ptr<sql::Statement> find, update, insert, remove;
+        if (!keyPositions.isEmpty()) {
+            find = std::make_unique<sql::Statement>(
+                conn.get(), QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(recordsTable(), whereKey),
+                dst.path);
+            remove = std::make_unique<sql::Statement>(
+                conn.get(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(recordsTable(), whereKey),
+                dst.path);
+        }
+        QStringList columns, marks, sets;
+        for (int i = 0; i < shared; ++i) {
+            columns << sql::quoted(dst.def.fields[i].name);
+            marks << QStringLiteral("?");
+            sets << sql::quoted(dst.def.fields[i].name) + QStringLiteral(" = ?");
+        }
+        insert =
+            std::make_unique<sql::Statement>(conn.get(),
+                                             QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                                                 .arg(recordsTable(), columns.join(u','), marks.join(u',')),
+                                             dst.path);
+        update = std::make_unique<sql::Statement>(
+            conn.get(),
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(recordsTable(), sets.join(u',')),
+            dst.path);
+        QVariantList values;
+        src.forEachRecord([&](const QVariantList& record) {
+            values.clear();
+            for (int i = 0; i < shared; ++i)
+                values << dst.convertValue(dst.def.fields[i], record[i]);
+            bool nullKey = keyPositions.isEmpty();
+            for (int position : std::as_const(keyPositions))
+                nullKey = nullKey || values[position].isNull();
+            if (m_mode == BatchMode::Delete) {
+                if (nullKey)
+                    return;
+                int i = 1;
+                for (int position : std::as_const(keyPositions))
+                    remove->bind(i++, values[position]);
+                remove->step();
+                remove->reset();
+                moved += int(sql::changes(conn.get()));
+                return;
+            }
+            qint64 rowid = -1;
+            if (!nullKey) {
+                int i = 1;
+                for (int position : std::as_const(keyPositions))
+                    find->bind(i++, values[position]);
+                if (find->step())
+                    rowid = find->column(0).toLongLong();
+                find->reset();
+            }
+            sql::Statement& st = rowid >= 0 ? *update : *insert;
+            int i = 1;
+            for (const QVariant& v : std::as_const(values))
+                st.bind(i++, v);
+            if (rowid >= 0)
+                st.bind(i, rowid);
+            try {
+                st.step();
+            } catch (const EngineError& e) {
+                st.reset();
+                if (e.kind() == EngineError::Kind::KeyViolation) {
+                    QStringList key;
+                    for (int position : std::as_const(keyPositions))
+                        key << values[position].toString();
+                    throw EngineError(QStringLiteral("Key violation: %1 (%2)")
+                                          .arg(key.join(QStringLiteral(", ")), dst.path),
+                                      EngineError::Kind::KeyViolation);
+                }
+                throw;
+            }
+            st.reset();
+            ++moved;
+        });
+        tx.commit();
+    }
+    m_moved = moved;
+    if (destination.wasOpen()) {
+        // An open destination shows the moved records from its first record on.
+        dst.rebuild();
+        m_destination->first();
+        dst.setPosition(0, true);
+    }
+}
+
+} // namespace db

@@ -1,0 +1,316 @@
+// Local SQL: the statistics dialect run on SQLite over read-only attached table files.
+
+#include "platform/db/Query.h"
+
+#include <sqlite3.h>
+
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "platform/EngineConfig.h"
+#include "platform/WinPath.h"
+#include "platform/db/Sqlite.h"
+
+namespace db {
+
+struct Query::Impl {
+    QStringList lines;
+    bool active = false;
+    QList<FieldDef> fields;
+    QVector<QVariantList> rows;
+    int pos = -1;
+    bool atBof = true;
+    bool atEof = true;
+
+    QString text() const { return lines.join(u'\n'); }
+    int column(const QString& name) const {
+        for (int i = 0; i < fields.size(); ++i) {
+            if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        throw EngineError(QStringLiteral("Field not found: %1 (query %2)").arg(name, text().simplified()));
+    }
+};
+
+namespace {
+
+// "SUM(Filesize)" is named "SUM OF Filesize"; COUNT(*) keeps its own name.
+QString engineColumnName(const QString& name) {
+    static const QRegularExpression aggregate(
+        QStringLiteral(R"(^\s*(SUM|AVG|MIN|MAX|COUNT)\s*\(\s*(\w+)\s*\)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = aggregate.match(name);
+    if (m.hasMatch())
+        return m.captured(1).toUpper() + QStringLiteral(" OF ") + m.captured(2);
+    return name;
+}
+
+FieldType typeOf(const QString& declType, const QString& name, const QVariant& sample) {
+    const QString decl = declType.toUpper();
+    if (decl == QLatin1String("BOOLEAN"))
+        return FieldType::Boolean;
+    if (decl == QLatin1String("FLOAT"))
+        return FieldType::Float;
+    if (decl == QLatin1String("MEMO_TEXT"))
+        return FieldType::Memo;
+    if (decl == QLatin1String("TEXT"))
+        return FieldType::String;
+    if (decl == QLatin1String("INTEGER"))
+        return FieldType::Integer;
+    switch (sample.typeId()) {
+    case QMetaType::LongLong:
+        return FieldType::Integer;
+    case QMetaType::Double:
+        return FieldType::Float;
+    case QMetaType::QString:
+        return FieldType::String;
+    default:
+        break;
+    }
+    if (name.startsWith(QLatin1String("COUNT"), Qt::CaseInsensitive))
+        return FieldType::Integer;
+    if (name.startsWith(QLatin1String("SUM"), Qt::CaseInsensitive) ||
+        name.startsWith(QLatin1String("AVG"), Qt::CaseInsensitive))
+        return FieldType::Float;
+    return FieldType::String;
+}
+
+} // namespace
+
+Query::Query(QObject* parent) : DataSet(parent), d(std::make_unique<Impl>()) {}
+
+Query::~Query() = default;
+
+void Query::setSql(const QStringList& lines) {
+    d->lines = lines;
+}
+QStringList Query::sql() const {
+    return d->lines;
+}
+void Query::setDataSource(DataSource*) {}
+bool Query::active() const {
+    return d->active;
+}
+
+void Query::open() {
+    if (d->active)
+        return;
+    QString text = d->text();
+    const QString shown = text.simplified();
+    if (!text.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        throw EngineError(QStringLiteral("Only SELECT queries can be run: %1").arg(shown));
+
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY | SQLITE_OPEN_URI, nullptr);
+    sql::Connection conn(raw);
+    if (rc != SQLITE_OK)
+        throw EngineError(QStringLiteral("Cannot run query: %1").arg(shown));
+    sql::harden(raw);
+
+    // Each table reference ":ALIAS:File.DB" becomes a read-only attachment of that table file.
+    static const QRegularExpression reference(QStringLiteral(R"re("\s*:([^:"]+):([^"]+)")re"));
+    const EngineConfig config = EngineConfig::load();
+    QStringList attached;
+    QString translated;
+    qsizetype from = 0;
+    for (auto it = reference.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString alias = m.captured(1).trimmed();
+        const QString folder = config.aliasFolder(alias);
+        if (folder.isEmpty())
+            throw EngineError(QStringLiteral("Alias not configured: %1").arg(alias));
+        const QString path = winpath::resolve(m.captured(2).trimmed(), folder, config);
+        qsizetype slot = attached.indexOf(path);
+        if (slot < 0) {
+            // The file must be a table of ours before SQLite reads a record of it.
+            {
+                sql::Connection check = sql::open(path, sql::OpenMode::Foreign);
+                sql::readSchema(check.get(), path);
+            }
+            slot = attached.size();
+            attached << path;
+            const QString uri = QStringLiteral("file:") +
+                                QString::fromUtf8(QUrl::toPercentEncoding(path, "/")) +
+                                QStringLiteral("?mode=ro");
+            sql::Statement attach(raw, QStringLiteral("ATTACH DATABASE ? AS t%1").arg(slot), path);
+            attach.bind(1, uri);
+            attach.step();
+        }
+        translated += text.mid(from, m.capturedStart() - from);
+        translated += QStringLiteral("t%1.%2").arg(slot).arg(QLatin1String(sql::kRecords));
+        from = m.capturedEnd();
+    }
+    translated += text.mid(from);
+    sql::exec(raw, QStringLiteral("PRAGMA query_only=1"), QStringLiteral("query"));
+
+    const QByteArray utf8 = translated.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(raw, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
+        throw EngineError(QStringLiteral("Query failed: %1 (%2)").arg(sql::errorText(raw), shown));
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(stmt, &sqlite3_finalize);
+    if (!stmt || !QByteArray(tail).trimmed().isEmpty() || !sqlite3_stmt_readonly(stmt))
+        throw EngineError(QStringLiteral("Only one SELECT query can be run: %1").arg(shown));
+
+    QVector<QVariantList> rows;
+    const int columns = sqlite3_column_count(stmt);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVariantList row;
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER:
+                row << QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+                break;
+            case SQLITE_FLOAT:
+                row << QVariant(sqlite3_column_double(stmt, i));
+                break;
+            case SQLITE_NULL:
+                row << QVariant();
+                break;
+            default:
+                row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                                  sqlite3_column_bytes(stmt, i)));
+            }
+        }
+        rows << row;
+    }
+    if (step != SQLITE_DONE)
+        throw EngineError(QStringLiteral("Query failed: %1 (%2)").arg(sql::errorText(raw), shown));
+
+    QList<FieldDef> fields;
+    for (int i = 0; i < columns; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        QVariant sample;
+        for (const QVariantList& row : std::as_const(rows)) {
+            if (!row[i].isNull()) {
+                sample = row[i];
+                break;
+            }
+        }
+        const char* decl = sqlite3_column_decltype(stmt, i);
+        FieldDef f;
+        f.name = engineColumnName(name);
+        f.type = typeOf(decl ? QString::fromUtf8(decl) : QString(), name, sample);
+        fields << f;
+        for (QVariantList& row : rows) {
+            if (row[i].isNull())
+                continue;
+            if (f.type == FieldType::Boolean)
+                row[i] = row[i].toLongLong() != 0;
+            else if (f.type == FieldType::Float)
+                row[i] = row[i].toDouble();
+        }
+    }
+    d->fields = fields;
+    d->rows = std::move(rows);
+    d->active = true;
+    d->pos = d->rows.isEmpty() ? -1 : 0;
+    d->atBof = true;
+    d->atEof = d->rows.isEmpty();
+    emit stateChanged();
+    emit afterOpen();
+    emit afterScroll();
+    emit recordChanged();
+}
+
+void Query::close() {
+    if (!d->active)
+        return;
+    d->active = false;
+    d->rows.clear();
+    d->fields.clear();
+    d->pos = -1;
+    d->atBof = d->atEof = true;
+    emit stateChanged();
+    emit afterClose();
+}
+
+int Query::recordCount() const {
+    return d->active ? int(d->rows.size()) : 0;
+}
+
+void Query::first() {
+    moveTo(0);
+    d->atBof = true;
+    d->atEof = d->rows.isEmpty();
+}
+
+void Query::last() {
+    moveTo(int(d->rows.size()) - 1);
+    d->atEof = true;
+    d->atBof = d->rows.isEmpty();
+}
+
+void Query::next() {
+    moveBy(1);
+}
+
+void Query::prior() {
+    moveBy(-1);
+}
+
+int Query::moveBy(int distance) {
+    if (!d->active)
+        throw EngineError(QStringLiteral("Query is not open: %1").arg(d->text().simplified()));
+    const int total = int(d->rows.size());
+    if (total == 0) {
+        d->atBof = d->atEof = true;
+        return 0;
+    }
+    const qint64 wanted = qint64(d->pos) + distance;
+    const int target = int(std::clamp<qint64>(wanted, 0, total - 1));
+    const int moved = target - d->pos;
+    d->pos = target;
+    d->atEof = distance > 0 && wanted > total - 1;
+    d->atBof = distance < 0 && wanted < 0;
+    if (moved != 0) {
+        emit afterScroll();
+        emit recordChanged();
+    }
+    return moved;
+}
+
+void Query::moveTo(int position) {
+    if (!d->active)
+        throw EngineError(QStringLiteral("Query is not open: %1").arg(d->text().simplified()));
+    const int total = int(d->rows.size());
+    const int target = total == 0 ? -1 : std::clamp(position, 0, total - 1);
+    const bool changed = target != d->pos;
+    d->pos = target;
+    d->atBof = d->atEof = total == 0;
+    if (changed) {
+        emit afterScroll();
+        emit recordChanged();
+    }
+}
+
+bool Query::bof() const {
+    return !d->active || d->atBof;
+}
+bool Query::eof() const {
+    return !d->active || d->atEof;
+}
+int Query::recNo() const {
+    return d->active ? d->pos : -1;
+}
+
+QList<FieldDef> Query::fields() const {
+    return d->fields;
+}
+
+QVariant Query::value(const QString& field) const {
+    return valueAt(d->pos, field);
+}
+
+QVariant Query::valueAt(int position, const QString& field) const {
+    if (!d->active)
+        throw EngineError(QStringLiteral("Query is not open: %1").arg(d->text().simplified()));
+    const int column = d->column(field);
+    if (position < 0 || position >= d->rows.size())
+        return QVariant();
+    return d->rows[position][column];
+}
+
+} // namespace db

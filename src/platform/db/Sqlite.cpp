@@ -1,0 +1,477 @@
+// SQLite handles, the key collation and the table file layout (see Sqlite.h).
+
+#include "platform/db/Sqlite.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace db::sql {
+
+namespace {
+
+constexpr char kFormat[] = "kovalt-table";
+constexpr char kVersion[] = "1";
+
+int collate(void*, int lengthA, const void* dataA, int lengthB, const void* dataB) {
+    const auto* a = static_cast<const unsigned char*>(dataA);
+    const auto* b = static_cast<const unsigned char*>(dataB);
+    const int common = std::min(lengthA, lengthB);
+    // Plain ASCII decides byte by byte; anything else goes through Qt's case folding, which agrees
+    // with this fast path on every ASCII prefix.
+    for (int i = 0; i < common; ++i) {
+        unsigned char ca = a[i];
+        unsigned char cb = b[i];
+        if ((ca | cb) & 0x80) {
+            const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(a), lengthA);
+            const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(b), lengthB);
+            const int r = sa.compare(sb, Qt::CaseInsensitive);
+            return r < 0 ? -1 : (r > 0 ? 1 : 0);
+        }
+        if (ca >= 'A' && ca <= 'Z')
+            ca = ca - 'A' + 'a';
+        if (cb >= 'A' && cb <= 'Z')
+            cb = cb - 'A' + 'a';
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
+}
+
+QString typeName(FieldType type) {
+    switch (type) {
+    case FieldType::String:
+        return QStringLiteral("string");
+    case FieldType::Float:
+        return QStringLiteral("float");
+    case FieldType::Boolean:
+        return QStringLiteral("boolean");
+    case FieldType::Memo:
+        return QStringLiteral("memo");
+    case FieldType::Integer:
+        return QStringLiteral("integer");
+    }
+    return QString();
+}
+
+bool typeFromName(const QString& name, FieldType* type) {
+    for (FieldType t :
+         {FieldType::String, FieldType::Float, FieldType::Boolean, FieldType::Memo, FieldType::Integer}) {
+        if (typeName(t) == name) {
+            *type = t;
+            return true;
+        }
+    }
+    return false;
+}
+
+[[noreturn]] void notOurs(const QString& path, const QString& why) {
+    throw EngineError(QStringLiteral("Not a table of this engine: %1 (%2)").arg(path, why),
+                      EngineError::Kind::NotOurs);
+}
+
+QString indexSqlName(const QString& indexName) {
+    return indexName.isEmpty() ? QStringLiteral("key") : QStringLiteral("ix_") + indexName;
+}
+
+} // namespace
+
+int compareKeyText(const QString& a, const QString& b) {
+    const QByteArray ua = a.toUtf8();
+    const QByteArray ub = b.toUtf8();
+    return collate(nullptr, int(ua.size()), ua.constData(), int(ub.size()), ub.constData());
+}
+
+void ConnectionCloser::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+
+void harden(sqlite3* raw) {
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_busy_timeout(raw, 2000);
+    registerCollation(raw);
+}
+
+void registerCollation(sqlite3* db) {
+    sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, &collate, nullptr);
+}
+
+Connection open(const QString& path, OpenMode mode) {
+    int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;
+    switch (mode) {
+    case OpenMode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case OpenMode::Foreign:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case OpenMode::Create:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    }
+    if (mode != OpenMode::Create && !QFileInfo(path).isFile())
+        throw EngineError(QStringLiteral("Table does not exist: %1").arg(path));
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK) {
+        const QString why = raw ? errorText(raw) : QStringLiteral("out of memory");
+        throw EngineError(QStringLiteral("Cannot open table: %1 (%2)").arg(path, why));
+    }
+    harden(raw);
+    if (mode == OpenMode::Foreign)
+        exec(raw, QStringLiteral("PRAGMA query_only=1"), path);
+    return db;
+}
+
+int changes(sqlite3* db) {
+    return sqlite3_changes(db);
+}
+
+QString errorText(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+void fail(sqlite3* db, int code, const QString& what, const QString& path) {
+    const int primary = code & 0xff;
+    const QString why = db ? errorText(db) : QString::fromUtf8(sqlite3_errstr(code));
+    if (primary == SQLITE_NOTADB)
+        notOurs(path, why);
+    if (primary == SQLITE_CORRUPT)
+        throw EngineError(QStringLiteral("Table is damaged: %1 (%2)").arg(path, why));
+    if (primary == SQLITE_CONSTRAINT)
+        throw EngineError(QStringLiteral("Key violation (%1)").arg(path), EngineError::Kind::KeyViolation);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw EngineError(QStringLiteral("Table is in use: %1 (%2)").arg(path, why),
+                          EngineError::Kind::InUse);
+    throw EngineError(QStringLiteral("%1: %2 (%3)").arg(what, path, why));
+}
+
+void exec(sqlite3* db, const QString& sqlText, const QString& path) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sqlText.toUtf8().constData(), nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK)
+        fail(db, rc, QStringLiteral("Table operation failed"), path);
+}
+
+QString quoted(const QString& identifier) {
+    QString inner = identifier;
+    inner.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + inner + u'"';
+}
+
+QString declaredType(const FieldDef& field) {
+    // Declared types chosen for their SQLite affinity: text stays text, numbers stay numbers.
+    switch (field.type) {
+    case FieldType::String:
+        return QStringLiteral("TEXT");
+    case FieldType::Float:
+        return QStringLiteral("FLOAT");
+    case FieldType::Boolean:
+        return QStringLiteral("BOOLEAN");
+    case FieldType::Memo:
+        return QStringLiteral("MEMO_TEXT");
+    case FieldType::Integer:
+        return QStringLiteral("INTEGER");
+    }
+    return QString();
+}
+
+Statement::Statement(sqlite3* db, const QString& sqlText, const QString& path) : m_db(db), m_path(path) {
+    const QByteArray text = sqlText.toUtf8();
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        fail(db, rc, QStringLiteral("Table operation failed"), path);
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
+
+Statement& Statement::bind(int index, const QVariant& value) {
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        fail(m_db, rc, QStringLiteral("Table operation failed"), m_path);
+    return *this;
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(m_stmt);
+    fail(m_db, rc, QStringLiteral("Table operation failed"), m_path);
+}
+
+void Statement::reset() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int Statement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
+
+QVariant Statement::column(int index) const {
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, index));
+    case SQLITE_NULL:
+        return QVariant();
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index)));
+    }
+    }
+}
+
+QString Statement::columnName(int index) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
+}
+
+QString Statement::columnDeclType(int index) const {
+    return QString::fromUtf8(sqlite3_column_decltype(m_stmt, index));
+}
+
+Transaction::Transaction(sqlite3* db, const QString& path) : m_db(db), m_path(path) {
+    exec(db, QStringLiteral("BEGIN IMMEDIATE"), path);
+}
+
+Transaction::~Transaction() {
+    if (m_open)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+    exec(m_db, QStringLiteral("COMMIT"), m_path);
+    m_open = false;
+}
+
+void createSchema(sqlite3* db, const TableDef& def, const QString& path) {
+    if (def.fields.isEmpty())
+        throw EngineError(QStringLiteral("A table needs at least one field: %1").arg(path));
+    QSet<QString> names;
+    for (const FieldDef& field : def.fields) {
+        if (field.name.isEmpty() || names.contains(field.name.toLower()))
+            throw EngineError(QStringLiteral("Invalid field name '%1': %2").arg(field.name, path));
+        names.insert(field.name.toLower());
+    }
+    auto checkKey = [&](const QStringList& keyFields, const QString& what) {
+        for (const QString& name : keyFields) {
+            if (def.fieldIndex(name) < 0)
+                throw EngineError(QStringLiteral("Field not found: %1 in %2 (%3)").arg(name, what, path));
+        }
+    };
+    checkKey(def.primaryKey, QStringLiteral("the primary key"));
+    for (const IndexDef& index : def.indexes) {
+        if (index.name.isEmpty() || index.fields.isEmpty())
+            throw EngineError(QStringLiteral("Invalid index '%1': %2").arg(index.name, path));
+        checkKey(index.fields, index.name);
+    }
+
+    // The journal is a rollback journal: a foreign copy must be readable without a -shm file.
+    exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"), path);
+    Transaction tx(db, path);
+    exec(db,
+         QStringLiteral("CREATE TABLE kovalt_meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                        "CREATE TABLE kovalt_fields(position INTEGER PRIMARY KEY, name TEXT NOT NULL,"
+                        " type TEXT NOT NULL, size INTEGER NOT NULL);"
+                        "CREATE TABLE kovalt_keys(index_name TEXT NOT NULL, position INTEGER NOT NULL,"
+                        " field TEXT NOT NULL, PRIMARY KEY(index_name, position));"),
+         path);
+    {
+        Statement meta(db, QStringLiteral("INSERT INTO kovalt_meta(key, value) VALUES(?, ?)"), path);
+        meta.bind(1, QStringLiteral("format")).bind(2, QString::fromLatin1(kFormat)).step();
+        meta.reset();
+        meta.bind(1, QStringLiteral("version")).bind(2, QString::fromLatin1(kVersion)).step();
+    }
+    QStringList columns;
+    {
+        Statement field(db, QStringLiteral("INSERT INTO kovalt_fields VALUES(?, ?, ?, ?)"), path);
+        for (int i = 0; i < def.fields.size(); ++i) {
+            const FieldDef& f = def.fields[i];
+            field.bind(1, i).bind(2, f.name).bind(3, typeName(f.type)).bind(4, f.size).step();
+            field.reset();
+            columns << quoted(f.name) + u' ' + declaredType(f);
+        }
+    }
+    exec(db, QStringLiteral("CREATE TABLE %1(%2)").arg(QLatin1String(kRecords), columns.join(u',')), path);
+
+    auto keyColumns = [&](const QStringList& keyFields) {
+        QStringList parts;
+        for (const QString& name : keyFields) {
+            const FieldDef& f = def.fields[def.fieldIndex(name)];
+            QString part = quoted(f.name);
+            if (f.type == FieldType::String || f.type == FieldType::Memo)
+                part += QStringLiteral(" COLLATE ") + QLatin1String(kCollation);
+            parts << part;
+        }
+        return parts.join(u',');
+    };
+    Statement key(db, QStringLiteral("INSERT INTO kovalt_keys VALUES(?, ?, ?)"), path);
+    auto describe = [&](const QString& indexName, const QStringList& keyFields) {
+        for (int i = 0; i < keyFields.size(); ++i) {
+            key.bind(1, indexName).bind(2, i).bind(3, def.fields[def.fieldIndex(keyFields[i])].name).step();
+            key.reset();
+        }
+    };
+    if (!def.primaryKey.isEmpty()) {
+        describe(QString(), def.primaryKey);
+        exec(db,
+             QStringLiteral("CREATE UNIQUE INDEX %1 ON %2(%3)")
+                 .arg(quoted(indexSqlName(QString())), QLatin1String(kRecords), keyColumns(def.primaryKey)),
+             path);
+    }
+    for (const IndexDef& index : def.indexes) {
+        describe(index.name, index.fields);
+        // An index on exactly the key fields is served by the key's own b-tree.
+        if (index.fields == def.primaryKey)
+            continue;
+        exec(db,
+             QStringLiteral("CREATE INDEX %1 ON %2(%3)")
+                 .arg(quoted(indexSqlName(index.name)), QLatin1String(kRecords), keyColumns(index.fields)),
+             path);
+    }
+    tx.commit();
+}
+
+TableDef readSchema(sqlite3* db, const QString& path) {
+    const QSet<QString> expectedTables{QStringLiteral("kovalt_meta"), QStringLiteral("kovalt_fields"),
+                                       QStringLiteral("kovalt_keys"), QString::fromLatin1(kRecords)};
+    QSet<QString> tables;
+    {
+        Statement schema(db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_schema"), path);
+        while (schema.step()) {
+            const QString type = schema.column(0).toString();
+            const QString name = schema.column(1).toString();
+            if (type == QLatin1String("table")) {
+                if (!expectedTables.contains(name))
+                    notOurs(path, QStringLiteral("unexpected table %1").arg(name));
+                tables.insert(name);
+            } else if (type != QLatin1String("index")) {
+                notOurs(path, QStringLiteral("unexpected %1 %2").arg(type, name));
+            }
+        }
+    }
+    if (tables != expectedTables)
+        notOurs(path, QStringLiteral("metadata missing"));
+
+    {
+        Statement meta(db, QStringLiteral("SELECT key, value FROM kovalt_meta"), path);
+        QString format, version;
+        while (meta.step()) {
+            if (meta.column(0).toString() == QLatin1String("format"))
+                format = meta.column(1).toString();
+            else if (meta.column(0).toString() == QLatin1String("version"))
+                version = meta.column(1).toString();
+        }
+        if (format != QLatin1String(kFormat))
+            notOurs(path, QStringLiteral("no format marker"));
+        if (version != QLatin1String(kVersion))
+            notOurs(path, QStringLiteral("unknown version %1").arg(version));
+    }
+
+    TableDef def;
+    {
+        Statement fields(
+            db, QStringLiteral("SELECT position, name, type, size FROM kovalt_fields ORDER BY position"),
+            path);
+        QSet<QString> names;
+        while (fields.step()) {
+            FieldDef f;
+            const QVariant position = fields.column(0);
+            f.name = fields.column(1).toString();
+            const QVariant size = fields.column(3);
+            if (position.toLongLong() != def.fields.size() || f.name.isEmpty() ||
+                names.contains(f.name.toLower()) || !typeFromName(fields.column(2).toString(), &f.type) ||
+                size.typeId() != QMetaType::LongLong || size.toLongLong() < 0 || size.toLongLong() > 1000000)
+                notOurs(path, QStringLiteral("invalid field list"));
+            f.size = int(size.toLongLong());
+            names.insert(f.name.toLower());
+            def.fields << f;
+        }
+    }
+    if (def.fields.isEmpty())
+        notOurs(path, QStringLiteral("no fields"));
+
+    {
+        // The record columns must be exactly the described fields, in order, with their types.
+        Statement info(
+            db, QStringLiteral("SELECT name, type FROM pragma_table_info('%1')").arg(QLatin1String(kRecords)),
+            path);
+        int i = 0;
+        while (info.step()) {
+            if (i >= def.fields.size() || info.column(0).toString() != def.fields[i].name ||
+                info.column(1).toString() != declaredType(def.fields[i]))
+                notOurs(path, QStringLiteral("record columns disagree with the field list"));
+            ++i;
+        }
+        if (i != def.fields.size())
+            notOurs(path, QStringLiteral("record columns disagree with the field list"));
+    }
+
+    {
+        Statement keys(db, QStringLiteral("SELECT index_name, field FROM kovalt_keys ORDER BY rowid"), path);
+        while (keys.step()) {
+            const QString indexName = keys.column(0).toString();
+            const QString field = keys.column(1).toString();
+            if (def.fieldIndex(field) < 0)
+                notOurs(path, QStringLiteral("index %1 names an unknown field").arg(indexName));
+            if (indexName.isEmpty()) {
+                def.primaryKey << field;
+                continue;
+            }
+            if (def.indexes.isEmpty() || def.indexes.last().name != indexName)
+                def.indexes << IndexDef{indexName, {}};
+            def.indexes.last().fields << field;
+        }
+    }
+    return def;
+}
+
+void integrityCheck(sqlite3* db, const QString& path) {
+    Statement check(db, QStringLiteral("PRAGMA integrity_check"), path);
+    QStringList problems;
+    while (check.step())
+        problems << check.column(0).toString();
+    if (problems != QStringList{QStringLiteral("ok")})
+        throw EngineError(
+            QStringLiteral("Table is damaged: %1 (%2)").arg(path, problems.join(QStringLiteral("; "))));
+}
+
+} // namespace db::sql

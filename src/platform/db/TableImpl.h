@@ -1,0 +1,115 @@
+#pragma once
+// The inside of a Table cursor, shared by Table.cpp, the view machinery and BatchMove.
+//
+// The view is the table's records in the current index's order (key fields in the key collation,
+// then rowid), narrowed by a range on the first key field and, while filtered, by the accept callback.
+// Unfiltered views are never loaded whole: positions map to rowids through chunks fetched on demand
+// (keyset continuation from a neighbouring chunk, else LIMIT/OFFSET), and the record count is
+// COUNT(*) on the index. A filtered view holds the accepted rowids and their first key values.
+
+#include <functional>
+#include <optional>
+
+#include <QHash>
+#include <QVector>
+
+#include "platform/db/Sqlite.h"
+#include "platform/db/Table.h"
+
+namespace db {
+
+struct Table::Impl {
+    explicit Impl(Table* owner) : q(owner) {}
+
+    Table* q;
+    QString location;
+    QString tableName;
+    QString indexName;
+    bool readOnlyAsked = false;
+
+    // Open state.
+    sql::Connection conn;
+    QString path;
+    TableDef def;
+    bool foreign = false;
+    bool active = false;
+    TableState state = TableState::Inactive;
+
+    // Order and narrowing of the view.
+    QStringList orderFields;
+    bool ranged = false;
+    QVariant rangeValue;
+    bool filtered = false;
+    std::function<bool(Table&)> accept;
+
+    // What the view holds (caches, rebuilt on invalidate()).
+    mutable int count = -1;
+    bool materialised = false;
+    QVector<qint64> rows;      // filtered view: accepted rowids in order
+    QVector<QVariant> rowKeys; // ... and their first key values
+    mutable QHash<int, QVector<qint64>> chunks;
+    mutable QHash<qint64, QVariantList> rowCache;
+    mutable std::unique_ptr<sql::Statement> fetchStmt;
+
+    // The cursor.
+    int pos = -1;
+    bool atBof = true;
+    bool atEof = true;
+    qint64 currentRowid = -1;
+    QVariantList current;
+
+    // The pending record.
+    QVariantList pending;
+    bool modified = false;
+    qint64 editRowid = -1;
+    const QVariantList* probing = nullptr; // the record the accept callback is reading
+
+    std::function<void(Table&, const EngineError&)> onPostError;
+
+    // Location.
+    QString resolvePath() const; // the table file for the location and name; throws
+    QString describe() const { return path.isEmpty() ? tableName : path; }
+    void requireActive() const;
+
+    // View machinery (TableView.cpp).
+    bool keyset() const { return orderFields.size() <= 1; }
+    QString keyExpr(int i) const; // quoted key field with its collation
+    QString orderClause() const;  // ORDER BY ..., rowid
+    QString rangeClause() const;  // "" or a condition on the first key field
+    QString where(const QString& extra) const;
+    void bindRange(sql::Statement& st, int index) const;
+    void invalidate();
+    void rebuild(); // invalidate and, when filtered, evaluate the callback over the candidates
+    int recordCount() const;
+    qint64 rowidAt(int position) const;
+    std::optional<QVariantList> fetch(qint64 rowid) const;
+    QVariantList rowValues(int position) const;
+    int positionOf(qint64 rowid) const; // -1 when the record is not in the view
+    void seedAround(int position, qint64 rowid) const;
+    QVector<qint64> fetchAfter(qint64 rowid, int limit) const;
+    QVector<qint64> fetchBefore(qint64 rowid, int limit) const; // returned in view order
+    int nearestPosition(const QVariant& value, qint64* rowid) const;
+    void forEachRecord(const std::function<void(const QVariantList&)>& visit) const;
+
+    // Cursor moves.
+    void setPosition(int position, bool force = false);
+    void checkBrowseMode(); // posts a changed pending record, cancels an unchanged one
+
+    // Values.
+    int fieldIndexOrThrow(const QString& field) const;
+    QVariant convertText(const FieldDef& field, const QString& text) const;
+    QVariant convertValue(const FieldDef& field, const QVariant& value) const;
+    QVariant fromStorage(const FieldDef& field, const QVariant& stored) const;
+    void writeField(int index, const QVariant& converted);
+    void requireWritable() const;
+};
+
+// Cursors open per table file in this process (by canonical path), so emptying can ask for
+// exclusive use.
+namespace registry {
+void add(const QString& path, const Table* cursor);
+void remove(const QString& path, const Table* cursor);
+bool usedByOthers(const QString& path, const Table* cursor);
+} // namespace registry
+
+} // namespace db

@@ -1,0 +1,476 @@
+// The view of a Table cursor: order, range, filter, positions and record fetches (see TableImpl.h).
+
+#include <algorithm>
+
+#include <QFileInfo>
+#include <QSet>
+
+#include "platform/db/TableImpl.h"
+
+namespace db {
+
+namespace {
+
+constexpr int kChunk = 256;
+constexpr int kRowCacheLimit = 4096;
+
+QString recordsTable() {
+    return QString::fromLatin1(sql::kRecords);
+}
+
+bool isText(FieldType type) {
+    return type == FieldType::String || type == FieldType::Memo;
+}
+
+// Scope guard for the record the accept callback reads.
+struct Probe {
+    const QVariantList*& slot;
+    Probe(const QVariantList*& s, const QVariantList* record) : slot(s) { slot = record; }
+    ~Probe() { slot = nullptr; }
+};
+
+} // namespace
+
+namespace registry {
+
+namespace {
+QHash<QString, QList<const Table*>>& cursors() {
+    static QHash<QString, QList<const Table*>> map;
+    return map;
+}
+QString canonical(const QString& path) {
+    const QString c = QFileInfo(path).canonicalFilePath();
+    return c.isEmpty() ? QFileInfo(path).absoluteFilePath() : c;
+}
+} // namespace
+
+void add(const QString& path, const Table* cursor) {
+    cursors()[canonical(path)].append(cursor);
+}
+
+void remove(const QString& path, const Table* cursor) {
+    const QString key = canonical(path);
+    auto it = cursors().find(key);
+    if (it == cursors().end())
+        return;
+    it->removeOne(cursor);
+    if (it->isEmpty())
+        cursors().erase(it);
+}
+
+bool usedByOthers(const QString& path, const Table* cursor) {
+    const QList<const Table*> open = cursors().value(canonical(path));
+    return std::any_of(open.cbegin(), open.cend(), [cursor](const Table* t) { return t != cursor; });
+}
+
+} // namespace registry
+
+QString Table::Impl::keyExpr(int i) const {
+    const FieldDef& f = def.fields[def.fieldIndex(orderFields[i])];
+    QString expr = sql::quoted(f.name);
+    if (isText(f.type))
+        expr += QStringLiteral(" COLLATE ") + QLatin1String(sql::kCollation);
+    return expr;
+}
+
+QString Table::Impl::orderClause() const {
+    QStringList parts;
+    for (int i = 0; i < orderFields.size(); ++i)
+        parts << keyExpr(i);
+    parts << QStringLiteral("rowid");
+    return QStringLiteral(" ORDER BY ") + parts.join(u',');
+}
+
+QString Table::Impl::rangeClause() const {
+    if (!ranged || orderFields.isEmpty())
+        return QString();
+    if (rangeValue.isNull())
+        return sql::quoted(orderFields[0]) + QStringLiteral(" IS NULL");
+    return keyExpr(0) + QStringLiteral(" = ?");
+}
+
+QString Table::Impl::where(const QString& extra) const {
+    QStringList parts;
+    const QString range = rangeClause();
+    if (!range.isEmpty())
+        parts << range;
+    if (!extra.isEmpty())
+        parts << u'(' + extra + u')';
+    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+// Binds the range value at `index` when the range takes one; returns through the statement.
+void Table::Impl::bindRange(sql::Statement& st, int index) const {
+    if (ranged && !orderFields.isEmpty() && !rangeValue.isNull())
+        st.bind(index, rangeValue);
+}
+
+void Table::Impl::invalidate() {
+    count = -1;
+    chunks.clear();
+    rowCache.clear();
+    materialised = false;
+    rows.clear();
+    rowKeys.clear();
+}
+
+void Table::Impl::rebuild() {
+    invalidate();
+    if (!filtered || !accept)
+        return;
+    // The callback decides record by record; it reads the candidate through value().
+    QStringList columns;
+    for (const FieldDef& f : def.fields)
+        columns << sql::quoted(f.name);
+    sql::Statement st(conn.get(),
+                      QStringLiteral("SELECT rowid,%1 FROM %2").arg(columns.join(u','), recordsTable()) +
+                          where(QString()) + orderClause(),
+                      path);
+    bindRange(st, 1);
+    const int firstKey = orderFields.isEmpty() ? -1 : def.fieldIndex(orderFields[0]);
+    QVector<qint64> accepted;
+    QVector<QVariant> keys;
+    QVariantList record;
+    while (st.step()) {
+        record.clear();
+        for (int i = 0; i < def.fields.size(); ++i)
+            record << fromStorage(def.fields[i], st.column(i + 1));
+        bool keep = false;
+        {
+            Probe probe(probing, &record);
+            keep = accept(*q);
+        }
+        if (keep) {
+            accepted << st.column(0).toLongLong();
+            keys << (firstKey >= 0 ? record[firstKey] : QVariant());
+        }
+    }
+    rows = std::move(accepted);
+    rowKeys = std::move(keys);
+    materialised = true;
+    count = int(rows.size());
+}
+
+int Table::Impl::recordCount() const {
+    if (!active)
+        return 0;
+    if (count < 0) {
+        sql::Statement st(conn.get(),
+                          QStringLiteral("SELECT COUNT(*) FROM ") + recordsTable() + where(QString()), path);
+        bindRange(st, 1);
+        count = st.step() ? int(st.column(0).toLongLong()) : 0;
+    }
+    return count;
+}
+
+QVector<qint64> Table::Impl::fetchAfter(qint64 rowid, int limit) const {
+    QVector<qint64> out;
+    if (limit <= 0)
+        return out;
+    const QString table = QStringLiteral("SELECT rowid FROM ") + recordsTable();
+    auto collect = [&](sql::Statement& st) {
+        while (int(out.size()) < limit && st.step())
+            out << st.column(0).toLongLong();
+    };
+    if (orderFields.isEmpty()) {
+        sql::Statement st(conn.get(), table + where(QStringLiteral("rowid > ?")) + orderClause() + " LIMIT ?",
+                          path);
+        st.bind(1, rowid).bind(2, limit);
+        collect(st);
+        return out;
+    }
+    const QString key = sql::quoted(orderFields[0]);
+    sql::Statement keyOf(conn.get(),
+                         QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(key, recordsTable()), path);
+    keyOf.bind(1, rowid);
+    if (!keyOf.step())
+        return out;
+    const QVariant value = keyOf.column(0);
+    const int offset = rangeClause().contains(u'?') ? 1 : 0;
+    if (value.isNull()) {
+        sql::Statement nulls(
+            conn.get(),
+            table + where(key + QStringLiteral(" IS NULL AND rowid > ?")) + orderClause() + " LIMIT ?", path);
+        bindRange(nulls, 1);
+        nulls.bind(1 + offset, rowid).bind(2 + offset, limit);
+        collect(nulls);
+        if (int(out.size()) < limit) {
+            sql::Statement rest(
+                conn.get(), table + where(key + QStringLiteral(" IS NOT NULL")) + orderClause() + " LIMIT ?",
+                path);
+            bindRange(rest, 1);
+            rest.bind(1 + offset, limit - int(out.size()));
+            collect(rest);
+        }
+        return out;
+    }
+    sql::Statement st(conn.get(),
+                      table + where(u'(' + keyExpr(0) + QStringLiteral(", rowid) > (?, ?)")) + orderClause() +
+                          " LIMIT ?",
+                      path);
+    bindRange(st, 1);
+    st.bind(1 + offset, value).bind(2 + offset, rowid).bind(3 + offset, limit);
+    collect(st);
+    return out;
+}
+
+QVector<qint64> Table::Impl::fetchBefore(qint64 rowid, int limit) const {
+    QVector<qint64> out;
+    if (limit <= 0)
+        return out;
+    QString descending = orderClause();
+    descending.replace(u',', QStringLiteral(" DESC,"));
+    descending += QStringLiteral(" DESC");
+    const QString table = QStringLiteral("SELECT rowid FROM ") + recordsTable();
+    auto collect = [&](sql::Statement& st) {
+        while (int(out.size()) < limit && st.step())
+            out << st.column(0).toLongLong();
+    };
+    const int offset = rangeClause().contains(u'?') ? 1 : 0;
+    if (orderFields.isEmpty()) {
+        sql::Statement st(conn.get(), table + where(QStringLiteral("rowid < ?")) + descending + " LIMIT ?",
+                          path);
+        st.bind(1, rowid).bind(2, limit);
+        collect(st);
+    } else {
+        const QString key = sql::quoted(orderFields[0]);
+        sql::Statement keyOf(
+            conn.get(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(key, recordsTable()), path);
+        keyOf.bind(1, rowid);
+        if (!keyOf.step())
+            return out;
+        const QVariant value = keyOf.column(0);
+        if (!value.isNull()) {
+            sql::Statement st(conn.get(),
+                              table + where(u'(' + keyExpr(0) + QStringLiteral(", rowid) < (?, ?)")) +
+                                  descending + " LIMIT ?",
+                              path);
+            bindRange(st, 1);
+            st.bind(1 + offset, value).bind(2 + offset, rowid).bind(3 + offset, limit);
+            collect(st);
+        }
+        if (int(out.size()) < limit) {
+            // Null keys come first in the order: they precede every non-null key.
+            const QString cond = value.isNull() ? key + QStringLiteral(" IS NULL AND rowid < ?")
+                                                : key + QStringLiteral(" IS NULL");
+            sql::Statement nulls(conn.get(), table + where(cond) + descending + " LIMIT ?", path);
+            bindRange(nulls, 1);
+            int i = 1 + offset;
+            if (value.isNull())
+                nulls.bind(i++, rowid);
+            nulls.bind(i, limit - int(out.size()));
+            collect(nulls);
+        }
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+qint64 Table::Impl::rowidAt(int position) const {
+    if (position < 0 || position >= recordCount())
+        return -1;
+    if (materialised)
+        return rows[position];
+    const int c = position / kChunk;
+    auto it = chunks.constFind(c);
+    if (it == chunks.constEnd()) {
+        QVector<qint64> chunk;
+        if (keyset() && chunks.contains(c - 1) && chunks[c - 1].size() == kChunk) {
+            chunk = fetchAfter(chunks[c - 1].last(), kChunk);
+        } else if (keyset() && chunks.contains(c + 1) && !chunks[c + 1].isEmpty()) {
+            chunk = fetchBefore(chunks[c + 1].first(), kChunk);
+        } else {
+            sql::Statement st(conn.get(),
+                              QStringLiteral("SELECT rowid FROM ") + recordsTable() + where(QString()) +
+                                  orderClause() + " LIMIT ? OFFSET ?",
+                              path);
+            bindRange(st, 1);
+            const int offset = rangeClause().contains(u'?') ? 1 : 0;
+            st.bind(1 + offset, kChunk).bind(2 + offset, qint64(c) * kChunk);
+            while (st.step())
+                chunk << st.column(0).toLongLong();
+        }
+        it = chunks.insert(c, chunk);
+    }
+    const int inChunk = position % kChunk;
+    return inChunk < it->size() ? it->at(inChunk) : -1;
+}
+
+void Table::Impl::seedAround(int position, qint64 rowid) const {
+    if (materialised || !keyset() || position < 0)
+        return;
+    const int c = position / kChunk;
+    const int inChunk = position % kChunk;
+    QVector<qint64> chunk = fetchBefore(rowid, inChunk);
+    if (chunk.size() != inChunk)
+        return; // the table changed under us: leave it to the offset fetch
+    chunk << rowid;
+    chunk += fetchAfter(rowid, kChunk - inChunk - 1);
+    chunks.insert(c, chunk);
+}
+
+std::optional<QVariantList> Table::Impl::fetch(qint64 rowid) const {
+    if (rowid < 0)
+        return std::nullopt;
+    auto cached = rowCache.constFind(rowid);
+    if (cached != rowCache.constEnd())
+        return *cached;
+    if (!fetchStmt) {
+        QStringList columns;
+        for (const FieldDef& f : def.fields)
+            columns << sql::quoted(f.name);
+        fetchStmt = std::make_unique<sql::Statement>(
+            conn.get(),
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns.join(u','), recordsTable()),
+            path);
+    }
+    fetchStmt->bind(1, rowid);
+    std::optional<QVariantList> result;
+    try {
+        if (fetchStmt->step()) {
+            QVariantList record;
+            for (int i = 0; i < def.fields.size(); ++i)
+                record << fromStorage(def.fields[i], fetchStmt->column(i));
+            result = record;
+        }
+    } catch (...) {
+        fetchStmt->reset();
+        throw;
+    }
+    fetchStmt->reset();
+    if (result) {
+        if (rowCache.size() >= kRowCacheLimit)
+            rowCache.clear();
+        rowCache.insert(rowid, *result);
+    }
+    return result;
+}
+
+QVariantList Table::Impl::rowValues(int position) const {
+    const std::optional<QVariantList> record = fetch(rowidAt(position));
+    if (record)
+        return *record;
+    QVariantList empty;
+    for (int i = 0; i < def.fields.size(); ++i)
+        empty << QVariant();
+    return empty;
+}
+
+int Table::Impl::positionOf(qint64 rowid) const {
+    if (rowid < 0)
+        return -1;
+    if (materialised)
+        return int(rows.indexOf(rowid));
+    const QString table = QStringLiteral("SELECT COUNT(*) FROM ") + recordsTable();
+    auto countOf = [&](const QString& cond, const QVariantList& binds) {
+        sql::Statement st(conn.get(), table + where(cond), path);
+        bindRange(st, 1);
+        int i = rangeClause().contains(u'?') ? 2 : 1;
+        for (const QVariant& v : binds)
+            st.bind(i++, v);
+        return st.step() ? int(st.column(0).toLongLong()) : 0;
+    };
+    if (orderFields.isEmpty()) {
+        if (countOf(QStringLiteral("rowid = ?"), {rowid}) == 0)
+            return -1;
+        return countOf(QStringLiteral("rowid < ?"), {rowid});
+    }
+    if (!keyset()) {
+        sql::Statement st(
+            conn.get(),
+            QStringLiteral("SELECT rowid FROM ") + recordsTable() + where(QString()) + orderClause(), path);
+        bindRange(st, 1);
+        for (int i = 0; st.step(); ++i) {
+            if (st.column(0).toLongLong() == rowid)
+                return i;
+        }
+        return -1;
+    }
+    const QString key = sql::quoted(orderFields[0]);
+    sql::Statement keyOf(conn.get(),
+                         QStringLiteral("SELECT %1 FROM %2").arg(key, recordsTable()) +
+                             where(QStringLiteral("rowid = ?")),
+                         path);
+    bindRange(keyOf, 1);
+    keyOf.bind(rangeClause().contains(u'?') ? 2 : 1, rowid);
+    if (!keyOf.step())
+        return -1;
+    const QVariant value = keyOf.column(0);
+    if (value.isNull())
+        return countOf(key + QStringLiteral(" IS NULL AND rowid < ?"), {rowid});
+    return countOf(key + QStringLiteral(" IS NULL"), {}) +
+           countOf(keyExpr(0) + QStringLiteral(" < ?"), {value}) +
+           countOf(keyExpr(0) + QStringLiteral(" = ? AND rowid < ?"), {value, rowid});
+}
+
+int Table::Impl::nearestPosition(const QVariant& value, qint64* rowid) const {
+    *rowid = -1;
+    const int total = recordCount();
+    if (total == 0)
+        return -1;
+    const FieldDef& f = def.fields[def.fieldIndex(orderFields[0])];
+    auto less = [&](const QVariant& stored) {
+        // Null keys sort first and count as empty.
+        if (stored.isNull())
+            return true;
+        if (isText(f.type))
+            return sql::compareKeyText(stored.toString(), value.toString()) < 0;
+        return stored.toDouble() < value.toDouble();
+    };
+    if (materialised) {
+        for (int i = 0; i < total; ++i) { // the filtered view is small; the keys are in order
+            if (!less(rowKeys[i]))
+                return i;
+        }
+        return total - 1;
+    }
+    const QString cmp = (isText(f.type) ? keyExpr(0) : sql::quoted(f.name));
+    sql::Statement st(conn.get(),
+                      QStringLiteral("SELECT rowid FROM ") + recordsTable() +
+                          where(cmp + QStringLiteral(" >= ?")) + orderClause() + " LIMIT 1",
+                      path);
+    bindRange(st, 1);
+    st.bind(rangeClause().contains(u'?') ? 2 : 1, value);
+    if (!st.step())
+        return total - 1;
+    *rowid = st.column(0).toLongLong();
+    if (!keyset())
+        return positionOf(*rowid);
+    auto countOf = [&](const QString& cond, const QVariant& bound) {
+        sql::Statement c(conn.get(), QStringLiteral("SELECT COUNT(*) FROM ") + recordsTable() + where(cond),
+                         path);
+        bindRange(c, 1);
+        if (bound.isValid())
+            c.bind(rangeClause().contains(u'?') ? 2 : 1, bound);
+        return c.step() ? int(c.column(0).toLongLong()) : 0;
+    };
+    return countOf(sql::quoted(f.name) + QStringLiteral(" IS NULL"), QVariant()) +
+           countOf(cmp + QStringLiteral(" < ?"), value);
+}
+
+void Table::Impl::forEachRecord(const std::function<void(const QVariantList&)>& visit) const {
+    if (materialised) {
+        for (qint64 rowid : rows) {
+            if (const auto record = fetch(rowid))
+                visit(*record);
+        }
+        return;
+    }
+    QStringList columns;
+    for (const FieldDef& f : def.fields)
+        columns << sql::quoted(f.name);
+    sql::Statement st(conn.get(),
+                      QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), recordsTable()) +
+                          where(QString()) + orderClause(),
+                      path);
+    bindRange(st, 1);
+    QVariantList record;
+    while (st.step()) {
+        record.clear();
+        for (int i = 0; i < def.fields.size(); ++i)
+            record << fromStorage(def.fields[i], st.column(i));
+        visit(record);
+    }
+}
+
+} // namespace db
