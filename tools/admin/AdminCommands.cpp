@@ -1,0 +1,166 @@
+// kovalt-admin's commands: alias, drive, create, check, show.
+
+#include "AdminCommands.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/EngineConfig.h"
+#include "platform/db/Table.h"
+#include "store/CatalogueTables.h"
+
+namespace admin {
+
+namespace {
+
+const char kUsage[] = "usage: kovalt-admin alias NAME DIR | drive LETTER DIR | create | check | show";
+
+int usage(QTextStream& err) {
+    err << kUsage << '\n';
+    return 2;
+}
+
+QString typeText(const db::FieldDef& field) {
+    switch (field.type) {
+    case db::FieldType::String:
+        return QStringLiteral("string(%1)").arg(field.size);
+    case db::FieldType::Float:
+        return QStringLiteral("float");
+    case db::FieldType::Boolean:
+        return QStringLiteral("boolean");
+    case db::FieldType::Memo:
+        return QStringLiteral("memo(%1)").arg(field.size);
+    case db::FieldType::Integer:
+        return QStringLiteral("integer");
+    }
+    return QString();
+}
+
+QString catalogueFolder(const EngineConfig& config) {
+    const QString folder = config.aliasFolder(store::kAlias);
+    if (folder.isEmpty())
+        throw KovaltError(QStringLiteral("Alias not configured: %1").arg(store::kAlias));
+    return folder;
+}
+
+int setAlias(const QStringList& args, QTextStream& out) {
+    const QString path = EngineConfig::defaultPath();
+    EngineConfig config = EngineConfig::load(path);
+    const QString folder = QFileInfo(args[2]).absoluteFilePath();
+    config.setAlias(args[1], folder);
+    config.save(path);
+    out << "alias " << args[1].toUpper() << " -> " << folder << '\n';
+    return 0;
+}
+
+int setDrive(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QString letter = args[1];
+    if (letter.endsWith(u':'))
+        letter.chop(1);
+    if (letter.size() != 1 || !letter[0].isLetter() || letter[0].unicode() > 127)
+        return usage(err);
+    const QString path = EngineConfig::defaultPath();
+    EngineConfig config = EngineConfig::load(path);
+    const QString folder = QFileInfo(args[2]).absoluteFilePath();
+    config.setDrive(letter[0], folder);
+    config.save(path);
+    out << "drive " << letter.toUpper() << ": -> " << folder << '\n';
+    return 0;
+}
+
+int create(QTextStream& out) {
+    const QString folder = catalogueFolder(EngineConfig::load());
+    const QString catalogue = folder + u'/' + store::kCatalogueFile;
+    const QString exchange = folder + u'/' + store::kExchangeFile;
+    // Both are refused before either is written, so nothing is created halfway.
+    for (const QString& file : {catalogue, exchange}) {
+        if (QFileInfo::exists(file))
+            throw KovaltError(QStringLiteral("Table already exists: %1").arg(file));
+    }
+    if (!QDir().mkpath(folder))
+        throw KovaltError(QStringLiteral("Cannot create folder: %1").arg(folder));
+    db::Table::create(catalogue, store::catalogueDef());
+    try {
+        db::Table::create(exchange, store::exchangeDef());
+    } catch (...) {
+        QFile::remove(catalogue);
+        throw;
+    }
+    out << "created " << catalogue << '\n' << "created " << exchange << '\n';
+    return 0;
+}
+
+void describe(const QString& file, const db::TableDef& def, QTextStream& out) {
+    out << file << ": integrity ok\n";
+    out << "  fields:\n";
+    for (int i = 0; i < def.fields.size(); ++i)
+        out << "    " << (i + 1) << ' ' << def.fields[i].name << ' ' << typeText(def.fields[i]) << '\n';
+    out << "  primary key: "
+        << (def.primaryKey.isEmpty() ? QStringLiteral("(none)") : def.primaryKey.join(u',')) << '\n';
+    out << "  indexes:";
+    if (def.indexes.isEmpty())
+        out << " (none)";
+    out << '\n';
+    for (const db::IndexDef& index : def.indexes)
+        out << "    " << index.name << " (" << index.fields.join(u',') << ")\n";
+}
+
+int check(QTextStream& out, QTextStream& err) {
+    const EngineConfig config = EngineConfig::load();
+    const QString folder = catalogueFolder(config);
+    int failures = 0;
+    QStringList files{folder + u'/' + store::kCatalogueFile, folder + u'/' + store::kExchangeFile};
+    const QString floppy = config.driveFolder(u'A');
+    if (!floppy.isEmpty() && QFileInfo::exists(floppy + u'/' + store::kFloppyFile))
+        files << floppy + u'/' + store::kFloppyFile;
+    for (const QString& file : files) {
+        try {
+            describe(file, db::Table::check(file), out);
+        } catch (const KovaltError& e) {
+            err << e.message() << '\n';
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+int show(QTextStream& out) {
+    const QString path = EngineConfig::defaultPath();
+    const EngineConfig config = EngineConfig::load(path);
+    out << "configuration: " << path << (QFileInfo::exists(path) ? "" : " (missing)") << '\n';
+    out << "aliases:\n";
+    const QMap<QString, QString> aliases = config.aliases();
+    for (auto it = aliases.cbegin(); it != aliases.cend(); ++it)
+        out << "  " << it.key() << " -> " << it.value() << '\n';
+    out << "drives:\n";
+    const QMap<QChar, QString> drives = config.drives();
+    for (auto it = drives.cbegin(); it != drives.cend(); ++it)
+        out << "  " << it.key() << ": -> " << it.value() << '\n';
+    return 0;
+}
+
+} // namespace
+
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    const QString command = arguments.value(0);
+    const auto arity = arguments.size();
+    try {
+        if (command == QLatin1String("alias") && arity == 3 && !arguments[1].isEmpty() &&
+            !arguments[2].isEmpty())
+            return setAlias(arguments, out);
+        if (command == QLatin1String("drive") && arity == 3 && !arguments[2].isEmpty())
+            return setDrive(arguments, out, err);
+        if (command == QLatin1String("create") && arity == 1)
+            return create(out);
+        if (command == QLatin1String("check") && arity == 1)
+            return check(out, err);
+        if (command == QLatin1String("show") && arity == 1)
+            return show(out);
+    } catch (const KovaltError& e) {
+        err << e.message() << '\n';
+        return 1;
+    }
+    return usage(err);
+}
+
+} // namespace admin

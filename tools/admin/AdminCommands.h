@@ -1,0 +1,12 @@
+#pragma once
+// The commands of kovalt-admin, the engine's administrator: each writes what it did to `out`,
+// problems to `err`, and returns the process exit code (0 done, 1 failed, 2 usage error).
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace admin {
+
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+} // namespace admin
