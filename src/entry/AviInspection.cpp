@@ -85,12 +85,17 @@ Header readHeader(avi::HeaderReader& reader, AviLanguage language) {
     h.frames = avihFrames;
 
     // A large file continues in further RIFF chunks: its first chunk's size and the avih frame count
-    // cover only that chunk. The extended header holds the whole film's frame count.
+    // cover only that chunk. The extended header holds the whole film's frame count; some muxers add
+    // the MP3 audio packets into it, so the video stream's own length (dwLength of the first strh)
+    // caps it when that length is plausible.
     if (const std::optional<quint32> total = extendedFrameTotal(reader); total && *total != 0) {
         const quint64 length = reader.fileLength();
         if (length > quint64(riffSize) + 8) {
             h.size = length;
             h.frames = *total;
+            const std::optional<quint32> videoLength = reader.tryU32(a + 84);
+            if (videoLength && *videoLength >= avihFrames && *videoLength < *total)
+                h.frames = *videoLength;
         }
     }
     return h;

@@ -30,6 +30,8 @@ struct AviWriter {
     quint32 junkBeforeStreams = 0;
     // OpenDML: "LIST" "odml" "dmlh" with the film's total frame count, after the stream lists.
     std::optional<quint32> odmlTotalFrames;
+    // dwLength of the video stream header: by default the OpenDML total if set, else `frames`.
+    std::optional<quint32> videoStreamLength;
     // When larger than the built bytes, the written file is extended to this length (sparse).
     quint64 fileLength = 0;
 

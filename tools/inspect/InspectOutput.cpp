@@ -1,0 +1,70 @@
+// The two output forms of kovalt-inspect, fields in the order the window fills its boxes' labels.
+#include "InspectOutput.h"
+
+#include "entry/AviInspection.h"
+
+#include <utility>
+
+namespace inspect {
+
+namespace {
+
+using Field = std::pair<const char*, const QString*>;
+
+std::array<Field, 12> fields(const AviTexts& t) {
+    return {{{"title", &t.title},
+             {"size_mb", &t.sizeMb},
+             {"duration", &t.duration},
+             {"parts", &t.parts},
+             {"video_codec", &t.videoCodec},
+             {"width", &t.width},
+             {"height", &t.height},
+             {"fps", &t.fps},
+             {"audio_tag", &t.audioTag},
+             {"audio_codec", &t.audioCodec},
+             {"audio_bitrate", &t.audioBitrate},
+             {"sample_rate", &t.sampleRate}}};
+}
+
+QByteArray jsonString(const QString& s) {
+    QByteArray out = "\"";
+    for (const char c : s.toUtf8()) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            out += QByteArray("\\u00") + QByteArray::number(u, 16).rightJustified(2, '0');
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+} // namespace
+
+QByteArray asLines(const AviTexts& shown) {
+    QByteArray out;
+    for (const auto& [name, value] : fields(shown)) {
+        // A title can hold a line break on this system; keep one field per line.
+        QString v = *value;
+        v.replace(u'\n', u' ').replace(u'\r', u' ');
+        out += QByteArray(name) + ": " + v.toUtf8() + '\n';
+    }
+    return out;
+}
+
+QByteArray asJson(const AviTexts& shown) {
+    QByteArray out = "{";
+    bool first = true;
+    for (const auto& [name, value] : fields(shown)) {
+        if (!first)
+            out += ", ";
+        first = false;
+        out += '"' + QByteArray(name) + "\": " + jsonString(*value);
+    }
+    return out + "}\n";
+}
+
+} // namespace inspect
