@@ -73,16 +73,16 @@ QByteArray AviWriter::bytes() const {
     const qsizetype vstrh = b.begin("strh");
     b.fourcc("vids");
     b.fourcc(handler);
-    b.u32(0);                // dwFlags
-    b.u32(0);                // wPriority, wLanguage
-    b.u32(0);                // dwInitialFrames
-    b.u32(microSecPerFrame); // dwScale
-    b.u32(1'000'000);        // dwRate
-    b.u32(0);                // dwStart
-    b.u32(frames);           // dwLength
-    b.u32(1 << 20);          // dwSuggestedBufferSize
-    b.u32(0xFFFFFFFF);       // dwQuality
-    b.u32(0);                // dwSampleSize
+    b.u32(0);                                                            // dwFlags
+    b.u32(0);                                                            // wPriority, wLanguage
+    b.u32(0);                                                            // dwInitialFrames
+    b.u32(microSecPerFrame);                                             // dwScale
+    b.u32(1'000'000);                                                    // dwRate
+    b.u32(0);                                                            // dwStart
+    b.u32(videoStreamLength.value_or(odmlTotalFrames.value_or(frames))); // dwLength
+    b.u32(1 << 20);                                                      // dwSuggestedBufferSize
+    b.u32(0xFFFFFFFF);                                                   // dwQuality
+    b.u32(0);                                                            // dwSampleSize
     b.u16(0);
     b.u16(0);
     b.u16(width);
