@@ -4,6 +4,9 @@
 
 #include <QColor>
 #include <QLabel>
+#include <functional>
+
+class QMenu;
 
 class LinkLabel : public QLabel {
     Q_OBJECT
@@ -13,6 +16,8 @@ public:
     void copyLinkLocation() const;
     // How the address is opened; the default asks the desktop. Tests replace it.
     static void setOpener(std::function<void(const QString&)> opener);
+    // The context menu with its one entry, "Copy Link Location"; popped up without blocking.
+    QMenu* contextMenu() const { return m_menu; }
 
 protected:
     void enterEvent(QEnterEvent*) override;
@@ -24,4 +29,5 @@ private:
     void applyColour(const QColor& colour);
     QString m_url;
     QColor m_colour;
+    QMenu* m_menu = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QStaticText>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -20,15 +21,21 @@ public:
     void start();
     void stop();
     bool animating() const { return m_timer.isActive(); }
-    void tick();                              // one step, as the timer does
-    int offset() const { return m_offset; }   // pixels scrolled since the text last started
+    void tick();                            // one step, as the timer does
+    int offset() const { return m_offset; } // pixels scrolled since the text last started
     int lineCount() const { return m_lines.size(); }
+    int lineHeight() const { return m_lineHeight; }
+    QStringList lines() const { return m_lines; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void layOut();
     QStringList m_lines;
+    QList<QStaticText> m_laidOut;
+    int m_lineHeight = 0;
     QColor m_colour = Qt::green;
     int m_offset = 0;
     QTimer m_timer;

@@ -1,0 +1,19 @@
+#pragma once
+// The real boxes and dialogs: QMessageBox captioned with the application title, QFileDialog, and a
+// modal loop that runs until the shown window hides.
+
+#include "platform/ui/Dialogs.h"
+
+namespace ui {
+
+class QtDialogs : public Dialogs {
+public:
+    void showError(const QString& message) override;
+    void showMessage(const QString& text) override;
+    Button ask(const QString& caption, const QString& text, Icon icon, QList<Button> buttons) override;
+    QString openFileName(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& directory) override;
+    int showModal(QWidget* window) override;
+};
+
+} // namespace ui
