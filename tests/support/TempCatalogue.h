@@ -3,7 +3,7 @@
 //   engine.ini      alias KOVALT -> <tmp>/catalogue, drive A -> <tmp>/A   (KOVALT_ENGINE_CONFIG points here)
 //   catalogue/      empty "Kovalt.DB" (catalogue) and "Exchange.DB" (exchange table)
 //   A/              empty folder: the floppy's root
-// The previous KOVALT_ENGINE_CONFIG is restored on destruction.
+// The previous KOVALT_ENGINE_CONFIG is restored on destruction. Include as "support/TempCatalogue.h".
 //
 //   TempCatalogue cat;                                   // QVERIFY(cat.isValid()) if you like
 //   cat.addFilm({.title = "MATRIX", .kind = "SCI-FI", .saw = true});
@@ -15,20 +15,20 @@
 #include <QVariant>
 
 struct Film {
-    QString title;
-    QString kind;
-    QString lenght;
-    QVariant filesize; // double, or null
-    QString actors;
-    QString rate;
-    QString ncd;
-    QString vcodec;
-    QString videoformat;
-    QString acodec;
+    QString title = {};
+    QString kind = {};
+    QString lenght = {};
+    QVariant filesize = {}; // double, or null
+    QString actors = {};
+    QString rate = {};
+    QString ncd = {};
+    QString vcodec = {};
+    QString videoformat = {};
+    QString acodec = {};
     bool saw = false;
-    QString trama;
-    QString cover;
-    QString id;
+    QString trama = {};
+    QString cover = {};
+    QString id = {};
 };
 
 class TempCatalogue {

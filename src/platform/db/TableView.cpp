@@ -205,11 +205,13 @@ QVector<qint64> Table::Impl::fetchAfter(qint64 rowid, int limit) const {
         return out;
     }
     sql::Statement st(conn.get(),
-                      table + where(u'(' + keyExpr(0) + QStringLiteral(", rowid) > (?, ?)")) + orderClause() +
-                          " LIMIT ?",
+                      table +
+                          where(keyExpr(0) + QStringLiteral(" >= ? AND (") + keyExpr(0) +
+                                QStringLiteral(", rowid) > (?, ?)")) +
+                          orderClause() + " LIMIT ?",
                       path);
     bindRange(st, 1);
-    st.bind(1 + offset, value).bind(2 + offset, rowid).bind(3 + offset, limit);
+    st.bind(1 + offset, value).bind(2 + offset, value).bind(3 + offset, rowid).bind(4 + offset, limit);
     collect(st);
     return out;
 }
@@ -242,11 +244,16 @@ QVector<qint64> Table::Impl::fetchBefore(qint64 rowid, int limit) const {
         const QVariant value = keyOf.column(0);
         if (!value.isNull()) {
             sql::Statement st(conn.get(),
-                              table + where(u'(' + keyExpr(0) + QStringLiteral(", rowid) < (?, ?)")) +
+                              table +
+                                  where(keyExpr(0) + QStringLiteral(" <= ? AND (") + keyExpr(0) +
+                                        QStringLiteral(", rowid) < (?, ?)")) +
                                   descending + " LIMIT ?",
                               path);
             bindRange(st, 1);
-            st.bind(1 + offset, value).bind(2 + offset, rowid).bind(3 + offset, limit);
+            st.bind(1 + offset, value)
+                .bind(2 + offset, value)
+                .bind(3 + offset, rowid)
+                .bind(4 + offset, limit);
             collect(st);
         }
         if (int(out.size()) < limit) {

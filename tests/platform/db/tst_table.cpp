@@ -1,0 +1,524 @@
+// Table cursors on the catalogue: moves, index order, find nearest, filters, pending records,
+// post errors, field conversions and emptying.
+
+#include <QLocale>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <algorithm>
+
+#include "platform/db/Table.h"
+#include "store/CatalogueTables.h"
+#include "support/TempCatalogue.h"
+
+using namespace store::field;
+using db::EngineError;
+using db::Table;
+
+namespace {
+
+void openCatalogue(Table& table, const QString& index = QString()) {
+    table.setDatabaseName(store::kAlias);
+    table.setTableName(store::kCatalogueFile);
+    table.setIndexName(index);
+    table.open();
+}
+
+QStringList titlesByMoving(Table& table) {
+    QStringList titles;
+    table.first();
+    while (!table.isEmpty()) {
+        titles << table.value(Title).toString();
+        if (table.recNo() == table.recordCount() - 1)
+            break;
+        table.next();
+    }
+    return titles;
+}
+
+int keyCompare(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+class TstTable : public QObject {
+    Q_OBJECT
+private slots:
+    void cursorOnViews_data();
+    void cursorOnViews();
+    void indexOrder_data();
+    void indexOrder();
+    void findNearest_data();
+    void findNearest();
+    void findNearestOnLargeView();
+    void rangeAndFilter();
+    void pendingRecords();
+    void othersPostsSeenAfterRefresh();
+    void postErrorHandler();
+    void keyViolationWithoutHandler();
+    void conversions_data();
+    void conversions();
+    void memoOfAnyLength();
+    void emptyTableNeedsExclusiveUse();
+    void openErrorsNameWhatFailed_data();
+    void openErrorsNameWhatFailed();
+
+private:
+    std::unique_ptr<TempCatalogue> m_ordered;
+};
+
+void TstTable::cursorOnViews_data() {
+    QTest::addColumn<int>("records");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("many") << 700; // more than one fetch chunk
+}
+
+void TstTable::cursorOnViews() {
+    QFETCH(int, records);
+    TempCatalogue cat;
+    cat.insertRecords(records);
+    Table t;
+    QSignalSpy scrolls(&t, &Table::afterScroll);
+    openCatalogue(t, store::indexes::ByTitle);
+    QCOMPARE(t.recordCount(), records);
+    QCOMPARE(t.bof(), true);
+    QCOMPARE(t.eof(), records == 0);
+    QCOMPARE(t.recNo(), records == 0 ? -1 : 0);
+    if (records == 0) {
+        QVERIFY(t.value(Title).isNull());
+        t.next();
+        QVERIFY(t.bof() && t.eof());
+        QCOMPARE(t.moveBy(5), 0);
+        return;
+    }
+    QCOMPARE(t.value(Title).toString(), QStringLiteral("FILM 0000001"));
+    QCOMPARE(scrolls.count(), 1);
+    t.last();
+    QCOMPARE(t.recNo(), records - 1);
+    QVERIFY(t.eof());
+    scrolls.clear();
+    t.next(); // on the last record: stays there
+    QCOMPARE(t.recNo(), records - 1);
+    QVERIFY(t.eof());
+    QCOMPARE(scrolls.count(), 0);
+    QCOMPARE(t.moveBy(-3), -std::min(3, records - 1));
+    QVERIFY(!t.eof()); // the move set bof and cleared eof
+    t.first();
+    t.prior();
+    QVERIFY(t.bof());
+    QCOMPARE(t.recNo(), 0);
+    // Walking backwards from the end and reading by position agree with the forward walk.
+    const QStringList forward = titlesByMoving(t);
+    QCOMPARE(forward.size(), records);
+    QStringList backward;
+    t.last();
+    for (int i = 0; i < records; ++i) {
+        backward.prepend(t.value(Title).toString());
+        t.prior();
+    }
+    QCOMPARE(backward, forward);
+    QCOMPARE(t.valueAt(records / 2, Title).toString(), forward[records / 2]);
+    QCOMPARE(t.recNo(), 0);
+}
+
+void TstTable::indexOrder_data() {
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("primary") << QString() << Title;
+    QTest::newRow("tit") << store::indexes::ByTitle << Title;
+    QTest::newRow("gen") << store::indexes::ByKind << Kind;
+    QTest::newRow("att") << store::indexes::ByActor << Actors;
+    QTest::newRow("giu") << store::indexes::ByRate << Rate;
+    QTest::newRow("tim") << store::indexes::ForStatistics << Lenght;
+}
+
+void TstTable::indexOrder() {
+    QFETCH(QString, index);
+    QFETCH(QString, field);
+    // One catalogue serves every row: mixed case, empty values (stored as null) and more records
+    // than one fetch chunk, written once through the engine.
+    static const QStringList words{"beta", "Alpha", "GAMMA", "", "alpha2", "Delta", "", "epsilon", "Beta2"};
+    if (!m_ordered) {
+        m_ordered = std::make_unique<TempCatalogue>();
+        Table writer;
+        openCatalogue(writer);
+        for (int i = 0; i < 300; ++i) {
+            const QString word = words[i % words.size()];
+            writer.append();
+            writer.setFieldText(Title,
+                                QStringLiteral("T%1 %2").arg(299 - i, 3, 10, QLatin1Char('0')).arg(word));
+            for (const QString& f : {Kind, Lenght, Actors, Rate})
+                writer.setFieldText(f, word);
+            writer.post();
+        }
+    }
+    qputenv("KOVALT_ENGINE_CONFIG", m_ordered->configPath().toLocal8Bit());
+    QList<QPair<QString, QString>> expected; // (key, title) in insertion order
+    for (int i = 0; i < 300; ++i) {
+        const QString word = words[i % words.size()];
+        const QString title = QStringLiteral("T%1 %2").arg(299 - i, 3, 10, QLatin1Char('0')).arg(word);
+        expected << qMakePair(field == Title ? title : word, title);
+    }
+    // Key order without regard to case, nulls first, then insertion order.
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return keyCompare(a.first, b.first) < 0; });
+    QStringList titles;
+    for (const auto& pair : expected)
+        titles << pair.second;
+    Table t;
+    openCatalogue(t, index);
+    QCOMPARE(titlesByMoving(t), titles);
+    QStringList backwards;
+    t.last();
+    for (int i = 0; i < 300; ++i, t.prior())
+        backwards.prepend(t.value(Title).toString());
+    QCOMPARE(backwards, titles);
+}
+
+void TstTable::findNearest_data() {
+    QTest::addColumn<QString>("wanted");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("exact") << "MATRIX"
+                           << "MATRIX";
+    QTest::newRow("other case") << "matrix"
+                                << "MATRIX";
+    QTest::newRow("prefix") << "ma"
+                            << "MATRIX";
+    QTest::newRow("between") << "N"
+                             << "ROCKY";
+    QTest::newRow("beyond the last") << "ZZZ"
+                                     << "ZORRO";
+    QTest::newRow("empty text") << ""
+                                << "ALIEN";
+}
+
+void TstTable::findNearest() {
+    QFETCH(QString, wanted);
+    QFETCH(QString, found);
+    TempCatalogue cat;
+    for (const char* title : {"ROCKY", "ALIEN", "ZORRO", "MATRIX", "heat"})
+        cat.addFilm({.title = title});
+    Table t;
+    openCatalogue(t, store::indexes::ByTitle);
+    t.last();
+    t.findNearest(wanted);
+    QCOMPARE(t.value(Title).toString(), found);
+}
+
+void TstTable::findNearestOnLargeView() {
+    TempCatalogue cat;
+    cat.insertRecords(3000);
+    Table t;
+    openCatalogue(t, store::indexes::ByTitle);
+    t.findNearest(QStringLiteral("film 0002000"));
+    QCOMPARE(t.recNo(), 1999);
+    QCOMPARE(t.value(Title).toString(), QStringLiteral("FILM 0002000"));
+    // Moving on from a found record continues in order across fetch chunks, both ways.
+    QCOMPARE(t.moveBy(300), 300);
+    QCOMPARE(t.value(Title).toString(), QStringLiteral("FILM 0002300"));
+    QCOMPARE(t.moveBy(-600), -600);
+    QCOMPARE(t.value(Title).toString(), QStringLiteral("FILM 0001700"));
+    t.findNearest(QStringLiteral("FILM 9"));
+    QCOMPARE(t.recNo(), 2999);
+}
+
+void TstTable::rangeAndFilter() {
+    TempCatalogue cat;
+    cat.addFilm({.title = "A", .kind = "Drama"});
+    cat.addFilm({.title = "B", .kind = "DRAMA"});
+    cat.addFilm({.title = "C", .kind = "Comedy"});
+    cat.addFilm({.title = "D", .kind = "Drama"});
+    Table t;
+    openCatalogue(t, store::indexes::ByKind);
+    int asked = 0;
+    t.setOnFilterRecord([&asked](Table& table) {
+        ++asked;
+        return table.value(Kind).toString() == QLatin1String("Drama"); // exact, as the browse filter is
+    });
+    t.setRange(QStringLiteral("drama")); // the index's collation: both spellings
+    QCOMPARE(t.recordCount(), 3);
+    t.setFiltered(true);
+    QCOMPARE(asked, 3); // only the ranged candidates are asked
+    QCOMPARE(t.recordCount(), 2);
+    QCOMPARE(t.recNo(), 0);
+    QCOMPARE(titlesByMoving(t), (QStringList{"A", "D"}));
+    t.findNearest(QStringLiteral("DRAMA"));
+    QCOMPARE(t.value(Title).toString(), QStringLiteral("A"));
+    t.setFiltered(false);
+    t.cancelRange();
+    QCOMPARE(t.recordCount(), 4);
+    // A filter that accepts nothing gives an empty view.
+    t.setOnFilterRecord([](Table&) { return false; });
+    t.setFiltered(true);
+    QCOMPARE(t.recordCount(), 0);
+    QVERIFY(t.bof() && t.eof());
+    QVERIFY(t.value(Title).isNull());
+}
+
+void TstTable::pendingRecords() {
+    TempCatalogue cat;
+    Table t;
+    openCatalogue(t);
+    // Edit on an empty table starts a new record.
+    t.edit();
+    QCOMPARE(t.state(), db::TableState::Insert);
+    t.setFieldText(Trama, QStringLiteral("only a plot"));
+    t.post();
+    QCOMPARE(t.recordCount(), 1);
+    QVERIFY(t.value(Title).isNull());
+    QCOMPARE(t.value(Trama).toString(), QStringLiteral("only a plot"));
+
+    // A pending changed record is posted before a new one starts.
+    t.edit();
+    t.setFieldText(Title, QStringLiteral("FIRST"));
+    t.insert();
+    QCOMPARE(t.state(), db::TableState::Insert);
+    t.setFieldText(Title, QStringLiteral("SECOND"));
+    t.cancel();
+    QCOMPARE(t.state(), db::TableState::Browse);
+    QCOMPARE(t.recordCount(), 1);
+    QCOMPARE(t.value(Title).toString(), QStringLiteral("FIRST"));
+
+    // Refresh posts a changed pending record and cancels an unchanged one.
+    t.append();
+    t.setFieldText(Title, QStringLiteral("THIRD"));
+    t.refresh();
+    QCOMPARE(t.state(), db::TableState::Browse);
+    QCOMPARE(t.recordCount(), 2);
+    QCOMPARE(t.value(Title).toString(), QStringLiteral("THIRD")); // the cursor follows the posted record
+    t.append();
+    t.refresh();
+    QCOMPARE(t.recordCount(), 2);
+
+    // Writing a field outside insert or edit is refused.
+    QVERIFY_THROWS_EXCEPTION(EngineError, t.setFieldText(Title, QStringLiteral("X")));
+
+    // Delete leaves the cursor on the record that followed, else on the new last one.
+    t.first();
+    t.deleteRecord();
+    QCOMPARE(t.recordCount(), 1);
+    QCOMPARE(t.value(Title).toString(), QStringLiteral("THIRD"));
+    t.deleteRecord();
+    QCOMPARE(t.recordCount(), 0);
+    QCOMPARE(t.recNo(), -1);
+}
+
+void TstTable::othersPostsSeenAfterRefresh() {
+    TempCatalogue cat;
+    cat.addFilm({.title = "ALIEN"});
+    Table reader, writer;
+    openCatalogue(reader, store::indexes::ForStatistics);
+    openCatalogue(writer);
+    writer.append();
+    writer.setFieldText(Title, QStringLiteral("BRAZIL"));
+    writer.post();
+    QSignalSpy refreshed(&reader, &Table::afterRefresh);
+    reader.refresh();
+    QCOMPARE(refreshed.count(), 1);
+    QCOMPARE(reader.recordCount(), 2);
+    reader.open(); // opening an open table does nothing
+    QCOMPARE(reader.recordCount(), 2);
+}
+
+void TstTable::postErrorHandler() {
+    TempCatalogue cat;
+    cat.addFilm({.title = "MATRIX", .kind = "SCI-FI"});
+    Table t;
+    openCatalogue(t);
+    QString seen;
+    db::TableState stateInHandler = db::TableState::Inactive;
+    t.setOnPostError([&](Table& table, const EngineError& error) {
+        seen = error.message();
+        stateInHandler = table.state();
+        table.cancel();
+        throw KovaltError(QStringLiteral("ERROR! TITLE ALREADY IN DATABASE!"));
+    });
+    t.append();
+    t.setFieldText(Title, QStringLiteral("Matrix")); // one key without regard to case
+    try {
+        t.post();
+        QFAIL("post of a doubled key succeeded");
+    } catch (const EngineError&) {
+        QFAIL("the handler's own error did not replace the engine's");
+    } catch (const KovaltError& e) {
+        QCOMPARE(e.message(), QStringLiteral("ERROR! TITLE ALREADY IN DATABASE!"));
+    }
+    QVERIFY2(seen.startsWith(QLatin1String("Key violation")) && seen.contains(cat.catalogueFile()),
+             qPrintable(seen));
+    QCOMPARE(stateInHandler, db::TableState::Insert);
+    QCOMPARE(t.state(), db::TableState::Browse);
+    QCOMPARE(cat.count(), 1);
+    QCOMPARE(t.value(Kind).toString(), QStringLiteral("SCI-FI"));
+}
+
+void TstTable::keyViolationWithoutHandler() {
+    TempCatalogue cat;
+    cat.addFilm({.title = "MATRIX"});
+    cat.addFilm({.title = "ALIEN"});
+    Table t;
+    openCatalogue(t);
+    t.first(); // ALIEN
+    t.edit();
+    t.setFieldText(Title, QStringLiteral("matrix"));
+    try {
+        t.post();
+        QFAIL("post of a doubled key succeeded");
+    } catch (const EngineError& e) {
+        QCOMPARE(e.kind(), EngineError::Kind::KeyViolation);
+        QVERIFY(e.message().contains(cat.catalogueFile()));
+    }
+    // The record stays pending with its values until cancelled.
+    QCOMPARE(t.state(), db::TableState::Edit);
+    QCOMPARE(t.value(Title).toString(), QStringLiteral("matrix"));
+    t.cancel();
+    QCOMPARE(t.value(Title).toString(), QStringLiteral("ALIEN"));
+}
+
+void TstTable::conversions_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("error"); // empty: no error
+
+    const QString none;
+    QTest::newRow("title cut to 100")
+        << "C" << Title << QString(120, u'X') << QVariant(QString(100, u'X')) << none;
+    QTest::newRow("frame size cut to 7") << "C" << Videoformat << "1280x720" << QVariant("1280x72") << none;
+    QTest::newRow("accented text kept") << "C" << Kind << "Comédie" << QVariant("Comédie") << none;
+    QTest::newRow("empty string is null") << "C" << Kind << "" << QVariant() << none;
+    QTest::newRow("float whole") << "C" << Filesize << "700" << QVariant(700.0) << none;
+    QTest::newRow("float point") << "en_US" << Filesize << "700.5" << QVariant(700.5) << none;
+    QTest::newRow("float comma in Italy") << "it_IT" << Filesize << "700,5" << QVariant(700.5) << none;
+    QTest::newRow("float point in Italy")
+        << "it_IT" << Filesize << "700.5" << QVariant() << "'700.5' is not a valid floating point value";
+    QTest::newRow("float grouping refused")
+        << "en_US" << Filesize << "1,5" << QVariant() << "'1,5' is not a valid floating point value";
+    QTest::newRow("float empty is null") << "C" << Filesize << "" << QVariant() << none;
+    QTest::newRow("float text") << "C" << Filesize << "abc" << QVariant()
+                                << "'abc' is not a valid floating point value";
+    QTest::newRow("boolean true") << "C" << Saw << "true" << QVariant(true) << none;
+    QTest::newRow("boolean any case") << "C" << Saw << "FaLsE" << QVariant(false) << none;
+    QTest::newRow("boolean other") << "C" << Saw << "yes" << QVariant()
+                                   << "'yes' is not a valid boolean value for field Saw";
+}
+
+void TstTable::conversions() {
+    QFETCH(QString, locale);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, error);
+    TempCatalogue cat;
+    const QLocale previous;
+    QLocale::setDefault(QLocale(locale));
+    Table t;
+    openCatalogue(t);
+    t.append();
+    t.setFieldText(Title, QStringLiteral("FILM"));
+    try {
+        t.setFieldText(field, text);
+        QVERIFY2(error.isEmpty(), "conversion error expected");
+        t.post();
+        QCOMPARE(t.value(field), stored);
+    } catch (const EngineError& e) {
+        QCOMPARE(e.message(), error);
+        QCOMPARE(e.kind(), EngineError::Kind::Conversion);
+        QVERIFY(t.value(field).isNull()); // the write stopped at that field
+    }
+    QLocale::setDefault(previous);
+}
+
+void TstTable::memoOfAnyLength() {
+    TempCatalogue cat;
+    QString plot;
+    for (int i = 0; i < 20000; ++i)
+        plot += QStringLiteral("line %1 àèìòù\n").arg(i);
+    Table t;
+    openCatalogue(t);
+    t.append();
+    t.setFieldText(Title, QStringLiteral("LONG"));
+    t.setFieldText(Trama, plot);
+    t.post();
+    Table other;
+    openCatalogue(other);
+    QCOMPARE(other.value(Trama).toString(), plot);
+}
+
+void TstTable::emptyTableNeedsExclusiveUse() {
+    TempCatalogue cat;
+    cat.insertRecords(50);
+    Table stats, editor;
+    openCatalogue(stats, store::indexes::ForStatistics);
+    openCatalogue(editor);
+    editor.close();
+    try {
+        editor.emptyTable();
+        QFAIL("emptied while another cursor had the table open");
+    } catch (const EngineError& e) {
+        QCOMPARE(e.kind(), EngineError::Kind::InUse);
+        QVERIFY(e.message().contains(cat.catalogueFile()));
+    }
+    QCOMPARE(cat.count(), 50);
+    stats.close();
+    editor.emptyTable();
+    QCOMPARE(cat.count(), 0);
+    // Fields, key and indexes remain.
+    openCatalogue(stats, store::indexes::ForStatistics);
+    QCOMPARE(stats.recordCount(), 0);
+    QCOMPARE(stats.definition(), store::catalogueDef());
+    // An open cursor that is the only user may empty its own table.
+    cat.insertRecords(3);
+    stats.refresh();
+    stats.emptyTable();
+    QCOMPARE(stats.recordCount(), 0);
+}
+
+void TstTable::openErrorsNameWhatFailed_data() {
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("alias") << "NOSUCH"
+                           << "Kovalt.DB"
+                           << ""
+                           << "Alias not configured: NOSUCH";
+    QTest::newRow("table") << "KOVALT"
+                           << "Missing.DB"
+                           << ""
+                           << "Table does not exist: %1/Missing.DB";
+    QTest::newRow("index") << "KOVALT"
+                           << "Kovalt.DB"
+                           << "zzz"
+                           << "Index not found: zzz (%1/Kovalt.DB)";
+    QTest::newRow("drive") << "B:\\"
+                           << "Kovalt.DB"
+                           << ""
+                           << "Drive not configured: B:";
+}
+
+void TstTable::openErrorsNameWhatFailed() {
+    QFETCH(QString, database);
+    QFETCH(QString, table);
+    QFETCH(QString, index);
+    QFETCH(QString, message);
+    TempCatalogue cat;
+    Table t;
+    t.setDatabaseName(database);
+    t.setTableName(table);
+    t.setIndexName(index);
+    try {
+        t.open();
+        QFAIL("open succeeded");
+    } catch (const EngineError& e) {
+        QCOMPARE(e.message(),
+                 message.contains(QLatin1String("%1")) ? message.arg(cat.catalogueFolder()) : message);
+    }
+    QVERIFY(!t.active());
+    QVERIFY(!QFileInfo::exists(cat.catalogueFolder() + QStringLiteral("/Missing.DB")));
+}
+
+QTEST_GUILESS_MAIN(TstTable)
+#include "tst_table.moc"
