@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "TempCatalogue.h"
+#include "support/TempCatalogue.h"
 
 inline void addBrowseFilms(TempCatalogue& catalogue, const QStringList& covers = {}) {
     auto cover = [&](int i) { return i < covers.size() ? covers[i] : QString(); };

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "BrowseCatalogue.h"
-#include "JpegFixtures.h"
+#include "browse/BrowseCatalogue.h"
+#include "support/JpegFixtures.h"
 #include "browse/CoverLoader.h"
 #include "browse/CoverPicture.h"
 #include "browse/Unit6.h"

@@ -28,6 +28,8 @@ QString DBEdit::cased(const QString& text) const {
 }
 
 void DBEdit::reload() {
+    if (m_startingEdit)
+        return;
     QString shown;
     int width = 32767;
     ui::guard([&] {
@@ -45,10 +47,14 @@ void DBEdit::reload() {
 void DBEdit::userEdited(const QString& text) {
     if (isReadOnly())
         return;
-    if (!m_modified && !ui::guard([this] {
-            if (!m_link.edit())
-                throw KovaltError(QStringLiteral("The data cannot be changed"));
-        })) {
+    // Entering edit state announces itself; the text being typed must not be reloaded over.
+    m_startingEdit = true;
+    const bool editing = m_modified || ui::guard([this] {
+                             if (!m_link.edit())
+                                 throw KovaltError(QStringLiteral("The data cannot be changed"));
+                         });
+    m_startingEdit = false;
+    if (!editing) {
         reload();
         return;
     }

@@ -30,4 +30,5 @@ private:
     DBFieldLink m_link;
     CharCase m_case = CharCase::Normal;
     bool m_modified = false;
+    bool m_startingEdit = false;
 };

@@ -12,6 +12,8 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void DBMemo::reload() {
+    if (m_startingEdit)
+        return;
     QString shown;
     ui::guard([&] { shown = m_link.text(); });
     // Stored texts end their lines with CR LF; the box holds one line end per line.
@@ -26,10 +28,14 @@ void DBMemo::reload() {
 void DBMemo::userChanged() {
     if (m_loading || isReadOnly())
         return;
-    if (!m_modified && !ui::guard([this] {
-            if (!m_link.edit())
-                throw KovaltError(QStringLiteral("The data cannot be changed"));
-        })) {
+    // Entering edit state announces itself; the text being typed must not be reloaded over.
+    m_startingEdit = true;
+    const bool editing = m_modified || ui::guard([this] {
+                             if (!m_link.edit())
+                                 throw KovaltError(QStringLiteral("The data cannot be changed"));
+                         });
+    m_startingEdit = false;
+    if (!editing) {
         reload();
         return;
     }

@@ -26,4 +26,5 @@ private:
     DBFieldLink m_link;
     bool m_loading = false;
     bool m_modified = false;
+    bool m_startingEdit = false;
 };

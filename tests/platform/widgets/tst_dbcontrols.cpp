@@ -3,8 +3,9 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
-#include "TempCatalogue.h"
+#include "support/TempCatalogue.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Table.h"
 #include "platform/ui/ScriptedDialogs.h"
