@@ -113,7 +113,7 @@ void TempCatalogue::insertRecordsInto(const QString& tableFile, int n, int from)
 }
 
 int TempCatalogue::count() const {
-    db::sql::Connection conn = db::sql::open(catalogueFile(), db::sql::OpenMode::Foreign);
+    db::sql::Connection conn = db::sql::open(catalogueFile(), db::sql::OpenMode::ReadWrite);
     db::sql::Statement st(conn.get(), QStringLiteral("SELECT COUNT(*) FROM records"), catalogueFile());
     return st.step() ? int(st.column(0).toLongLong()) : -1;
 }

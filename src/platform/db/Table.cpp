@@ -730,7 +730,10 @@ void Table::create(const QString& filePath, const TableDef& def) {
 }
 
 TableDef Table::check(const QString& filePath) {
-    sql::Connection conn = sql::open(filePath, sql::OpenMode::Foreign);
+    // Read-write when possible: a table left by a killed process needs its journal rolled back.
+    const bool writable =
+        QFileInfo(filePath).isWritable() && QFileInfo(QFileInfo(filePath).absolutePath()).isWritable();
+    sql::Connection conn = sql::open(filePath, writable ? sql::OpenMode::ReadWrite : sql::OpenMode::Foreign);
     sql::integrityCheck(conn.get(), filePath);
     return sql::readSchema(conn.get(), filePath);
 }
