@@ -1,12 +1,32 @@
-// Entry point: sets the application title, creates the windows and runs the message loop.
-#include <QApplication>
-#include <QLabel>
+// The program's entry point: the application titled "Kovalt", its eighteen windows created hidden,
+// and the message loop, which shows the main menu.
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+#include <QApplication>
+#include <QIcon>
+
+#include "app/Artwork.h"
+#include "app/ProgramOptions.h"
+#include "app/Unit1.h"
+#include "app/Windows.h"
+#include "platform/ui/HandlerGuard.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kovalt"));
-    QLabel placeholder(QStringLiteral("Kovalt"));
-    placeholder.resize(692, 473);
-    placeholder.show();
-    return app.exec();
+    QApplication::setApplicationDisplayName(QStringLiteral("Kovalt"));
+    QApplication::setDesktopFileName(QStringLiteral("kovalt"));
+    QApplication::setWindowIcon(QIcon(artwork::appIcon(64)));
+    // The windows only hide; the program ends when the main menu is closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    if (const auto code = app::runToolOptions(QApplication::arguments()))
+        return *code;
+
+    if (!app::createWindows(QApplication::arguments()))
+        return 1;
+    MAIN->Show();
+    app::startScreenshotTourIfAsked();
+    const int code = QApplication::exec();
+    app::destroyWindows();
+    return code;
 }

@@ -1,0 +1,27 @@
+#pragma once
+// What every window of the program shares in its look: the stretched background picture, the bold
+// labels, and the note that tells what a window is for.
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace look {
+
+// Fonts: the windows ask for Verdana and get the nearest bold sans the system has.
+QFont verdana(int pixelHeight, bool bold = true);
+
+// A picture label named `Image1` covering the whole client area with a stretched background.
+QLabel* addBackground(QWidget* window, int variant);
+// A transparent label at `place` with coloured bold text.
+QLabel* addLabel(QWidget* window, const QString& name, const QString& text, QRect place, const QColor& colour,
+                 int pixelHeight, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+
+// The product caption on a window and its icon.
+void setProductCaption(QWidget* window);
+
+} // namespace look
