@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "platform/db/DataSet.h"
+#include "platform/db/EngineError.h"
 
 namespace db {
 
