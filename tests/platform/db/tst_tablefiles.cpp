@@ -1,0 +1,170 @@
+// Table files that are missing, damaged, not ours or crafted: a clear error naming the file, nothing
+// created or changed in its place; a file from a drive letter is only read.
+
+#include <sqlite3.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QtTest>
+
+#include "platform/db/Sqlite.h"
+#include "platform/db/Table.h"
+#include "store/CatalogueTables.h"
+#include "support/TempCatalogue.h"
+
+using db::EngineError;
+using db::Table;
+
+namespace {
+
+QByteArray digest(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// Runs raw SQL on a file the way an outsider would, with the engine's collation available.
+void tamper(const QString& path, const char* sqlText) {
+    sqlite3* raw = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+    db::sql::registerCollation(raw);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(raw, sqlText, nullptr, nullptr, &error);
+    const QString message = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(raw);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+}
+
+void readEverything(Table& table) {
+    for (int i = 0; i < table.recordCount(); ++i) {
+        for (const db::FieldDef& f : table.fields())
+            table.valueAt(i, f.name);
+    }
+}
+
+} // namespace
+
+class TstTableFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void refusedFloppyFiles_data();
+    void refusedFloppyFiles();
+    void damagedCatalogue();
+    void floppyIsOnlyRead();
+};
+
+void TstTableFiles::refusedFloppyFiles_data() {
+    QTest::addColumn<QString>("kind"); // how the file on the floppy is made
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << "missing"
+                             << "Table does not exist: ";
+    QTest::newRow("text file") << "text"
+                               << "Not a table of this engine: ";
+    QTest::newRow("foreign SQLite database") << "plain"
+                                             << "Not a table of this engine: ";
+    QTest::newRow("trigger added") << "trigger"
+                                   << "Not a table of this engine: ";
+    QTest::newRow("view added") << "view"
+                                << "Not a table of this engine: ";
+    QTest::newRow("column added behind the field list") << "column"
+                                                        << "Not a table of this engine: ";
+    QTest::newRow("field list claims another type") << "type"
+                                                    << "Not a table of this engine: ";
+    QTest::newRow("other format version") << "version"
+                                          << "Not a table of this engine: ";
+}
+
+void TstTableFiles::refusedFloppyFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    TempCatalogue cat;
+    const QString file = cat.floppyFile();
+    if (kind == QLatin1String("text")) {
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray("TITLE;KIND\nMATRIX;SCI-FI\n").repeated(200));
+    } else if (kind == QLatin1String("plain")) {
+        tamper(file, "CREATE TABLE records(Title TEXT); INSERT INTO records VALUES('MATRIX');");
+    } else if (kind != QLatin1String("missing")) {
+        Table::create(file, store::floppyDef());
+        TempCatalogue::insertRecordsInto(file, 3);
+        if (kind == QLatin1String("trigger"))
+            tamper(file,
+                   "CREATE TABLE log(x); CREATE TRIGGER t AFTER UPDATE ON records BEGIN INSERT INTO log "
+                   "VALUES(1); END;");
+        else if (kind == QLatin1String("view"))
+            tamper(file, "CREATE VIEW v AS SELECT * FROM records;");
+        else if (kind == QLatin1String("column"))
+            tamper(file, "ALTER TABLE records ADD COLUMN Extra TEXT;");
+        else if (kind == QLatin1String("type"))
+            tamper(file, "UPDATE kovalt_fields SET type = 'float' WHERE name = 'Title';");
+        else if (kind == QLatin1String("version"))
+            tamper(file, "UPDATE kovalt_meta SET value = '99' WHERE key = 'version';");
+    }
+    const QByteArray before = digest(file);
+    Table floppy;
+    floppy.setDatabaseName(store::kFloppyFolder);
+    floppy.setTableName(store::kFloppyFile);
+    try {
+        floppy.open();
+        QFAIL("the file was opened");
+    } catch (const EngineError& e) {
+        QVERIFY2(e.message().startsWith(message) && e.message().contains(file), qPrintable(e.message()));
+    }
+    QVERIFY(!floppy.active());
+    QCOMPARE(digest(file), before);
+    QCOMPARE(QFileInfo::exists(file), kind != QLatin1String("missing"));
+}
+
+void TstTableFiles::damagedCatalogue() {
+    TempCatalogue cat;
+    cat.insertRecords(2000);
+    // Overwrite pages in the middle of the file: records and index pages are damaged.
+    QFile file(cat.catalogueFile());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const qint64 size = file.size();
+    QVERIFY(size > 64 * 1024);
+    file.seek(size / 2);
+    file.write(QByteArray(16 * 1024, '\xA5'));
+    file.close();
+    try {
+        Table::check(cat.catalogueFile());
+        QFAIL("the integrity check passed");
+    } catch (const EngineError& e) {
+        QVERIFY2(e.message().startsWith(QLatin1String("Table is damaged: ") + cat.catalogueFile()),
+                 qPrintable(e.message()));
+    }
+    // Opening and reading may fail, but only with an engine error.
+    Table t;
+    t.setDatabaseName(store::kAlias);
+    t.setTableName(store::kCatalogueFile);
+    try {
+        t.open();
+        readEverything(t);
+    } catch (const EngineError& e) {
+        QVERIFY(e.message().contains(cat.catalogueFile()));
+    }
+}
+
+void TstTableFiles::floppyIsOnlyRead() {
+    TempCatalogue cat;
+    Table::create(cat.floppyFile(), store::floppyDef());
+    TempCatalogue::insertRecordsInto(cat.floppyFile(), 5);
+    const QByteArray before = digest(cat.floppyFile());
+    Table floppy;
+    floppy.setDatabaseName(store::kFloppyFolder);
+    floppy.setTableName(store::kFloppyFile);
+    floppy.open();
+    QCOMPARE(floppy.recordCount(), 5);
+    QVERIFY(floppy.readOnly());
+    QVERIFY_THROWS_EXCEPTION(EngineError, floppy.edit());
+    QVERIFY_THROWS_EXCEPTION(EngineError, floppy.insert());
+    floppy.close();
+    QVERIFY_THROWS_EXCEPTION(EngineError, floppy.emptyTable());
+    QCOMPARE(digest(cat.floppyFile()), before);
+}
+
+QTEST_GUILESS_MAIN(TstTableFiles)
+#include "tst_tablefiles.moc"
