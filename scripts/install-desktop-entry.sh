@@ -1,20 +1,30 @@
 #!/bin/sh
 # Installs a desktop menu entry and icon for the user, pointing at the installed program folder.
+# The icon is drawn by the program itself (kovalt --write-icon), so nothing binary is kept in the tree.
 set -e
 PROGRAM="$1"
-APPS="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
-ICONS="${XDG_DATA_HOME:-$HOME/.local/share}/icons/hicolor/128x128/apps"
+[ -x "$PROGRAM/kovalt" ] || { echo "usage: $0 <program folder holding kovalt>" >&2; exit 2; }
+SHARE="${XDG_DATA_HOME:-$HOME/.local/share}"
+APPS="$SHARE/applications"
+ICONS="$SHARE/icons/hicolor/256x256/apps"
 mkdir -p "$APPS" "$ICONS"
-[ -f "$PROGRAM/kovalt.png" ] && cp "$PROGRAM/kovalt.png" "$ICONS/kovalt.png"
+if QT_QPA_PLATFORM=offscreen "$PROGRAM/kovalt" --write-icon "$PROGRAM/kovalt.png"; then
+    cp "$PROGRAM/kovalt.png" "$ICONS/kovalt.png"
+fi
+# Exec names the program directly (field codes may not sit inside a quoted shell command); Path makes
+# the program folder the working directory, where the Sounds folder is found.
 cat > "$APPS/kovalt.desktop" <<DESKTOP
 [Desktop Entry]
 Type=Application
 Name=Kovalt
-Comment=Film catalogue
-Exec=sh -c 'cd "$PROGRAM" && exec ./kovalt %f'
+GenericName=Film Catalogue
+Comment=Catalogue of films on CD and DVD
+Exec="$PROGRAM/kovalt" %f
 Path=$PROGRAM
-Icon=kovalt
+Icon=$ICONS/kovalt.png
 Terminal=false
 Categories=AudioVideo;Video;Database;
 MimeType=video/x-msvideo;
+StartupWMClass=kovalt
 DESKTOP
+command -v update-desktop-database >/dev/null 2>&1 && update-desktop-database "$APPS" >/dev/null 2>&1 || true
