@@ -1,0 +1,101 @@
+// kovalt-admin run as the user runs it: configuration, create, check, show, refusals, usage errors.
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstAdmin : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void createThenCheck();
+    void usageErrors_data();
+    void usageErrors();
+
+private:
+    struct Result {
+        int code;
+        QString out;
+        QString err;
+    };
+    Result admin(const QStringList& arguments);
+    QString m_program;
+    QTemporaryDir m_dir;
+};
+
+void TstAdmin::initTestCase() {
+    m_program = QCoreApplication::applicationDirPath() + QStringLiteral("/kovalt-admin");
+    QVERIFY2(QFileInfo(m_program).isExecutable(), "build the kovalt-admin target first");
+    QVERIFY(m_dir.isValid());
+}
+
+TstAdmin::Result TstAdmin::admin(const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KOVALT_ENGINE_CONFIG"), m_dir.filePath(QStringLiteral("engine.ini")));
+    process.setProcessEnvironment(env);
+    process.start(m_program, arguments);
+    process.waitForFinished(30000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void TstAdmin::createThenCheck() {
+    const QString folder = m_dir.filePath(QStringLiteral("catalogue"));
+    Result r = admin({"create"});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err.trimmed(), QStringLiteral("Alias not configured: KOVALT"));
+    QCOMPARE(admin({"alias", "KOVALT", folder}).code, 0);
+    QCOMPARE(admin({"drive", "A:", m_dir.filePath(QStringLiteral("A"))}).code, 0);
+    r = admin({"create"});
+    QCOMPARE(r.code, 0);
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Kovalt.DB")));
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Exchange.DB")));
+
+    r = admin({"check"});
+    QCOMPARE(r.code, 0);
+    for (const char* line :
+         {"Kovalt.DB: integrity ok", "1 Title string(100)", "3 Lenght string(8)", "4 Filesize float",
+          "11 Saw boolean", "12 Trama memo(240)", "14 Id string(7)", "primary key: Title", "tit (Title)",
+          "gen (Kind)", "att (Actors)", "giu (Rate)", "tim (Lenght)", "Exchange.DB: integrity ok"})
+        QVERIFY2(r.out.contains(QLatin1String(line)), line);
+
+    r = admin({"show"});
+    QVERIFY(r.out.contains(QStringLiteral("KOVALT -> ") + folder));
+    QVERIFY(r.out.contains(QStringLiteral("A: -> ") + m_dir.filePath(QStringLiteral("A"))));
+
+    // Existing tables are never overwritten.
+    QFile table(folder + QStringLiteral("/Exchange.DB"));
+    const QDateTime before = QFileInfo(table).lastModified();
+    r = admin({"create"});
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.err.startsWith(QStringLiteral("Table already exists: ")));
+    QCOMPARE(QFileInfo(table).lastModified(), before);
+
+    // A damaged table fails the check.
+    QVERIFY(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    table.write("not a table");
+    table.close();
+    r = admin({"check"});
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.err.contains(QStringLiteral("Exchange.DB")));
+}
+
+void TstAdmin::usageErrors_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("nothing") << QStringList{};
+    QTest::newRow("unknown") << QStringList{"frobnicate"};
+    QTest::newRow("alias without folder") << QStringList{"alias", "KOVALT"};
+    QTest::newRow("drive not a letter") << QStringList{"drive", "AB", "/tmp"};
+    QTest::newRow("create with extra") << QStringList{"create", "now"};
+}
+
+void TstAdmin::usageErrors() {
+    QFETCH(QStringList, arguments);
+    const Result r = admin(arguments);
+    QCOMPARE(r.code, 2);
+    QVERIFY(r.err.startsWith(QStringLiteral("usage: kovalt-admin")));
+}
+
+QTEST_GUILESS_MAIN(TstAdmin)
+#include "tst_admin.moc"
