@@ -33,38 +33,40 @@ namespace {
 QList<QPointer<QWidget>> created;
 QList<std::function<void()>> clearers; // reset each global reference
 
-template <typename Window> void make(Window*& global, std::function<Window*()> construct) {
+// The window's object name is its global reference's name, whoever wrote the window.
+template <typename Window> void make(Window*& global, const char* name, std::function<Window*()> construct) {
     global = construct();
+    global->setObjectName(QString::fromLatin1(name));
     created << global;
     clearers << [&global] { global = nullptr; };
 }
 
-template <typename Window> void make(Window*& global) {
-    make<Window>(global, [] { return new Window(); });
+template <typename Window> void make(Window*& global, const char* name) {
+    make<Window>(global, name, [] { return new Window(); });
 }
 
 } // namespace
 
 bool createWindows(const QStringList& arguments) {
     try {
-        make(MAIN);
-        make(RISORSE);
-        make<TINSERTREC>(INSERTREC, [&] { return new TINSERTREC(nullptr, arguments); });
-        make(INSERISCO);
-        make(UTILITY);
-        make(GUARDA);
-        make(STATISTICS);
-        make(PREVIEW);
-        make(SCAMBIO);
-        make(AZZERA);
-        make(PRINTLIST);
-        make(PRINTSTUDIO);
-        make(STAMPA);
-        make(GUARDAHELP);
-        make(INSERTRECHELP);
-        make(PRINTSTUDIOHELP);
-        make(SCAMBIOHELP);
-        make(UTILITYHELP);
+        make(MAIN, "MAIN");
+        make(RISORSE, "RISORSE");
+        make<TINSERTREC>(INSERTREC, "INSERTREC", [&] { return new TINSERTREC(nullptr, arguments); });
+        make(INSERISCO, "INSERISCO");
+        make(UTILITY, "UTILITY");
+        make(GUARDA, "GUARDA");
+        make(STATISTICS, "STATISTICS");
+        make(PREVIEW, "PREVIEW");
+        make(SCAMBIO, "SCAMBIO");
+        make(AZZERA, "AZZERA");
+        make(PRINTLIST, "PRINTLIST");
+        make(PRINTSTUDIO, "PRINTSTUDIO");
+        make(STAMPA, "STAMPA");
+        make(GUARDAHELP, "GUARDAHELP");
+        make(INSERTRECHELP, "INSERTRECHELP");
+        make(PRINTSTUDIOHELP, "PRINTSTUDIOHELP");
+        make(SCAMBIOHELP, "SCAMBIOHELP");
+        make(UTILITYHELP, "UTILITYHELP");
     } catch (const KovaltError& error) {
         ui::dialogs().showError(error.message());
         destroyWindows();

@@ -292,9 +292,10 @@ void tst_Startup::languageSwitchReCaptionsAndClicks() {
     QVERIFY(STATISTICS->Radio1->isChecked());
     QCOMPARE(STATISTICS->Label2->text(), "TOTALE TITOLI");
 
+    m_sounds->played.clear();
     QTest::mouseClick(STATISTICS->Radio2, Qt::LeftButton);
     QCOMPARE(STATISTICS->Label2->text(), "TOTAL TITLES");
-    QCOMPARE(m_sounds->played.size(), 2);
+    QCOMPARE(m_sounds->played.size(), 1);
 }
 
 QTEST_MAIN(tst_Startup)
