@@ -1,0 +1,180 @@
+// kovalt-inspect run as the user runs it: the texts of a film in lines or JSON, parts, languages,
+// the regional format, the window's messages and the exit codes.
+
+#include "support/AviWriter.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstInspect : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void linesOfOneFilm();
+    void jsonOfTwoParts();
+    void regionalFormat_data();
+    void regionalFormat();
+    void failures_data();
+    void failures();
+
+private:
+    struct Result {
+        int code;
+        QString out;
+        QString err;
+    };
+    Result inspect(const QStringList& arguments, const QString& locale = QStringLiteral("C.UTF-8"));
+    QString file(const QString& name, const AviWriter& w = AviWriter());
+    QString m_program;
+    QTemporaryDir m_dir;
+};
+
+void TstInspect::initTestCase() {
+    m_program = QCoreApplication::applicationDirPath() + QStringLiteral("/kovalt-inspect");
+    QVERIFY2(QFileInfo(m_program).isExecutable(), "build the kovalt-inspect target first");
+    QVERIFY(m_dir.isValid());
+}
+
+TstInspect::Result TstInspect::inspect(const QStringList& arguments, const QString& locale) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    env.insert(QStringLiteral("KOVALT_ENGINE_CONFIG"), m_dir.filePath(QStringLiteral("engine.ini")));
+    process.setProcessEnvironment(env);
+    process.start(m_program, arguments);
+    if (!process.waitForFinished(30000))
+        return {-1, {}, {}};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString TstInspect::file(const QString& name, const AviWriter& w) {
+    const QString path = m_dir.filePath(name);
+    return w.write(path) ? path : QString();
+}
+
+void TstInspect::linesOfOneFilm() {
+    AviWriter w;
+    w.handler = "cvid";
+    w.riffSize = 734'003'200;
+    w.frames = 97'725; // 01:05:09 at 25 fps
+    w.audioTag = 0x77;
+    w.byteRate = 40000;
+    w.sampleRate = 22050;
+    const Result r = inspect({file(QStringLiteral("Città aperta.avi"), w)});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.out, QStringLiteral("title: CITTÀ APERTA\n"
+                                   "size_mb: 700\n"
+                                   "duration: 01:05:09\n"
+                                   "parts: 1\n"
+                                   "video_codec: CINEPAK\n"
+                                   "width: 640\n"
+                                   "height: 272\n"
+                                   "fps: 25.00\n"
+                                   "audio_tag: 119\n"
+                                   "audio_codec: Unknown\n"
+                                   "audio_bitrate: 312 KBIT/S\n"
+                                   "sample_rate: 22050 HZ\n"));
+    QVERIFY(inspect({"--lang", "it", file(QStringLiteral("x.avi"), w)})
+                .out.contains("audio_codec: Sconosciuto\n"));
+}
+
+void TstInspect::jsonOfTwoParts() {
+    AviWriter a;
+    a.riffSize = 700u << 20;
+    a.frames = 90'000;
+    a.byteRate = 16001;
+    AviWriter b = a;
+    b.byteRate = 16000;
+    const Result r = inspect(
+        {file(QStringLiteral("Film \"CD1\".avi"), a), "--json", file(QStringLiteral("Film CD2.avi"), b)});
+    QCOMPARE(r.code, 0);
+    QJsonParseError error;
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(o.size(), 12);
+    QCOMPARE(o["title"].toString(), QStringLiteral("FILM CD2"));
+    QCOMPARE(o["size_mb"].toString(), QStringLiteral("1400"));
+    QCOMPARE(o["duration"].toString(), QStringLiteral("02:00:00"));
+    QCOMPARE(o["parts"].toString(), QStringLiteral("2"));
+    QCOMPARE(o["audio_bitrate"].toString(), QStringLiteral("128"));
+    QVERIFY(r.out.startsWith(QStringLiteral("{\"title\": ")));
+    // A quote in a title is escaped.
+    const Result quoted = inspect({"--json", file(QStringLiteral("Film \"CD1\".avi"), a)});
+    QCOMPARE(QJsonDocument::fromJson(quoted.out.toUtf8()).object()["title"].toString(),
+             QStringLiteral("FILM \"CD1\""));
+}
+
+void TstInspect::regionalFormat_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("fps");
+    QTest::newRow("en_US") << "en_US.UTF-8"
+                           << "fps: 1,563.00\n";
+    QTest::newRow("it_IT") << "it_IT.UTF-8"
+                           << "fps: 1.563,00\n";
+    QTest::newRow("de_DE") << "de_DE.UTF-8"
+                           << "fps: 1.563,00\n";
+}
+
+void TstInspect::regionalFormat() {
+    QFETCH(QString, locale);
+    QFETCH(QString, fps);
+    AviWriter w;
+    w.microSecPerFrame = 640; // 1562.5 frames per second
+    const Result r = inspect({file(QStringLiteral("fast.avi"), w)}, locale);
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.out.contains(fps), qPrintable(r.out));
+}
+
+void TstInspect::failures_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    const QString good = file(QStringLiteral("good.avi"));
+    AviWriter wave;
+    wave.formType = "WAVE";
+    const QString notAvi = file(QStringLiteral("song.wav"), wave);
+    AviWriter pal;
+    pal.width = 720;
+    pal.height = 576;
+    const QString other = file(QStringLiteral("pal.avi"), pal);
+    const QString shortFile = m_dir.filePath(QStringLiteral("short.avi"));
+    QFile f(shortFile);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(AviWriter().bytes().left(100));
+    f.close();
+    const QString missing = m_dir.filePath(QStringLiteral("missing.avi"));
+
+    QTest::newRow("not an avi") << QStringList{notAvi} << 1 << "This file is no avi";
+    QTest::newRow("not an avi, italian")
+        << QStringList{"--lang", "it", notAvi} << 1 << "Il file non è un Avi";
+    QTest::newRow("different resolution")
+        << QStringList{good, other} << 1 << "Files have different resolutions";
+    QTest::newRow("different resolution, italian")
+        << QStringList{"--lang=it", good, other} << 1 << "Questo file ha una risoluzione diversa!";
+    QTest::newRow("short file") << QStringList{good, shortFile} << 1 << "Read beyond end of file";
+    QTest::newRow("missing file") << QStringList{missing} << 1 << "cannot be opened";
+    QTest::newRow("no file") << QStringList{} << 2 << "usage: kovalt-inspect";
+    QTest::newRow("only options") << QStringList{"--json", "--lang", "it"} << 2 << "usage: kovalt-inspect";
+    QTest::newRow("unknown option") << QStringList{"--xml", good} << 2 << "unknown option --xml";
+    QTest::newRow("unknown language") << QStringList{"--lang", "fr", good} << 2 << "--lang takes en or it";
+    QTest::newRow("language missing") << QStringList{good, "--lang"} << 2 << "--lang takes en or it";
+}
+
+void TstInspect::failures() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    const Result r = inspect(arguments);
+    QCOMPARE(r.code, code);
+    QCOMPARE(r.out, QString());
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+}
+
+QTEST_GUILESS_MAIN(TstInspect)
+#include "tst_inspect.moc"
