@@ -91,6 +91,11 @@ void TINSERISCO::Button1Click() {
     Close();
 }
 
+void TINSERISCO::Button2Click() {
+    Sound2->Play();
+    Close();
+}
+
 void TINSERISCO::writeFields() {
     const TINSERTREC& w = *INSERTREC;
     db::Table& t = *w.Table1;

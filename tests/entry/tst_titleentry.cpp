@@ -1,0 +1,397 @@
+// The title entry window: pick lists on show and close, reset, language lock, the rating box, AVI
+// files opened from the dialog, the command line and drag and drop, and the cover link.
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "EntryFixture.h"
+#include "platform/widgets/LanguageRadio.h"
+#include "support/AviWriter.h"
+
+namespace {
+
+const QString kinds = QStringLiteral("Kinds.txt");
+const QString actors = QStringLiteral("Actors.txt");
+const QString rates = QStringLiteral("Rate.txt");
+
+void writeLists() {
+    writeList(kinds, "Thriller\r\ncomedy\r\nDrama\r\n");
+    writeList(actors, "Zed\nadam\n");
+    writeList(rates, "Top\r\nGood\r\nBad");
+}
+
+QStringList items(const QComboBox* box) {
+    QStringList result;
+    for (int i = 0; i < box->count(); ++i)
+        result << box->itemText(i);
+    return result;
+}
+
+// The texts of every box an inspection or the user fills, to see that a refusal changes none of them.
+QStringList boxTexts(const TINSERTREC& w) {
+    QStringList texts;
+    for (const CaseEdit* e :
+         {w.Edit1, w.BOXFILESIZE, w.BOXLENGHT, w.boxWidth, w.BOXHEIGHT, w.boxVideoCodec, w.BOXFPS,
+          w.BOXAUDIOCODEC, w.BOXAUDIOBIT, w.BOXSAMPLE, w.Edit4, w.boxnumcd, w.Edit2, w.AUDIOID})
+        texts << e->text();
+    return texts << w.Memo1->toPlainText() << w.Button1->text();
+}
+
+bool languageEnabled(const TINSERTREC& w) {
+    return w.Radio1->isEnabled() && w.Radio2->isEnabled();
+}
+
+// A film part: Cinepak video 640 x 272 at 25 fps, 40,000 bytes of unknown audio per second.
+QString film(const QTemporaryDir& dir, const QString& name, const char* handler = "cvid") {
+    AviWriter avi;
+    avi.handler = QByteArray(handler);
+    avi.width = 640;
+    avi.height = 272;
+    avi.microSecPerFrame = 40000;
+    avi.frames = 90000; // one hour
+    avi.audioTag = 0x1234;
+    avi.byteRate = 40000;
+    avi.sampleRate = 44100;
+    avi.riffSize = 734003200 - 8; // 700 MB as the header tells it; the file itself stays small
+    const QString path = dir.filePath(name);
+    if (!avi.write(path))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QString textFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return file.fileName();
+}
+
+// A RIFF file of another form (a WAVE sound): long enough to be read, but no AVI.
+QByteArray notAvi() {
+    return QByteArrayLiteral("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0");
+}
+
+void drop(QWidget* target, const QStringList& paths, bool* accepted = nullptr) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (accepted)
+        *accepted = enter.isAccepted();
+    if (!enter.isAccepted())
+        return;
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+class TestTitleEntry : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { writeLists(); }
+    void listsLoadedOnShowAndSavedOnClose();
+    void missingListStopsTheShowAndUnwritableListKeepsTheWindowOpen();
+    void resetClearsTheFilmAndKeepsTheLists();
+    void openFileLocksTheLanguage_data();
+    void openFileLocksTheLanguage();
+    void ratingBoxFollowsAlreadySaw();
+    void captionsFollowTheLanguage();
+    void inspectionFillsTheBoxes_data();
+    void inspectionFillsTheBoxes();
+    void refusedFileChangesNothing_data();
+    void refusedFileChangesNothing();
+    void startUpInspection();
+    void startUpIgnoresMissingFile();
+    void droppedFilesAreInspectedInOrder();
+    void coverLinkNeedsATitleAndIsLowerCase();
+};
+
+void TestTitleEntry::listsLoadedOnShowAndSavedOnClose() {
+    EntryWindows f;
+    f.entry->BOXKINDS->setEditText("Typed kind");
+    f.entry->Show();
+    QVERIFY(f.dialogs.errors.isEmpty());
+    QCOMPARE(items(f.entry->BOXKINDS), (QStringList{"comedy", "Drama", "Thriller"}));
+    QCOMPARE(items(f.entry->BOXACTORS), (QStringList{"adam", "Zed"}));
+    QCOMPARE(items(f.entry->BOXRATE), (QStringList{"Top", "Good", "Bad"}));
+    QCOMPARE(f.entry->BOXKINDS->currentText(), QString("Typed kind"));
+
+    f.entry->Edit1->setText("a film");
+    QVERIFY(f.entry->Close());
+    QVERIFY(f.dialogs.errors.isEmpty());
+    QVERIFY(f.entry->Edit1->text().isEmpty()); // closing resets the window
+    QCOMPARE(readList(kinds), QByteArray("comedy\r\nDrama\r\nThriller\r\n"));
+    QCOMPARE(readList(actors), QByteArray("adam\r\nZed\r\n"));
+    QCOMPARE(readList(rates), QByteArray("Top\r\nGood\r\nBad\r\n"));
+}
+
+void TestTitleEntry::missingListStopsTheShowAndUnwritableListKeepsTheWindowOpen() {
+    QFile::remove(relocated::listFolder() + "/" + actors);
+    EntryWindows f;
+    f.entry->Show();
+    QVERIFY(f.entry->isVisible());
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY(f.dialogs.errors.first().startsWith("Cannot open file "));
+    QVERIFY(f.dialogs.errors.first().contains("Actors.txt"));
+    QCOMPARE(f.entry->BOXKINDS->count(), 3);
+    QCOMPARE(f.entry->BOXRATE->count(), 0); // after the failed list: not loaded
+
+    // A list that cannot be written keeps the window open; the lists after it are not written.
+    QDir(relocated::listFolder()).mkdir(actors);
+    writeList(kinds, "untouched");
+    QVERIFY(!f.entry->Close());
+    QVERIFY(f.entry->isVisible());
+    QCOMPARE(f.dialogs.errors.size(), 2);
+    QVERIFY(f.dialogs.errors.last().startsWith("Cannot create file "));
+    QCOMPARE(readList(kinds), QByteArray("untouched"));
+    QDir(relocated::listFolder()).rmdir(actors);
+}
+
+void TestTitleEntry::resetClearsTheFilmAndKeepsTheLists() {
+    QTemporaryDir dir;
+    EntryWindows f;
+    f.entry->Show();
+    f.entry->OpenAvi(film(dir, "Some Film.avi"));
+    f.entry->Edit4->setText("42");
+    f.entry->Edit2->setText("/covers/x.jpg");
+    f.entry->Memo1->setPlainText("plot");
+    f.entry->BOXKINDS->setEditText("Drama");
+    f.entry->saw->setChecked(true);
+    f.entry->BOXRATE->setEditText("Good");
+    f.dialogs.fileAnswers.enqueue(QString()); // "Open File" cancelled: the language is locked
+    f.entry->Button1->click();
+    QVERIFY(!languageEnabled(*f.entry));
+    QCOMPARE(f.entry->totals().parts, 1);
+
+    const int soundsBefore = f.sounds.played.size();
+    f.entry->Button3->click();
+    QCOMPARE(f.sounds.played.size(), soundsBefore + 2); // the button, then "Already Saw" unticked
+    QStringList empty;
+    for (int i = 0; i < 15; ++i)
+        empty << QString();
+    QCOMPARE(boxTexts(*f.entry), empty << "Open File");
+    QVERIFY(!f.entry->saw->isChecked());
+    QVERIFY(!f.entry->BOXRATE->isEnabled());
+    QCOMPARE(f.entry->BOXRATE->currentText(), QString("Good"));
+    QCOMPARE(f.entry->BOXKINDS->currentText(), QString("Drama"));
+    QCOMPARE(f.entry->BOXKINDS->count(), 3);
+    QVERIFY(languageEnabled(*f.entry));
+    QVERIFY(f.entry->totals() == AviTotals{});
+
+    // The next file starts a new film.
+    f.entry->OpenAvi(film(dir, "Other.avi"));
+    QCOMPARE(f.entry->boxnumcd->text(), QString("1"));
+}
+
+void TestTitleEntry::openFileLocksTheLanguage_data() {
+    QTest::addColumn<QString>("chosen"); // "" cancelled, else a file made in the test's folder
+    QTest::addColumn<bool>("languageAfter");
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<int>("errors");
+    QTest::newRow("cancelled") << "" << false << 0 << 0;
+    QTest::newRow("an AVI file") << "film.avi" << false << 0 << 0;
+    QTest::newRow("not an AVI") << "notes.avi" << false << 1 << 0;
+    QTest::newRow("missing file") << "gone.avi" << false << 0 << 0;
+    QTest::newRow("short file") << "short.avi" << true << 0 << 1; // a read error: buttons stay
+}
+
+void TestTitleEntry::openFileLocksTheLanguage() {
+    QFETCH(QString, chosen);
+    QFETCH(bool, languageAfter);
+    QFETCH(int, messages);
+    QFETCH(int, errors);
+    QTemporaryDir dir;
+    film(dir, "film.avi");
+    textFile(dir, "notes.avi", notAvi());
+    textFile(dir, "short.avi", QByteArray("RIFF\x10\0\0\0AVI LIST", 16));
+    EntryWindows f;
+    f.dialogs.fileAnswers.enqueue(chosen.isEmpty() ? QString() : dir.filePath(chosen));
+    f.entry->Button1->click();
+    QCOMPARE(f.dialogs.fileDialogs.size(), 1);
+    QCOMPARE(f.dialogs.fileDialogs.first().filter, QString("Avi Video (*.avi)"));
+    QCOMPARE(languageEnabled(*f.entry), languageAfter);
+    QCOMPARE(f.dialogs.asked.size(), messages);
+    QCOMPARE(f.dialogs.errors.size(), errors);
+    if (errors)
+        QCOMPARE(f.dialogs.errors.first(), QString("Read beyond end of file."));
+
+    f.entry->Button3->click();
+    QVERIFY(languageEnabled(*f.entry));
+}
+
+void TestTitleEntry::ratingBoxFollowsAlreadySaw() {
+    EntryWindows f;
+    QVERIFY(!f.entry->BOXRATE->isEnabled());
+    const int before = f.sounds.played.size();
+    f.entry->saw->click();
+    QVERIFY(f.entry->BOXRATE->isEnabled());
+    QCOMPARE(f.sounds.played.size(), before + 1);
+    f.entry->BOXRATE->setEditText("Good");
+    f.entry->saw->click();
+    QVERIFY(!f.entry->BOXRATE->isEnabled());
+    QCOMPARE(f.entry->BOXRATE->currentText(), QString("Good"));
+}
+
+void TestTitleEntry::captionsFollowTheLanguage() {
+    EntryWindows f;
+    QCOMPARE(f.entry->Label1->text(), QString("File Size (Mb)"));
+    f.entry->Radio1->click();
+    QVERIFY(!f.entry->english());
+    const QStringList italian{f.entry->Button1->text(), f.entry->Button2->text(), f.entry->Button3->text(),
+                              f.entry->Button4->text(), f.entry->saw->text(),     f.entry->Label1->text(),
+                              f.entry->Label12->text(), f.entry->Label14->text(), f.entry->Label15->text()};
+    QCOMPARE(italian,
+             (QStringList{"Apri File", "Inserisci Nuovo", "Annulla", "Percorso Cover...", "Già visto",
+                          "Dimens.(Mb)", "N° di CD", "Interprete principale", "Giudizio"}));
+    f.entry->Radio2->click();
+    QVERIFY(f.entry->english());
+    QCOMPARE(f.entry->Label1->text(), QString("File Size(Mb)"));
+    QCOMPARE(f.entry->saw->text(), QString("Already Saw"));
+    QCOMPARE(f.entry->Label5->text(), QString("Video Codec")); // the same in both languages
+}
+
+void TestTitleEntry::inspectionFillsTheBoxes_data() {
+    QTest::addColumn<bool>("italian");
+    QTest::addColumn<QString>("audioCodec");
+    QTest::addColumn<QString>("nextPart");
+    QTest::newRow("English") << false << "Unknown"
+                             << "Open next part";
+    QTest::newRow("Italian") << true << "Sconosciuto"
+                             << "Apri 2° Tempo";
+}
+
+void TestTitleEntry::inspectionFillsTheBoxes() {
+    QFETCH(bool, italian);
+    QFETCH(QString, audioCodec);
+    QFETCH(QString, nextPart);
+    QTemporaryDir dir;
+    EntryWindows f;
+    if (italian)
+        f.entry->Radio1->click();
+    f.dialogs.fileAnswers.enqueue(film(dir, "Some Film.avi"));
+    f.entry->Button1->click();
+    QVERIFY(f.dialogs.asked.isEmpty());
+    // Shown as the boxes convert them: all upper case except the audio codec box.
+    QCOMPARE(boxTexts(*f.entry),
+             (QStringList{"SOME FILM", "700", "01:00:00", "640", "272", "CINEPAK", "25.00", audioCodec,
+                          "312 KBIT/S", "44100 HZ", "", "1", "", "4660", "", nextPart}));
+
+    f.dialogs.fileAnswers.enqueue(film(dir, "Some Film CD2.avi"));
+    f.entry->Button1->click();
+    QCOMPARE(f.entry->Edit1->text(), QString("SOME FILM CD2"));
+    QCOMPARE(f.entry->boxnumcd->text(), QString("2"));
+    QCOMPARE(f.entry->BOXFILESIZE->text(), QString("1400"));
+    QCOMPARE(f.entry->BOXLENGHT->text(), QString("02:00:00"));
+}
+
+void TestTitleEntry::refusedFileChangesNothing_data() {
+    QTest::addColumn<bool>("italian");
+    QTest::addColumn<QString>("second"); // handler of the second part; "" for a file that is no AVI
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no AVI, English") << false << ""
+                                     << "This file is no avi";
+    QTest::newRow("no AVI, Italian") << true << ""
+                                     << "Il file non è un Avi";
+    QTest::newRow("other codec, English") << false << "DIVX"
+                                          << "Files have different codecs";
+    QTest::newRow("other codec, Italian") << true << "DIVX"
+                                          << "Questo file ha un codec diverso!";
+}
+
+void TestTitleEntry::refusedFileChangesNothing() {
+    QFETCH(bool, italian);
+    QFETCH(QString, second);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    EntryWindows f;
+    if (italian)
+        f.entry->Radio1->click();
+    f.entry->OpenAvi(film(dir, "Part 1.avi", "divx"));
+    const QStringList before = boxTexts(*f.entry);
+    const AviTotals totals = f.entry->totals();
+
+    f.entry->OpenAvi(second.isEmpty() ? textFile(dir, "x.avi", notAvi())
+                                      : film(dir, "Part 2.avi", qPrintable(second)));
+    QCOMPARE(f.dialogs.asked.size(), 1);
+    QCOMPARE(f.dialogs.asked.first().text, message);
+    QCOMPARE(f.dialogs.asked.first().icon, ui::Dialogs::Icon::Error);
+    QCOMPARE(f.dialogs.asked.first().buttons, QList<ui::Dialogs::Button>{ui::Dialogs::Button::Ok});
+    QCOMPARE(boxTexts(*f.entry), before);
+    QVERIFY(f.entry->totals() == totals);
+
+    // A file that cannot be opened: nothing at all.
+    f.entry->OpenAvi(dir.filePath("does not exist.avi"));
+    QCOMPARE(f.dialogs.asked.size(), 1);
+    QVERIFY(f.dialogs.errors.isEmpty());
+    QCOMPARE(boxTexts(*f.entry), before);
+}
+
+void TestTitleEntry::startUpInspection() {
+    QTemporaryDir dir;
+    EntryWindows f({"kovalt", film(dir, "Start.avi")});
+    QCOMPARE(f.entry->Edit1->text(), QString("START"));
+    QCOMPARE(f.entry->Button1->text(), QString("Open next part"));
+    QVERIFY(languageEnabled(*f.entry));
+    QVERIFY(!f.entry->isVisible());
+
+    // Choosing a language puts back the "open" caption, yet the next file is still a further part.
+    f.entry->Radio1->click();
+    QCOMPARE(f.entry->Button1->text(), QString("Apri File"));
+    f.entry->OpenAvi(film(dir, "Start 2.avi"));
+    QCOMPARE(f.entry->boxnumcd->text(), QString("2"));
+}
+
+void TestTitleEntry::startUpIgnoresMissingFile() {
+    QTemporaryDir dir;
+    {
+        EntryWindows f({"kovalt", dir.filePath("missing.avi")});
+        QVERIFY(f.dialogs.asked.isEmpty());
+        QVERIFY(f.dialogs.errors.isEmpty());
+        QVERIFY(f.entry->Edit1->text().isEmpty());
+        QCOMPARE(f.entry->Button1->text(), QString("Open File"));
+    }
+    // A file that is there but is no AVI is reported while the program starts.
+    EntryWindows g({"kovalt", textFile(dir, "readme.txt", notAvi())});
+    QCOMPARE(g.dialogs.asked.size(), 1);
+    QCOMPARE(g.dialogs.asked.first().text, QString("This file is no avi"));
+}
+
+void TestTitleEntry::droppedFilesAreInspectedInOrder() {
+    QTemporaryDir dir;
+    EntryWindows f;
+    QVERIFY(f.entry->acceptDrops());
+    bool accepted = true;
+    drop(f.entry.get(), {textFile(dir, "notes.txt", "hello")}, &accepted);
+    QVERIFY(!accepted);
+
+    drop(f.entry.get(),
+         {film(dir, "Drop CD1.avi"), textFile(dir, "cover.jpg", "x"), film(dir, "Drop CD2.AVI")}, &accepted);
+    QVERIFY(accepted);
+    QCOMPARE(f.entry->boxnumcd->text(), QString("2"));
+    QCOMPARE(f.entry->Edit1->text(), QString("DROP CD2"));
+    QCOMPARE(f.entry->BOXFILESIZE->text(), QString("1400"));
+    QVERIFY(!languageEnabled(*f.entry));
+    QVERIFY(f.dialogs.asked.isEmpty());
+}
+
+void TestTitleEntry::coverLinkNeedsATitleAndIsLowerCase() {
+    EntryWindows f;
+    f.dialogs.fileAnswers.enqueue("/Covers/My Film.JPG");
+    f.entry->Button4->click();
+    QVERIFY(f.dialogs.fileDialogs.isEmpty()); // no title: nothing happens
+    f.entry->Edit1->setText("My Film");
+    f.entry->Button4->click();
+    QCOMPARE(f.dialogs.fileDialogs.size(), 1);
+    QCOMPARE(f.dialogs.fileDialogs.first().filter, QString("Jpg Images (*.jpg)"));
+    QCOMPARE(f.entry->Edit2->text(), QString("/covers/my film.jpg"));
+}
+
+KOVALT_RELOCATED_TEST_MAIN(TestTitleEntry)
+#include "tst_titleentry.moc"
