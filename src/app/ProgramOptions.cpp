@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
 #include <QTextStream>
 #include <QTimer>
@@ -119,6 +120,38 @@ void step(const QString& folder, std::shared_ptr<QList<Shot>> shots, int index) 
 }
 
 } // namespace
+
+namespace {
+
+// Watches the menu for its first paint.
+class FirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            // After this paint has been delivered: the menu is on screen.
+            QTimer::singleShot(0, qApp, [] {
+                QTextStream(stdout) << "menu shown" << Qt::endl;
+                QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_seen = false;
+};
+
+} // namespace
+
+void quitWhenMenuShownIfAsked() {
+    if (!qEnvironmentVariableIsSet("KOVALT_QUIT_WHEN_SHOWN") || !MAIN)
+        return;
+    MAIN->installEventFilter(new FirstPaint(MAIN));
+}
 
 void startScreenshotTourIfAsked() {
     const QString folder = qEnvironmentVariable("KOVALT_SCREENSHOT_DIR");

@@ -15,4 +15,8 @@ std::optional<int> runToolOptions(const QStringList& arguments);
 // saves it there as a PNG and quits. Needs the windows created.
 void startScreenshotTourIfAsked();
 
+// When KOVALT_QUIT_WHEN_SHOWN is set: as soon as the menu has been painted on screen, writes
+// "menu shown" on the standard output and quits (start-up is measured this way).
+void quitWhenMenuShownIfAsked();
+
 } // namespace app

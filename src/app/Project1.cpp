@@ -24,6 +24,7 @@ int main(int argc, char* argv[]) {
 
     if (!app::createWindows(QApplication::arguments()))
         return 1;
+    app::quitWhenMenuShownIfAsked();
     MAIN->Show();
     app::startScreenshotTourIfAsked();
     const int code = QApplication::exec();

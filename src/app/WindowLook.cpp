@@ -38,7 +38,6 @@ QLabel* addLabel(QWidget* window, const QString& name, const QString& text, QRec
     label->setGeometry(place);
     label->setFont(verdana(pixelHeight));
     label->setAlignment(align);
-    label->setAttribute(Qt::WA_TranslucentBackground);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);

@@ -22,7 +22,6 @@ TSTATISTICS::TSTATISTICS(QWidget* parent) : TForm(parent) {
 
     Label2 = look::addLabel(this, QStringLiteral("Label2"), QStringLiteral("TOTAL TITLES"),
                             {264, 112, 163, 25}, Qt::yellow, 21, Qt::AlignCenter);
-    Label2->setAttribute(Qt::WA_TranslucentBackground, false);
     Label2->setAutoFillBackground(true);
     QPalette red = Label2->palette();
     red.setColor(QPalette::Window, Qt::red);
