@@ -20,6 +20,7 @@ LanguageRadio::LanguageRadio(Language language, QPoint at, QWidget* window) : QR
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::ButtonText, colour);
     palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::Button, Qt::black);
     setPalette(palette);
     setAutoFillBackground(true);
     // Every window starts in English; nothing is remembered between runs.
