@@ -13,6 +13,8 @@
 
 #include "app/Artwork.h"
 #include "app/Product.h"
+#include "app/Unit1.h"
+#include "app/Unit15.h"
 #include "entry/CaseEdit.h"
 #include "entry/Unit4.h"
 #include "platform/db/DataSource.h"
@@ -287,7 +289,8 @@ void TINSERTREC::FormClose() {
     picklist::saveBox(BOXACTORS, picklist::actorsList);
     picklist::saveBox(BOXKINDS, picklist::kindsList);
     picklist::saveBox(BOXRATE, picklist::rateList);
-    // PENDING-SHELL: show the main menu
+    if (MAIN)
+        MAIN->Show();
 }
 
 void TINSERTREC::Button1Click() {
@@ -371,7 +374,8 @@ void TINSERTREC::applyCaptions(bool en) {
 
 void TINSERTREC::ImgBtn1Click() {
     Sound2->Play();
-    // PENDING-SHELL: the help window
+    if (INSERTRECHELP)
+        INSERTRECHELP->ShowModal();
 }
 
 void TINSERTREC::Table1PostError(db::Table& table, const db::EngineError&) {

@@ -8,6 +8,9 @@
 #include <QUrl>
 
 #include "EntryFixture.h"
+#include "app/Unit1.h"
+#include "app/Unit15.h"
+#include "platform/widgets/ImageButton.h"
 #include "platform/widgets/LanguageRadio.h"
 #include "support/AviWriter.h"
 
@@ -111,6 +114,7 @@ private slots:
     void startUpIgnoresMissingFile();
     void droppedFilesAreInspectedInOrder();
     void coverLinkNeedsATitleAndIsLowerCase();
+    void helpOpensModallyAndClosingShowsTheMenu();
 };
 
 void TestTitleEntry::listsLoadedOnShowAndSavedOnClose() {
@@ -391,6 +395,24 @@ void TestTitleEntry::coverLinkNeedsATitleAndIsLowerCase() {
     QCOMPARE(f.dialogs.fileDialogs.size(), 1);
     QCOMPARE(f.dialogs.fileDialogs.first().filter, QString("Jpg Images (*.jpg)"));
     QCOMPARE(f.entry->Edit2->text(), QString("/covers/my film.jpg"));
+}
+
+void TestTitleEntry::helpOpensModallyAndClosingShowsTheMenu() {
+    EntryWindows f;
+    TMAIN menu;
+    TINSERTRECHELP help;
+    MAIN = &menu;
+    INSERTRECHELP = &help;
+    f.entry->ImgBtn1->click();
+    QCOMPARE(f.dialogs.modals.size(), 1);
+    QCOMPARE(f.dialogs.modals.first().data(), static_cast<QWidget*>(&help));
+
+    f.entry->Show();
+    QVERIFY(!menu.isVisible());
+    QVERIFY(f.entry->Close());
+    QVERIFY(menu.isVisible());
+    MAIN = nullptr;
+    INSERTRECHELP = nullptr;
 }
 
 KOVALT_RELOCATED_TEST_MAIN(TestTitleEntry)
