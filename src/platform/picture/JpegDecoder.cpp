@@ -50,7 +50,6 @@ public:
         errors.pub.emit_message = emitMessage;
         errors.pub.output_message = outputMessage;
         errors.message[0] = '\0';
-        jpeg_create_decompress(&cinfo);
     }
     ~Decompressor() {
         jpeg_destroy_decompress(&cinfo);
@@ -67,6 +66,14 @@ public:
 
 // The functions below call libjpeg under setjmp. Nothing with a destructor lives in their frames or
 // in the frames libjpeg jumps over, so the longjmp skips no C++ clean-up.
+
+// Even creating the decompressor can fail (out of memory); destroying one never created is harmless.
+bool create(Decompressor* d) {
+    if (setjmp(d->errors.jump))
+        return false;
+    jpeg_create_decompress(&d->cinfo);
+    return true;
+}
 
 bool readHeader(Decompressor* d) {
     if (setjmp(d->errors.jump))
@@ -132,6 +139,8 @@ QImage decode(const QString& path, QSize fitBounds) {
         fail(path, QStringLiteral("it is not a file"));
 
     Decompressor d;
+    if (!create(&d))
+        failFromLibjpeg(path, d);
     d.file = std::fopen(QFile::encodeName(path).constData(), "rb");
     if (!d.file)
         fail(path, QString::fromLocal8Bit(std::strerror(errno)));
