@@ -1,6 +1,6 @@
 // The AVI inspection core: tables, rounding, regional forms, films in parts, failures and large files.
-#include "support/AviWriter.h"
 #include "entry/AviInspection.h"
+#include "support/AviWriter.h"
 
 #include <QFile>
 #include <QLocale>
