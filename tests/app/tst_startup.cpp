@@ -66,6 +66,7 @@ private slots:
     void statisticsGate();
     void bannerStates();
     void languageSwitchReCaptionsAndClicks();
+    void closingTheMenuEndsTheProgram();
 
 private:
     std::unique_ptr<TempCatalogue> m_catalogue;
@@ -296,6 +297,30 @@ void tst_Startup::languageSwitchReCaptionsAndClicks() {
     QTest::mouseClick(STATISTICS->Radio2, Qt::LeftButton);
     QCOMPARE(STATISTICS->Label2->text(), "TOTAL TITLES");
     QCOMPARE(m_sounds->played.size(), 1);
+}
+
+// The message loop ends when the menu closes, and only then: a working window closing brings the menu
+// back and the loop goes on.
+void tst_Startup::closingTheMenuEndsTheProgram() {
+    m_catalogue->addFilm({.title = "ALIEN"});
+    QVERIFY(startWindows());
+    QStringList steps;
+    QTimer::singleShot(0, this, [&] {
+        MAIN->ImgBtn2->click();
+        steps << visibleWindows().join(',');
+        PRINTSTUDIO->Close();
+        steps << visibleWindows().join(',');
+        QTimer::singleShot(0, this, [&] {
+            steps << "loop still running";
+            MAIN->Close();
+        });
+    });
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
+    safety.start(20000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(steps, (QStringList{"PRINTSTUDIO", "MAIN", "loop still running"}));
 }
 
 QTEST_MAIN(tst_Startup)
