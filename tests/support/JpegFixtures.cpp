@@ -58,6 +58,13 @@ QString writeTruncatedJpeg(const QString& path) {
     return writeBytes(path, bytes.left(bytes.size() / 3));
 }
 
+QString writeJpegWithoutEndMarker(const QString& path, QSize size) {
+    QByteArray bytes = encode(quadrantPicture(size), 90);
+    if (bytes.endsWith(QByteArray("\xff\xd9", 2)))
+        bytes.chop(2);
+    return writeBytes(path, bytes);
+}
+
 QString writeEmptyFile(const QString& path) {
     return writeBytes(path, QByteArray());
 }

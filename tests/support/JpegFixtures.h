@@ -15,6 +15,8 @@ QString writeJpeg(const QString& path, QSize size = QSize(64, 48), int quality =
 QString writeCorruptJpeg(const QString& path);
 // The first third of a good JPEG: the data ends in the middle of the picture.
 QString writeTruncatedJpeg(const QString& path);
+// A good JPEG without its final end-of-image marker, as some cameras and copy tools leave them.
+QString writeJpegWithoutEndMarker(const QString& path, QSize size = QSize(64, 48));
 QString writeEmptyFile(const QString& path);
 // A small JPEG whose frame header claims `claimed` (at most 65535 x 65535): tests refusing absurd sizes.
 QString writeJpegClaimingSize(const QString& path, QSize claimed);

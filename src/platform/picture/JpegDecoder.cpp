@@ -23,6 +23,7 @@ struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    bool fileEnded; // libjpeg met the end of the file and went on with a made-up end marker
 };
 
 extern "C" void errorExit(j_common_ptr cinfo) {
@@ -31,11 +32,20 @@ extern "C" void errorExit(j_common_ptr cinfo) {
     std::longjmp(manager->jump, 1);
 }
 
-// Warnings are mostly damage libjpeg can decode around, and are ignored like a viewer would; but a
-// file that ends before the picture does is an error, not a grey half picture.
+// Warnings are mostly damage libjpeg can decode around, and are ignored like a viewer would. But a
+// file that ends before the picture's data does is an error, not a grey half picture: libjpeg
+// reports the end of the file, then runs out of data in the middle of the picture. A file that only
+// lacks its end marker has all its data, and loads.
 extern "C" void emitMessage(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+    auto* manager = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (level >= 0)
+        return;
+    if (cinfo->err->msg_code == JWRN_JPEG_EOF) {
+        manager->fileEnded = true;
+    } else if (cinfo->err->msg_code == JWRN_HIT_MARKER && manager->fileEnded) {
+        cinfo->err->msg_code = JWRN_JPEG_EOF; // report the cause: "Premature end of JPEG file"
         errorExit(cinfo);
+    }
 }
 
 // libjpeg would print to stderr; the program reports through its own errors only.
@@ -50,6 +60,7 @@ public:
         errors.pub.emit_message = emitMessage;
         errors.pub.output_message = outputMessage;
         errors.message[0] = '\0';
+        errors.fileEnded = false;
     }
     ~Decompressor() {
         jpeg_destroy_decompress(&cinfo);

@@ -38,8 +38,9 @@ class TestPicture : public QObject {
 private slots:
     void loadsByExtension_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("qtFormat"); // empty: written as JPEG by the fixture
+        QTest::addColumn<QByteArray>("qtFormat"); // empty or "noend": a JPEG fixture
         QTest::newRow("jpg") << "cover.jpg" << QByteArray();
+        QTest::newRow("jpg without its end marker") << "noend.jpg" << QByteArray("noend");
         QTest::newRow("jpeg, upper case") << "COVER.JPEG" << QByteArray();
         QTest::newRow("png through Qt") << "cover.png" << QByteArray("PNG");
         QTest::newRow("bmp through Qt") << "cover.bmp" << QByteArray("BMP");
@@ -51,6 +52,8 @@ private slots:
         const QString path = file(name);
         if (qtFormat.isEmpty())
             fixtures::writeJpeg(path, QSize(64, 48));
+        else if (qtFormat == "noend")
+            fixtures::writeJpegWithoutEndMarker(path, QSize(64, 48));
         else
             QVERIFY(fixtures::quadrantPicture(QSize(64, 48)).save(path, qtFormat.constData()));
         const QImage image = picture::load(path);
