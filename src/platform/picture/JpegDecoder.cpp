@@ -26,7 +26,9 @@ struct ErrorManager {
     bool fileEnded; // libjpeg met the end of the file and went on with a made-up end marker
 };
 
-extern "C" void errorExit(j_common_ptr cinfo) {
+extern "C" {
+
+static void errorExit(j_common_ptr cinfo) {
     auto* manager = reinterpret_cast<ErrorManager*>(cinfo->err);
     (*cinfo->err->format_message)(cinfo, manager->message);
     std::longjmp(manager->jump, 1);
@@ -36,7 +38,7 @@ extern "C" void errorExit(j_common_ptr cinfo) {
 // file that ends before the picture's data does is an error, not a grey half picture: libjpeg
 // reports the end of the file, then runs out of data in the middle of the picture. A file that only
 // lacks its end marker has all its data, and loads.
-extern "C" void emitMessage(j_common_ptr cinfo, int level) {
+static void emitMessage(j_common_ptr cinfo, int level) {
     auto* manager = reinterpret_cast<ErrorManager*>(cinfo->err);
     if (level >= 0)
         return;
@@ -49,7 +51,9 @@ extern "C" void emitMessage(j_common_ptr cinfo, int level) {
 }
 
 // libjpeg would print to stderr; the program reports through its own errors only.
-extern "C" void outputMessage(j_common_ptr) {}
+static void outputMessage(j_common_ptr) {}
+
+} // extern "C"
 
 // Owns the decompressor and the open file for the length of one decode.
 class Decompressor {
