@@ -203,7 +203,10 @@ QPixmap drawDecoration(int which, QSize size) {
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor c = accents().at(qAbs(which) % accents().size());
-    const QRectF r = QRectF(pixmap.rect()).adjusted(4, 4, -4, -4);
+    // The symbol keeps its proportions: it is drawn in the largest centred square.
+    const double side = qMin(size.width(), size.height());
+    const QRectF r =
+        QRectF((size.width() - side) / 2, (size.height() - side) / 2, side, side).adjusted(4, 4, -4, -4);
     QRadialGradient halo(r.center(), r.width() * 0.7);
     QColor h = c;
     h.setAlpha(70);
