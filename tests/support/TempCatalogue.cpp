@@ -109,6 +109,7 @@ void TempCatalogue::insertRecordsInto(const QString& tableFile, int n, int from)
         st.step();
         st.reset();
     }
+    db::sql::recount(conn.get(), tableFile);
     tx.commit();
 }
 

@@ -89,6 +89,7 @@ void BatchMove::execute() {
                 insert.reset();
                 ++moved;
             });
+            sql::recount(conn.get(), temp);
             tx.commit();
             conn.reset();
             // A hot journal left by the old table must not be replayed onto the new one.
@@ -134,6 +135,7 @@ void BatchMove::execute() {
     sql::Connection& conn = dst.conn;
     dst.fetchStmt.reset();
     int moved = 0;
+    int inserted = 0;
     {
         sql::Transaction tx(conn.get(), dst.path);
         const QString whereKey = keyConditions.join(QStringLiteral(" AND "));
@@ -211,7 +213,11 @@ void BatchMove::execute() {
             }
             st.reset();
             ++moved;
+            if (rowid < 0)
+                ++inserted;
         });
+        sql::adjustCount(conn.get(), m_mode == BatchMode::Delete ? -qint64(moved) : qint64(inserted),
+                         dst.path);
         tx.commit();
     }
     m_moved = moved;

@@ -126,6 +126,10 @@ Connection open(const QString& path, OpenMode mode) {
         throw EngineError(QStringLiteral("Cannot open table: %1 (%2)").arg(path, why));
     }
     harden(raw);
+    // The program's own tables are mapped: a fresh cursor reads its index pages without a copy.
+    // Files from elsewhere (removable media) are read through ordinary I/O.
+    if (mode == OpenMode::ReadWrite)
+        exec(raw, QStringLiteral("PRAGMA mmap_size=1073741824"), path);
     if (mode == OpenMode::Foreign)
         exec(raw, QStringLiteral("PRAGMA query_only=1"), path);
     return db;
@@ -319,6 +323,8 @@ void createSchema(sqlite3* db, const TableDef& def, const QString& path) {
         meta.bind(1, QStringLiteral("format")).bind(2, QString::fromLatin1(kFormat)).step();
         meta.reset();
         meta.bind(1, QStringLiteral("version")).bind(2, QString::fromLatin1(kVersion)).step();
+        meta.reset();
+        meta.bind(1, QStringLiteral("records")).bind(2, QStringLiteral("0")).step();
     }
     QStringList columns;
     {
@@ -464,6 +470,32 @@ TableDef readSchema(sqlite3* db, const QString& path) {
     return def;
 }
 
+qint64 storedCount(sqlite3* db, const QString& path) {
+    Statement st(db, QStringLiteral("SELECT value FROM kovalt_meta WHERE key = 'records'"), path);
+    if (!st.step())
+        return -1;
+    bool ok = false;
+    const qint64 n = st.column(0).toString().toLongLong(&ok);
+    return ok && n >= 0 ? n : -1;
+}
+
+void adjustCount(sqlite3* db, qint64 delta, const QString& path) {
+    Statement st(db,
+                 QStringLiteral("UPDATE kovalt_meta SET value = CAST(CAST(value AS INTEGER) + ? AS TEXT) "
+                                "WHERE key = 'records'"),
+                 path);
+    st.bind(1, delta);
+    st.step();
+}
+
+void recount(sqlite3* db, const QString& path) {
+    exec(db,
+         QStringLiteral("INSERT OR REPLACE INTO kovalt_meta(key, value) "
+                        "SELECT 'records', CAST(COUNT(*) AS TEXT) FROM %1")
+             .arg(QLatin1String(kRecords)),
+         path);
+}
+
 void integrityCheck(sqlite3* db, const QString& path) {
     Statement check(db, QStringLiteral("PRAGMA integrity_check"), path);
     QStringList problems;
@@ -472,6 +504,13 @@ void integrityCheck(sqlite3* db, const QString& path) {
     if (problems != QStringList{QStringLiteral("ok")})
         throw EngineError(
             QStringLiteral("Table is damaged: %1 (%2)").arg(path, problems.join(QStringLiteral("; "))));
+    const qint64 stored = storedCount(db, path);
+    Statement count(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(kRecords)), path);
+    if (stored >= 0 && count.step() && count.column(0).toLongLong() != stored)
+        throw EngineError(QStringLiteral("Table is damaged: %1 (record count %2, %3 stored)")
+                              .arg(path)
+                              .arg(count.column(0).toLongLong())
+                              .arg(stored));
 }
 
 } // namespace db::sql

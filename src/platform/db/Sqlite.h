@@ -93,7 +93,12 @@ void createSchema(sqlite3* db, const TableDef& def, const QString& path);
 // Reads and checks the layout: throws EngineError(Kind::NotOurs) unless the file is a table of
 // the engine whose metadata and record columns agree.
 TableDef readSchema(sqlite3* db, const QString& path);
-// SQLite's integrity check; throws naming the file and the first problem.
+// The record count kept in the metadata, changed in the same transaction as the records, so a
+// cursor learns the size of a large table without counting it. -1 when the file keeps none.
+qint64 storedCount(sqlite3* db, const QString& path);
+void adjustCount(sqlite3* db, qint64 delta, const QString& path);
+void recount(sqlite3* db, const QString& path); // sets the stored count from the records
+// SQLite's integrity check (and the stored count); throws naming the file and the first problem.
 void integrityCheck(sqlite3* db, const QString& path);
 
 } // namespace db::sql

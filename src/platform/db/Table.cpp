@@ -558,6 +558,7 @@ void Table::post() {
             sql::Statement id(d->conn.get(), QStringLiteral("SELECT last_insert_rowid()"), d->path);
             id.step();
             rowid = id.column(0).toLongLong();
+            sql::adjustCount(d->conn.get(), 1, d->path);
         } else {
             QStringList sets;
             for (const QString& c : columns)
@@ -630,6 +631,7 @@ void Table::deleteRecord() {
                           d->path);
         st.bind(1, d->currentRowid);
         st.step();
+        sql::adjustCount(d->conn.get(), -sql::changes(d->conn.get()), d->path);
         tx.commit();
     }
     const int oldPos = d->pos;
@@ -664,6 +666,7 @@ void Table::emptyTable() {
         d->fetchStmt.reset();
         sql::Transaction tx(d->conn.get(), path);
         sql::exec(d->conn.get(), QStringLiteral("DELETE FROM ") + recordsTable(), path);
+        sql::recount(d->conn.get(), path);
         tx.commit();
         d->rebuild();
         d->setPosition(0, true);
@@ -676,6 +679,7 @@ void Table::emptyTable() {
     sql::readSchema(conn.get(), path);
     sql::Transaction tx(conn.get(), path);
     sql::exec(conn.get(), QStringLiteral("DELETE FROM ") + recordsTable(), path);
+    sql::recount(conn.get(), path);
     tx.commit();
 }
 

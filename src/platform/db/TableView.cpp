@@ -154,6 +154,8 @@ void Table::Impl::rebuild() {
 int Table::Impl::recordCount() const {
     if (!active)
         return 0;
+    if (count < 0 && !ranged && !foreign)
+        count = int(sql::storedCount(conn.get(), path));
     if (count < 0) {
         sql::Statement st(conn.get(),
                           QStringLiteral("SELECT COUNT(*) FROM ") + recordsTable() + where(QString()), path);

@@ -1,0 +1,257 @@
+// Table engine figures at 100,000 and 1,000,000 catalogue records, each beside the same work done
+// in plain SQL through sqlite3 (the floor), and the peak memory. Figures are printed, never asserted.
+//   bench_engine [records...]   (default: 100000 1000000)
+
+#include <sys/resource.h>
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/db/BatchMove.h"
+#include "platform/db/Sqlite.h"
+#include "platform/db/Table.h"
+#include "store/CatalogueTables.h"
+#include "support/TempCatalogue.h"
+
+using namespace store::field;
+
+namespace {
+
+QTextStream out(stdout);
+
+double medianMs(int runs, const std::function<void()>& work) {
+    QList<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times << timer.nsecsElapsed() / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+long peakKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void report(const char* what, double engine, double floor) {
+    out << QStringLiteral("  %1 %2 ms   plain SQL %3 ms   ratio %4\n")
+               .arg(QLatin1String(what), -44)
+               .arg(engine, 9, 'f', 2)
+               .arg(floor, 9, 'f', 2)
+               .arg(floor > 0 ? engine / floor : 0.0, 5, 'f', 2);
+    out.flush();
+}
+
+struct Plain {
+    sqlite3* db = nullptr;
+    explicit Plain(const QString& path) {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        db::sql::registerCollation(db);
+    }
+    ~Plain() { sqlite3_close(db); }
+    // Steps through every row, touching each column like a reader would.
+    int rows(const char* text, const QVariantList& binds = {}) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, text, -1, &st, nullptr);
+        for (int i = 0; i < binds.size(); ++i) {
+            const QByteArray value = binds[i].toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+        }
+        int n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                sqlite3_column_text(st, c);
+            ++n;
+        }
+        sqlite3_finalize(st);
+        return n;
+    }
+};
+
+db::Table* openCatalogue(db::Table& t, const QString& index) {
+    t.setDatabaseName(store::kAlias);
+    t.setTableName(store::kCatalogueFile);
+    t.setIndexName(index);
+    t.open();
+    return &t;
+}
+
+void run(int records) {
+    TempCatalogue cat;
+    QElapsedTimer fill;
+    fill.start();
+    cat.insertRecords(records);
+    out << QStringLiteral("%1 records (filled in %2 s)\n")
+               .arg(records)
+               .arg(fill.elapsed() / 1000.0, 0, 'f', 1);
+    Plain plain(cat.catalogueFile());
+    const int runs = 5;
+
+    const double openEngine = medianMs(runs, [] {
+        db::Table t;
+        openCatalogue(t, store::indexes::ByTitle);
+        for (int i = 0; i < 20; ++i, t.next())
+            t.value(Title), t.value(Kind), t.value(Trama);
+    });
+    const double openPlain = medianMs(runs, [&] {
+        Plain fresh(cat.catalogueFile());
+        fresh.rows("SELECT rowid,* FROM records ORDER BY Title COLLATE KOVALT_NOCASE, rowid LIMIT 20");
+    });
+    report("open \"tit\", first 20 records (floor opens too)", openEngine, openPlain);
+
+    db::Table browse;
+    openCatalogue(browse, store::indexes::ByTitle);
+    const QString wanted = QStringLiteral("film %1").arg(records * 2 / 3, 7, 10, QLatin1Char('0'));
+    const double findEngine = medianMs(runs, [&] {
+        browse.first();
+        browse.findNearest(wanted);
+        browse.value(Title);
+    });
+    const double findPlain = medianMs(runs, [&] {
+        plain.rows("SELECT rowid,* FROM records WHERE Title COLLATE KOVALT_NOCASE >= ? "
+                   "ORDER BY Title COLLATE KOVALT_NOCASE, rowid LIMIT 1",
+                   {wanted});
+    });
+    report("find nearest (two thirds in)", findEngine, findPlain);
+    // The engine also learns the record's position (for the grid); the floor for that is a count.
+    const double positionPlain = medianMs(runs, [&] {
+        plain.rows("SELECT COUNT(*) FROM records WHERE Title COLLATE KOVALT_NOCASE < ?", {wanted});
+    });
+    report("  (plain SQL seek + position count)", findEngine, findPlain + positionPlain);
+
+    const QString kind = QStringLiteral("KIND 42");
+    int accepted = 0;
+    db::Table filtered; // the browse window's table is open before it filters
+    openCatalogue(filtered, store::indexes::ByKind);
+    filtered.setOnFilterRecord([&kind](db::Table& table) { return table.value(Kind).toString() == kind; });
+    const double filterEngine = medianMs(runs, [&] {
+        filtered.setFiltered(false);
+        filtered.cancelRange();
+        filtered.setRange(kind);
+        filtered.setFiltered(true);
+        accepted = filtered.recordCount();
+        filtered.value(Title);
+    });
+    const double filterPlain = medianMs(runs, [&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(plain.db,
+                           "SELECT rowid,* FROM records WHERE Kind COLLATE KOVALT_NOCASE = ? "
+                           "ORDER BY Kind COLLATE KOVALT_NOCASE, rowid",
+                           -1, &st, nullptr);
+        const QByteArray k = kind.toUtf8();
+        sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+        QList<qint64> ids;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+            if (QString::fromUtf8(text) == kind)
+                ids << sqlite3_column_int64(st, 0);
+        }
+        sqlite3_finalize(st);
+    });
+    report(qPrintable(QStringLiteral("filter by kind (%1 records, 1%)").arg(accepted)), filterEngine,
+           filterPlain);
+
+    const double countEngine = medianMs(runs, [] {
+        db::Table t;
+        openCatalogue(t, store::indexes::ForStatistics);
+        t.recordCount();
+    });
+    const double countPlain = medianMs(runs, [&] {
+        Plain fresh(cat.catalogueFile());
+        fresh.rows("SELECT COUNT(*) FROM records");
+    });
+    report("open \"tim\" + record count (floor opens too)", countEngine, countPlain);
+
+    // Append-update of 100,000 records from a floppy copy: half update, half are new.
+    const int moved = 100000;
+    db::Table::create(cat.floppyFile(), store::floppyDef());
+    TempCatalogue::insertRecordsInto(cat.floppyFile(), moved, records - moved / 2 + 1);
+    const double mergeEngine = medianMs(1, [] {
+        db::Table floppy, catalogue;
+        floppy.setDatabaseName(store::kFloppyFolder);
+        floppy.setTableName(store::kFloppyFile);
+        catalogue.setDatabaseName(store::kAlias);
+        catalogue.setTableName(store::kCatalogueFile);
+        db::BatchMove batch;
+        batch.setSource(&floppy);
+        batch.setDestination(&catalogue);
+        batch.setMode(db::BatchMode::AppendUpdate);
+        batch.execute();
+    });
+    // The floor does the same merge again (now every record updates) in one transaction.
+    const double mergePlain = medianMs(1, [&] {
+        sqlite3_exec(plain.db, "ATTACH DATABASE '" + QFile::encodeName(cat.floppyFile()) + "' AS f", nullptr,
+                     nullptr, nullptr);
+        sqlite3_exec(plain.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_stmt *src = nullptr, *find = nullptr, *upd = nullptr, *ins = nullptr;
+        sqlite3_prepare_v2(plain.db, "SELECT * FROM f.records", -1, &src, nullptr);
+        sqlite3_prepare_v2(plain.db, "SELECT rowid FROM main.records WHERE Title COLLATE KOVALT_NOCASE = ?",
+                           -1, &find, nullptr);
+        sqlite3_prepare_v2(
+            plain.db,
+            "UPDATE main.records SET Title=?1,Kind=?2,Lenght=?3,Filesize=?4,Actors=?5,Rate=?6,Ncd=?7,"
+            "Vcodec=?8,Videoformat=?9,Acodec=?10,Saw=?11,Trama=?12,Cover=?13,Id=?14 WHERE rowid=?15",
+            -1, &upd, nullptr);
+        sqlite3_prepare_v2(plain.db, "INSERT INTO main.records VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &ins,
+                           nullptr);
+        while (sqlite3_step(src) == SQLITE_ROW) {
+            sqlite3_bind_value(find, 1, sqlite3_column_value(src, 0));
+            const bool found = sqlite3_step(find) == SQLITE_ROW;
+            const sqlite3_int64 rowid = found ? sqlite3_column_int64(find, 0) : 0;
+            sqlite3_reset(find);
+            sqlite3_stmt* st = found ? upd : ins;
+            for (int i = 0; i < 14; ++i)
+                sqlite3_bind_value(st, i + 1, sqlite3_column_value(src, i));
+            if (found)
+                sqlite3_bind_int64(st, 15, rowid);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        for (sqlite3_stmt* st : {src, find, upd, ins})
+            sqlite3_finalize(st);
+        sqlite3_exec(plain.db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_exec(plain.db, "DETACH DATABASE f", nullptr, nullptr, nullptr);
+    });
+    report("append-update 100,000 records from a copy", mergeEngine, mergePlain);
+
+    browse.close();
+    filtered.close();
+    const double emptyEngine = medianMs(1, [] {
+        db::Table t;
+        t.setDatabaseName(store::kAlias);
+        t.setTableName(store::kCatalogueFile);
+        t.emptyTable();
+    });
+    cat.insertRecords(records);
+    const double emptyPlain = medianMs(1, [&] {
+        sqlite3_exec(plain.db, "BEGIN IMMEDIATE; DELETE FROM records; COMMIT", nullptr, nullptr, nullptr);
+    });
+    report("empty", emptyEngine, emptyPlain);
+    out << QStringLiteral("  peak memory so far: %1 MiB\n\n").arg(peakKiB() / 1024.0, 0, 'f', 1);
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QList<int> sizes;
+    for (const QString& arg : app.arguments().mid(1))
+        sizes << arg.toInt();
+    if (sizes.isEmpty())
+        sizes = {100000, 1000000};
+    for (int records : sizes)
+        run(records);
+    return 0;
+}
