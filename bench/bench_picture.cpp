@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/picture/JpegDecoder.h"
 #include "platform/picture/Picture.h"
 #include "support/JpegFixtures.h"
 
@@ -49,11 +50,17 @@ int main(int argc, char** argv) {
         fullSize = image.size();
         return image.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     });
+    const Figure decodeOnly = measure(runs, [&] { return picture::load(path); });
     out << "4000 x 3000 JPEG -> thumbnail within 105 x 105, median of " << runs << " runs\n";
     out << "  loadScaled (1/8 DCT decode + scale): " << QString::number(scaled.medianMs, 'f', 1)
         << " ms, thumbnail " << scaled.decoded.width() << " x " << scaled.decoded.height() << "\n";
     out << "  load + QImage::scaled (full decode " << fullSize.width() << " x " << fullSize.height()
         << "): " << QString::number(full.medianMs, 'f', 1) << " ms\n";
+    out << "    of which the full decode alone: " << QString::number(decodeOnly.medianMs, 'f', 1) << " ms\n";
+    const QSize reduced = picture::jpeg::decode(path, bounds).size();
+    out << "  decoded pixels held: " << reduced.width() << " x " << reduced.height() << ", "
+        << QString::number(double(reduced.width()) * reduced.height() * 4 / 1e6, 'f', 2) << " MB, against "
+        << QString::number(double(fullSize.width()) * fullSize.height() * 4 / 1e6, 'f', 1) << " MB full\n";
     out << "  speed-up: " << QString::number(full.medianMs / scaled.medianMs, 'f', 1) << "x\n";
     return 0;
 }
