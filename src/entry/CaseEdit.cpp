@@ -1,3 +1,4 @@
+// An edit box that converts its text to one letter case as it is typed or set.
 #include "entry/CaseEdit.h"
 
 CaseEdit::CaseEdit(Case letterCase, QWidget* parent) : QLineEdit(parent), m_case(letterCase) {

@@ -1,3 +1,4 @@
+// The title entry window: its handlers, the inspection of AVI files, the lists, the reset.
 #include "entry/Unit3.h"
 
 #include <QCheckBox>
@@ -11,18 +12,15 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "app/Artwork.h"
 #include "app/Product.h"
 #include "app/Unit1.h"
 #include "app/Unit15.h"
 #include "entry/CaseEdit.h"
 #include "entry/Unit4.h"
-#include "platform/db/DataSource.h"
 #include "platform/db/Table.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HandlerGuard.h"
-#include "platform/widgets/ImageButton.h"
 #include "platform/widgets/LanguageRadio.h"
 #include "store/PickListBoxes.h"
 
@@ -34,50 +32,6 @@ const QString aviFilter = QStringLiteral("Avi Video (*.avi)");
 const QString coverFilter = QStringLiteral("Jpg Images (*.jpg)");
 const QString titleTakenMessage = QStringLiteral("ERROR! TITLE ALREADY IN DATABASE!");
 
-// The colours that group the fields.
-const QColor valueBlue(0, 0, 255);
-const QColor audioRed(255, 0, 0);
-const QColor discGreen(0, 128, 0);
-const QColor labelYellow(255, 255, 0);
-const QColor labelLime(0, 255, 0);
-const QColor comboOrange(255, 128, 0);
-const QColor titleYellow(255, 255, 0);
-const QColor moneyGreen(192, 220, 192);
-const QColor coverGrey(192, 192, 192);
-
-QFont verdana(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-void paint(QWidget* widget, const QColor& text, const QColor& base = Qt::white) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::WindowText, text);
-    widget->setPalette(palette);
-}
-
-QLabel* label(QWidget* parent, int x, int y, const QString& text, const QColor& colour) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(verdana(11, true));
-    paint(l, colour);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
-
-QLabel* picture(QWidget* parent, const QPixmap& pixmap, const QRect& place) {
-    auto* p = new QLabel(parent);
-    p->setGeometry(place);
-    p->setPixmap(pixmap);
-    p->setScaledContents(true);
-    return p;
-}
-
 } // namespace
 
 TINSERTREC::TINSERTREC(QWidget* parent, const QStringList& arguments) : TForm(parent) {
@@ -86,143 +40,6 @@ TINSERTREC::TINSERTREC(QWidget* parent, const QStringList& arguments) : TForm(pa
     setAcceptDrops(true);
     buildControls();
     FormCreate(arguments);
-}
-
-void TINSERTREC::buildControls() {
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-    setAutoFillBackground(true);
-    picture(this, artwork::background(QSize(692, 473), 2), QRect(0, 0, 692, 473));
-    picture(this, artwork::titleBanner(QStringLiteral("New Title"), QSize(300, 50)), QRect(192, 8, 300, 50));
-    const QList<QPoint> decorations{{48, 104}, {264, 104}, {48, 312}, {472, 216}, {264, 296}};
-    for (int i = 0; i < decorations.size(); ++i)
-        picture(this, artwork::decoration(i, QSize(150, 50)), QRect(decorations[i], QSize(150, 50)));
-
-    auto edit = [this](CaseEdit::Case letterCase, QRect place, const QColor& colour) {
-        auto* e = new CaseEdit(letterCase, this);
-        e->setGeometry(place);
-        e->setFont(verdana(11, true));
-        paint(e, colour);
-        return e;
-    };
-    using C = CaseEdit::Case;
-    Edit1 = edit(C::Upper, {40, 72, 401, 21}, Qt::black);
-    paint(Edit1, Qt::black, titleYellow);
-    BOXFILESIZE = edit(C::Upper, {40, 176, 89, 21}, valueBlue);
-    BOXLENGHT = edit(C::Upper, {136, 176, 81, 21}, valueBlue);
-    boxWidth = edit(C::Upper, {40, 224, 81, 21}, valueBlue);
-    BOXHEIGHT = edit(C::Upper, {136, 224, 81, 21}, valueBlue);
-    boxVideoCodec = edit(C::Upper, {40, 272, 81, 21}, valueBlue);
-    BOXFPS = edit(C::Upper, {136, 272, 57, 21}, valueBlue);
-    BOXAUDIOCODEC = edit(C::Normal, {296, 176, 89, 21}, audioRed);
-    BOXAUDIOBIT = edit(C::Upper, {296, 224, 89, 21}, audioRed);
-    BOXSAMPLE = edit(C::Upper, {296, 272, 89, 21}, audioRed);
-    Edit4 = edit(C::Upper, {42, 384, 65, 21}, discGreen);
-    Edit4->setMaxLength(7);
-    boxnumcd = edit(C::Upper, {152, 384, 57, 21}, discGreen);
-    Edit2 = edit(C::Lower, {456, 443, 193, 19}, Qt::black);
-    paint(Edit2, Qt::black, coverGrey);
-    QFont small(QStringLiteral("serif"));
-    small.setPixelSize(10);
-    Edit2->setFont(small);
-    AUDIOID = edit(C::Normal, {24, 8, 33, 21}, audioRed);
-    AUDIOID->setText(QStringLiteral("AUDIOID"));
-    AUDIOID->hide();
-
-    auto button = [this](const QString& caption, int y) {
-        auto* b = new QPushButton(caption, this);
-        b->setGeometry(272, y, 137, 25);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setFont(verdana(11, true));
-        return b;
-    };
-    Button1 = button(QStringLiteral("Open File"), 344);
-    Button2 = button(QStringLiteral("Insert in database"), 376);
-    Button3 = button(QStringLiteral("Reset All"), 408);
-    Button4 = button(QStringLiteral("Cover Link..."), 440);
-
-    auto combo = [this](int y) {
-        auto* c = new QComboBox(this);
-        c->setEditable(true);
-        // A typed text goes into the record only, never into the list.
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->setGeometry(456, y, 193, 21);
-        c->setFont(verdana(11, true));
-        paint(c, Qt::black, comboOrange);
-        c->setCurrentIndex(-1);
-        return c;
-    };
-    BOXKINDS = combo(72);
-    BOXACTORS = combo(120);
-    BOXRATE = combo(192);
-    BOXRATE->setEnabled(false);
-
-    saw = new QCheckBox(QStringLiteral("Already Saw"), this);
-    saw->setGeometry(456, 152, 169, 17);
-    saw->setFont(verdana(11, true));
-    saw->setCursor(Qt::PointingHandCursor);
-    paint(saw, labelYellow);
-    Check = new QCheckBox(QStringLiteral("Check"), this);
-    Check->setGeometry(64, 8, 41, 17);
-    Check->setChecked(true);
-    Check->hide();
-
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setGeometry(456, 272, 193, 161);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setFont(verdana(11, false));
-    paint(Memo1, Qt::black, moneyGreen);
-
-    Radio2 = new LanguageRadio(Language::English, QPoint(72, 424), this);
-    Radio1 = new LanguageRadio(Language::Italian, QPoint(72, 448), this);
-    Radio2->setChecked(true);
-
-    ImgBtn1 = new ImageButton(this);
-    ImgBtn1->setGeometry(600, 8, 70, 30);
-    ImgBtn1->setFaces(artwork::helpButtonFace(false), artwork::helpButtonFace(true),
-                      artwork::helpButtonFace(true));
-    ImgBtn1->setHint(QStringLiteral("HELP FOR THIS PAGE"));
-    ImgBtn1->setCursor(Qt::PointingHandCursor);
-
-    Label10 = label(this, 40, 56, QStringLiteral("Title"), labelYellow);
-    Label1 = label(this, 40, 160, QStringLiteral("File Size (Mb)"), labelYellow);
-    Label2 = label(this, 136, 160, QStringLiteral("Duration"), labelYellow);
-    Label3 = label(this, 40, 208, QStringLiteral("Video Width"), labelYellow);
-    Label4 = label(this, 136, 208, QStringLiteral("Video Height"), labelYellow);
-    Label5 = label(this, 40, 256, QStringLiteral("Video Codec"), labelYellow);
-    Label6 = label(this, 136, 256, QStringLiteral("FPS"), labelYellow);
-    Label7 = label(this, 300, 160, QStringLiteral("Audio Codec"), audioRed);
-    Label8 = label(this, 318, 208, QStringLiteral("Bitrate"), audioRed);
-    Label9 = label(this, 302, 256, QStringLiteral("Samplerate"), audioRed);
-    Label11 = label(this, 40, 368, QStringLiteral("Support ID"), labelLime);
-    Label12 = label(this, 152, 368, QStringLiteral("N\u00b0 of CD"), labelLime);
-    Label13 = label(this, 456, 56, QStringLiteral("Kind"), labelYellow);
-    Label14 = label(this, 456, 104, QStringLiteral("Main Actor"), labelYellow);
-    Label15 = label(this, 456, 176, QStringLiteral("Rate this film"), labelYellow);
-
-    Sound2 = new SoundPlayer(QStringLiteral("sounds\\02.wav"), this);
-    Table1 = new db::Table(this);
-    Table1->setDatabaseName(QStringLiteral("KOVALT"));
-    Table1->setTableName(QStringLiteral("Kovalt.DB"));
-    Table1->setOnPostError(
-        [this](db::Table& table, const db::EngineError& error) { Table1PostError(table, error); });
-    DataSource1 = new db::DataSource(this);
-    DataSource1->setDataSet(Table1);
-
-    auto handle = [this](auto* sender, auto signal, void (TINSERTREC::*handler)()) {
-        connect(sender, signal, this,
-                [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
-    };
-    handle(Button1, &QPushButton::clicked, &TINSERTREC::Button1Click);
-    handle(Button2, &QPushButton::clicked, &TINSERTREC::Button2Click);
-    handle(Button3, &QPushButton::clicked, &TINSERTREC::Button3Click);
-    handle(Button4, &QPushButton::clicked, &TINSERTREC::Button4Click);
-    // The handler runs on a click and whenever the program changes the checked state.
-    handle(saw, &QCheckBox::toggled, &TINSERTREC::sawClick);
-    handle(Radio1, &LanguageRadio::chosen, &TINSERTREC::Radio1Click);
-    handle(Radio2, &LanguageRadio::chosen, &TINSERTREC::Radio2Click);
-    handle(ImgBtn1, &ImageButton::clicked, &TINSERTREC::ImgBtn1Click);
 }
 
 void TINSERTREC::FormCreate(const QStringList& arguments) {

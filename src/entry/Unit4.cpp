@@ -1,3 +1,4 @@
+// The insert confirmation: the question, the clapper, and the new record built field by field.
 #include "entry/Unit4.h"
 
 #include <QCheckBox>
