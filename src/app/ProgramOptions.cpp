@@ -82,7 +82,7 @@ QList<Shot> tour() {
         {"main-menu.png", [] { return static_cast<QWidget*>(MAIN); }, [](QWidget*) {}},
         {"browse.png", viaMenu([] { MAIN->ImgBtn1Click(); }, [] { return GUARDA; }), closeForm},
         {"browse-help.png", shown([] { return GUARDAHELP; }), hideForm},
-        {"title-entry.png", viaMenu([] { MAIN->ImgBtn5Click(); }, [] { return INSERTREC; }), closeForm},
+        {"title-entry-empty.png", viaMenu([] { MAIN->ImgBtn5Click(); }, [] { return INSERTREC; }), closeForm},
         {"title-entry-help.png", shown([] { return INSERTRECHELP; }), hideForm},
         {"record-editor.png", viaMenu([] { MAIN->ImgBtn6Click(); }, [] { return UTILITY; }), closeForm},
         {"record-editor-help.png", shown([] { return UTILITYHELP; }), hideForm},
