@@ -4,25 +4,32 @@
 //
 //   bench_browse                 # 1,000 / 100,000 / 1,000,000 records
 //   bench_browse 1000 50000      # chosen sizes
+//   xvfb-run -a -s "-screen 0 1280x800x24" bench_browse --screenshots docs
+//                                # the browse window and the preview over a few films with covers
 #include <algorithm>
 
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QProcess>
 #include <QTest>
 
-#include "support/TempCatalogue.h"
+#include "browse/CoverPicture.h"
 #include "browse/Unit6.h"
+#include "browse/Unit8.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/widgets/DBGrid.h"
+#include "support/TempCatalogue.h"
 
 namespace {
 
@@ -178,12 +185,101 @@ int runWindow(int records, const FloorFigures& floor) {
     return 0;
 }
 
+// ---- screenshots: a few films with covers painted here, the window and the preview ----
+
+QString paintCover(const QString& folder, const QString& title, const QColor& tone) {
+    QImage cover(530, 690, QImage::Format_RGB32);
+    QPainter p(&cover);
+    QLinearGradient sky(0, 0, 0, cover.height());
+    sky.setColorAt(0, tone.lighter(160));
+    sky.setColorAt(1, tone.darker(300));
+    p.fillRect(cover.rect(), sky);
+    p.setPen(QPen(Qt::white, 6));
+    p.drawRect(cover.rect().adjusted(12, 12, -12, -12));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(54);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(cover.rect().adjusted(30, 0, -30, -120), Qt::AlignCenter | Qt::TextWordWrap, title);
+    p.end();
+    const QString path =
+        QDir(folder).filePath(title.toLower().replace(QLatin1Char(' '), QLatin1Char('_')) + ".jpg");
+    cover.save(path, "JPEG", 90);
+    return path;
+}
+
+int takeScreenshots(const QString& folder) {
+    ui::ScriptedDialogs dialogs;
+    RecordingSoundDevice silence;
+    TempCatalogue catalogue;
+    QDir covers(catalogue.root());
+    covers.mkpath(QStringLiteral("Covers"));
+    const QString coverFolder = covers.filePath(QStringLiteral("Covers"));
+    struct Sample {
+        const char *title, *kind, *actor, *rate, *length, *plot;
+        QColor tone;
+    };
+    const QList<Sample> samples{
+        {"ALIEN", "Horror", "Sigourney Weaver", "Great", "01:57:00",
+         "The crew of a towing ship answers a distress call.\r\nWhat they bring aboard\r\nhunts them one by "
+         "one.",
+         QColor(40, 90, 60)},
+        {"BLADE RUNNER", "Sci-Fi", "Harrison Ford", "Great", "01:57:00",
+         "Los Angeles, 2019.\r\nA retired hunter is called back\r\nto find four replicants.",
+         QColor(200, 90, 30)},
+        {"CASABLANCA", "Drama", "Humphrey Bogart", "Good", "01:42:00",
+         "Of all the gin joints in all the towns in all the world,\r\nshe walks into mine.",
+         QColor(90, 90, 110)},
+        {"ERASERHEAD", "Drama", "Jack Nance", "Great", "01:29:00", "In heaven everything is fine.",
+         QColor(60, 60, 60)},
+        {"FARGO", "Thriller", "Frances McDormand", "Good", "01:38:00",
+         "A car salesman in debt arranges\r\nthe kidnapping of his own wife.", QColor(70, 120, 200)},
+    };
+    for (const Sample& s : samples)
+        catalogue.addFilm({.title = s.title,
+                           .kind = s.kind,
+                           .lenght = s.length,
+                           .filesize = 700.0,
+                           .actors = s.actor,
+                           .rate = s.rate,
+                           .ncd = "1",
+                           .saw = true,
+                           .trama = s.plot,
+                           // stored in lower case, as the title entry window writes it
+                           .cover = paintCover(coverFolder, s.title, s.tone).toLower(),
+                           .id = "CD001"});
+    TGUARDA browse;
+    TPREVIEW preview;
+    GUARDA = &browse;
+    PREVIEW = &preview;
+    browse.Show();
+    browse.Edit1->setText(QStringLiteral("BLADE"));
+    QTest::qWait(500);
+    QDir().mkpath(folder);
+    browse.grab().save(QDir(folder).filePath(QStringLiteral("browse.png")));
+    QTest::mouseClick(browse.Image2, Qt::LeftButton, {}, browse.Image2->rect().center());
+    QTest::qWait(2500); // the plot climbs into the band
+    preview.grab().save(QDir(folder).filePath(QStringLiteral("preview.png")));
+    preview.Image1Click();
+    const bool stepped =
+        browse.Table1->value(QStringLiteral("Title")).toString() == QStringLiteral("CASABLANCA");
+    std::printf("browse.png and preview.png written to %s; the preview stepped %s\n", qPrintable(folder),
+                stepped ? "to the next film" : "nowhere (unexpected)");
+    GUARDA = nullptr;
+    PREVIEW = nullptr;
+    return stepped ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    const bool screenshots = argc > 1 && qstrcmp(argv[1], "--screenshots") == 0;
+    if (!screenshots)
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (screenshots)
+        return takeScreenshots(args.value(1, QStringLiteral("docs")));
     if (args.value(0) == QStringLiteral("--window")) {
         const FloorFigures floor{args.value(2).toDouble(), args.value(3).toDouble(), args.value(4).toDouble(),
                                  args.value(5).toDouble()};

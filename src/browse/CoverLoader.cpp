@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/Artwork.h"
+#include "app/Unit2.h"
 #include "platform/EngineConfig.h"
 #include "platform/WinPath.h"
 #include "platform/picture/Picture.h"
@@ -29,8 +30,8 @@ QImage tryLoad(const QString& storedPath, QSize bounds, const EngineConfig& conf
 } // namespace
 
 QImage placeholder() {
-    // PENDING-SHELL: the resource window's Image1 holds this picture once it lands.
-    return artwork::placeholderCover();
+    // The resource window holds it; before that window exists (tests of one window) it is drawn here.
+    return RISORSE ? RISORSE->placeholder() : artwork::placeholderCover();
 }
 
 QImage load(const QString& storedPath, QSize bounds, const EngineConfig& config) {

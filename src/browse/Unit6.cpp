@@ -9,6 +9,8 @@
 
 #include "app/Artwork.h"
 #include "app/Product.h"
+#include "app/Unit1.h"
+#include "app/Unit14.h"
 #include "browse/CoverLoader.h"
 #include "browse/CoverPicture.h"
 #include "browse/Unit8.h"
@@ -260,7 +262,8 @@ void TGUARDA::FormShow() {
 
 void TGUARDA::FormClose() {
     Table1->close();
-    // PENDING-SHELL: MAIN->Show() once the main menu lands.
+    if (MAIN)
+        MAIN->Show();
 }
 
 void TGUARDA::Table1AfterScroll() {
@@ -409,7 +412,8 @@ void TGUARDA::Image2Click() {
 
 void TGUARDA::ImgBtn1Click() {
     Sound2->Play();
-    // PENDING-SHELL: GUARDAHELP->ShowModal() once the help windows land.
+    if (GUARDAHELP)
+        GUARDAHELP->ShowModal();
 }
 
 void TGUARDA::Radio1Click() {

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/Unit14.h"
 #include "browse/BrowseCatalogue.h"
-#include "support/JpegFixtures.h"
 #include "browse/CoverLoader.h"
 #include "browse/CoverPicture.h"
 #include "browse/Unit6.h"
@@ -21,7 +21,9 @@
 #include "platform/widgets/DBMemo.h"
 #include "platform/widgets/DBNavigator.h"
 #include "platform/widgets/DBText.h"
+#include "platform/widgets/ImageButton.h"
 #include "platform/widgets/LanguageRadio.h"
+#include "support/JpegFixtures.h"
 
 namespace {
 
@@ -102,6 +104,7 @@ private slots:
     void languageTable_data();
     void languageTable();
     void languageSwitchKeepsFilter();
+    void helpButtonOpensItsHelpModally();
 };
 
 void TestGuarda::showingSetsTitleOrderAndPrompts() {
@@ -205,14 +208,16 @@ void TestGuarda::typingFiltersAtEveryKeyStroke() {
     b.show();
     QLineEdit* edit = b.window.Kind->lineEdit();
     edit->setFocus();
+    edit->selectAll(); // the prompt is replaced by what is typed
     QTest::keyClicks(edit, "Dra");
     QCOMPARE(viewTitles(*b.window.Table1), QStringList());
     QTest::keyClicks(edit, "ma");
     QCOMPARE(viewTitles(*b.window.Table1), (QStringList{"CASABLANCA", "ERASERHEAD"}));
     // Picking an entry from the list filters too.
     b.window.Actors->addItems({"Jack Nance", "Sigourney Weaver"});
-    b.window.Actors->setCurrentIndex(-1);
-    b.window.Actors->textActivated("Sigourney Weaver");
+    // What a pick from the list does: the entry becomes the box's text, then the activation.
+    b.window.Actors->setCurrentIndex(1);
+    emit b.window.Actors->textActivated(b.window.Actors->currentText());
     QCOMPARE(b.window.Table1->indexName(), QStringLiteral("att"));
     QCOMPARE(viewTitles(*b.window.Table1), QStringList{"ALIEN"});
     QCOMPARE(b.window.Kind->currentText(), kindPrompt);
@@ -447,6 +452,19 @@ void TestGuarda::languageSwitchKeepsFilter() {
     // The prompt begins with a blank, which sorts first: the first record of the view is current.
     QCOMPARE(currentTitle(*b.window.Table1), QStringLiteral("ALIEN"));
     QCOMPARE(b.window.rate->currentText(), QStringLiteral("Great"));
+}
+
+void TestGuarda::helpButtonOpensItsHelpModally() {
+    Browse b;
+    TGUARDAHELP help;
+    GUARDAHELP = &help;
+    b.show();
+    b.window.ImgBtn1->click();
+    GUARDAHELP = nullptr;
+    QCOMPARE(b.dialogs.modals.size(), 1);
+    QCOMPARE(b.dialogs.modals[0].data(), &help);
+    QCOMPARE(b.sounds.played.size(), 1);
+    QVERIFY(b.sounds.played[0].endsWith(QStringLiteral("02.wav")));
 }
 
 QTEST_MAIN(TestGuarda)

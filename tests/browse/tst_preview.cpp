@@ -9,7 +9,6 @@
 #include <QTest>
 
 #include "browse/BrowseCatalogue.h"
-#include "support/JpegFixtures.h"
 #include "browse/CoverLoader.h"
 #include "browse/CoverPicture.h"
 #include "browse/Unit6.h"
@@ -17,7 +16,10 @@
 #include "platform/db/Table.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "platform/widgets/DBGrid.h"
+#include "platform/widgets/DBMemo.h"
 #include "platform/widgets/ScrollingCredits.h"
+#include "support/JpegFixtures.h"
 
 namespace {
 

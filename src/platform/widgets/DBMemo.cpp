@@ -4,6 +4,22 @@
 #include "platform/Error.h"
 #include "platform/ui/HandlerGuard.h"
 
+namespace {
+
+// True when the text holds a run without any blank longer than a word could be.
+bool hasUnbrokenRun(const QString& text) {
+    constexpr int longestWord = 200;
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > longestWord)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(&m_link, &DBFieldLink::dataChange, this, &DBMemo::reload);
@@ -19,8 +35,12 @@ void DBMemo::reload() {
     // Stored texts end their lines with CR LF; the box holds one line end per line.
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     m_loading = true;
-    if (shown != toPlainText())
+    if (shown != toPlainText()) {
+        // Word wrapping searches each unbroken run for a break, which costs the square of its length:
+        // a megabyte typed as one word would freeze the window. Such text is wrapped anywhere.
+        setWordWrapMode(hasUnbrokenRun(shown) ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
         setPlainText(shown);
+    }
     m_loading = false;
     m_modified = false;
 }
