@@ -95,7 +95,9 @@ private:
 //  - throws AviError (see isReadError() for how the window reports each kind); nothing changed.
 //  - otherwise the new totals and the texts for the boxes.
 // Reads only header fields: one open, one positioned read of the header block (further positioned
-// reads only for fields the header sizes place beyond it), one close.
+// reads only for fields the header sizes place beyond it), one close. A large file written in several
+// RIFF chunks (its header list holds the "odml" extended header and the file is longer than its first
+// chunk) counts with the file's length and the extended header's frame total, not the first chunk's.
 std::optional<AviResult> inspectAvi(const AviTotals& totals, const QString& path, AviLanguage language);
 
 // The same inspection on a whole file already in memory (its length is bytes.size()); `path` only
