@@ -55,7 +55,7 @@ one_process() {
 
 echo "== $count AVI files ($(stat -c %s "$work/film.avi") bytes each), $(nproc) CPU(s), $(uname -sr)"
 echo "-- one process per file"
-per_file "true FILE (starting a process, the floor)" true
+per_file "/bin/true FILE (starting a process)" /bin/true
 per_file "kovalt-inspect FILE" "$program"
 per_file "ffprobe -show_streams FILE" ffprobe -v error -show_streams -show_format
 per_file "mediainfo FILE" mediainfo
