@@ -146,6 +146,7 @@ int runWindow(int records, const FloorFigures& floor) {
     window.Show();
     window.grab();
     const double firstPaint = ms(timer);
+    const long afterShowKb = statusKb("VmHWM:");
     if (window.Table1->recordCount() != records)
         std::printf("  (the view holds %d records, not %d)\n", window.Table1->recordCount(), records);
 
@@ -157,6 +158,7 @@ int runWindow(int records, const FloorFigures& floor) {
         window.grab();
         filters << ms(timer);
     }
+    const long afterFilterKb = statusKb("VmHWM:");
     window.Button1Click();
     for (int i = 0; i < repeats; ++i) {
         timer.restart();
@@ -164,6 +166,7 @@ int runWindow(int records, const FloorFigures& floor) {
         window.grab();
         searches << ms(timer);
     }
+    const long afterSearchKb = statusKb("VmHWM:");
     for (int i = 0; i < repeats; ++i) {
         window.Table1->first();
         window.grab();
@@ -181,6 +184,11 @@ int runWindow(int records, const FloorFigures& floor) {
     print("scroll to end of grid", median(ends), floor.end);
     std::printf("  %-26s %ld kB above the %ld kB before the window (peak %ld kB)\n", "memory",
                 statusKb("VmHWM:") - baseKb, baseKb, statusKb("VmHWM:"));
+    // The engine maps the table file: pages it reads count as resident file pages, not as heap.
+    std::printf("  %-26s peak after show %ld, after filters %ld, after searches %ld kB; now heap %ld kB, "
+                "mapped files %ld kB\n",
+                "memory by step", afterShowKb, afterFilterKb, afterSearchKb, statusKb("RssAnon:"),
+                statusKb("RssFile:"));
     GUARDA = nullptr;
     return 0;
 }
