@@ -5,7 +5,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "support/TempCatalogue.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Table.h"
 #include "platform/ui/ScriptedDialogs.h"
@@ -15,6 +14,7 @@
 #include "platform/widgets/DBMemo.h"
 #include "platform/widgets/DBNavigator.h"
 #include "platform/widgets/DBText.h"
+#include "support/TempCatalogue.h"
 
 namespace {
 
@@ -53,6 +53,7 @@ private slots:
     void fieldControlsOnEmptyView();
     void editableControlsWriteBackOnPost();
     void readOnlyCheckBoxIgnoresClicks();
+    void editableGridWritesCellThroughEngine();
 };
 
 void TestDBControls::gridModelHoldsUnderCursorMoves_data() {
@@ -252,6 +253,32 @@ void TestDBControls::readOnlyCheckBoxIgnoresClicks() {
     saw.click();
     QVERIFY(!saw.isChecked());
     QCOMPARE(f.table.state(), db::TableState::Browse);
+}
+
+void TestDBControls::editableGridWritesCellThroughEngine() {
+    Fixture f(3);
+    DBGrid grid;
+    grid.addColumn(QStringLiteral("Title"), QStringLiteral("Title"), 200);
+    grid.setDataSource(&f.source);
+    f.table.open();
+    const QModelIndex second = grid.model()->index(1, 0);
+    QVERIFY(!(grid.model()->flags(second) & Qt::ItemIsEditable)); // read-only by default
+    QVERIFY(!grid.model()->setData(second, QStringLiteral("X")));
+
+    grid.setReadOnly(false);
+    QVERIFY(grid.model()->flags(second) & Qt::ItemIsEditable);
+    QVERIFY(grid.model()->setData(second, QStringLiteral("RENAMED")));
+    // The cursor went to the edited row, which shows its pending value until it is posted.
+    QCOMPARE(f.table.recNo(), 1);
+    QCOMPARE(f.table.state(), db::TableState::Edit);
+    QCOMPARE(second.data().toString(), QStringLiteral("RENAMED"));
+    f.table.post();
+    db::Table check;
+    check.setDatabaseName(QStringLiteral("KOVALT"));
+    check.setTableName(QStringLiteral("Kovalt.DB"));
+    check.open();
+    QVERIFY(check.findKey(QStringLiteral("RENAMED")));
+    QVERIFY(!check.findKey(QStringLiteral("FILM 001")));
 }
 
 QTEST_MAIN(TestDBControls)
