@@ -105,6 +105,7 @@ private slots:
     void languageTable();
     void languageSwitchKeepsFilter();
     void helpButtonOpensItsHelpModally();
+    void unreachableCatalogueStillOpensWindow();
 };
 
 void TestGuarda::showingSetsTitleOrderAndPrompts() {
@@ -465,6 +466,20 @@ void TestGuarda::helpButtonOpensItsHelpModally() {
     QCOMPARE(b.dialogs.modals[0].data(), &help);
     QCOMPARE(b.sounds.played.size(), 1);
     QVERIFY(b.sounds.played[0].endsWith(QStringLiteral("02.wav")));
+}
+
+void TestGuarda::unreachableCatalogueStillOpensWindow() {
+    Browse b;
+    QVERIFY(QFile::remove(b.catalogue.catalogueFile()));
+    b.window.Show();
+    // The engine's error, once; the rest of the set-up is skipped and the window is usable, empty.
+    QCOMPARE(unexpectedErrors(b.dialogs).size(), 1);
+    QVERIFY(b.window.isVisible());
+    QVERIFY(!b.window.Table1->active());
+    QCOMPARE(b.window.DBGrid1->model()->rowCount(), 0);
+    QCOMPARE(b.window.Image2->picture(), cover::placeholder());
+    b.window.Edit1->setText("A"); // searching an unopened view does nothing
+    QCOMPARE(unexpectedErrors(b.dialogs).size(), 1);
 }
 
 QTEST_MAIN(TestGuarda)
