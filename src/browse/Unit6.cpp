@@ -26,6 +26,7 @@
 #include "platform/widgets/ImageButton.h"
 #include "platform/widgets/LanguageRadio.h"
 #include "platform/widgets/LinkLabel.h"
+#include "store/CatalogueTables.h"
 #include "store/PickListBoxes.h"
 
 TGUARDA* GUARDA = nullptr;
@@ -40,10 +41,10 @@ const QString englishSearchPrompt = QStringLiteral(" Fast Search...");
 const QString italianSearchPrompt = QStringLiteral(" Ricerca Rapida...");
 
 // Which filter box an index stands for, and the field it compares.
-const QString kindIndex = QStringLiteral("gen");
-const QString actorIndex = QStringLiteral("att");
-const QString rateIndex = QStringLiteral("giu");
-const QString titleIndex = QStringLiteral("tit");
+const QString& kindIndex = store::indexes::ByKind;
+const QString& actorIndex = store::indexes::ByActor;
+const QString& rateIndex = store::indexes::ByRate;
+const QString& titleIndex = store::indexes::ByTitle;
 
 QFont verdana(int pixelSize, bool bold) {
     QFont font(QStringLiteral("Verdana"));
@@ -96,8 +97,8 @@ TGUARDA::TGUARDA(QWidget* parent) : TForm(parent) {
     setClientSize(692, 473);
     setCaption(product::caption);
     Table1 = new db::Table(this);
-    Table1->setDatabaseName(QStringLiteral("KOVALT"));
-    Table1->setTableName(QStringLiteral("Kovalt.DB"));
+    Table1->setDatabaseName(store::kAlias);
+    Table1->setTableName(store::kCatalogueFile);
     Table1->setIndexName(titleIndex);
     Table1->setOnFilterRecord([this](db::Table& table) { return Table1FilterRecord(table); });
     DataSource1 = new db::DataSource(this);
