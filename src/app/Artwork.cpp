@@ -456,38 +456,4 @@ QPixmap appIcon(int size) {
     });
 }
 
-QPixmap ukFlag(QSize size) {
-    return cached(QStringLiteral("flag/uk/%1").arg(sizeKey(size)), [=] {
-        QPixmap pixmap = blank(size, QColor(0x01, 0x21, 0x69));
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        const double w = size.width(), h = size.height();
-        p.setPen(QPen(Qt::white, h / 5));
-        p.drawLine(QPointF(0, 0), QPointF(w, h));
-        p.drawLine(QPointF(w, 0), QPointF(0, h));
-        p.setPen(QPen(QColor(0xc8, 0x10, 0x2e), h / 12));
-        p.drawLine(QPointF(0, 0), QPointF(w, h));
-        p.drawLine(QPointF(w, 0), QPointF(0, h));
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(w / 2 - h / 6, 0, h / 3, h));
-        p.drawRect(QRectF(0, h / 2 - h / 6, w, h / 3));
-        p.setBrush(QColor(0xc8, 0x10, 0x2e));
-        p.drawRect(QRectF(w / 2 - h / 10, 0, h / 5, h));
-        p.drawRect(QRectF(0, h / 2 - h / 10, w, h / 5));
-        return pixmap;
-    });
-}
-
-QPixmap italianFlag(QSize size) {
-    return cached(QStringLiteral("flag/it/%1").arg(sizeKey(size)), [=] {
-        QPixmap pixmap = blank(size, Qt::white);
-        QPainter p(&pixmap);
-        const double third = size.width() / 3.0;
-        p.fillRect(QRectF(0, 0, third, size.height()), QColor(0x00, 0x92, 0x46));
-        p.fillRect(QRectF(third * 2, 0, size.width() - third * 2, size.height()), QColor(0xce, 0x2b, 0x37));
-        return pixmap;
-    });
-}
-
 } // namespace artwork

@@ -19,7 +19,5 @@ QImage placeholderCover();                             // 265 x 345: warning sig
 QList<QPixmap> clapper(QSize size);                    // the insert confirmation's clapper animation
 QPixmap titleBanner(const QString& words, QSize size); // a still banner with a window's title
 QPixmap appIcon(int size);
-QPixmap ukFlag(QSize size);      // the United Kingdom flag beside "English"
-QPixmap italianFlag(QSize size); // the Italian flag beside "Italiano"
 
 } // namespace artwork

@@ -6,6 +6,7 @@
 #include "app/Artwork.h"
 #include "app/Product.h"
 #include "app/WindowLook.h"
+#include "platform/widgets/Flags.h"
 
 namespace {
 
@@ -51,10 +52,10 @@ HelpWindow::HelpWindow(const QString& name, const QString& english, const QStrin
                    Qt::MSWindowsFixedSizeDialogHint);
     setCaption(product::helpCaption);
     Image1 = look::addBackground(this, 3);
-    Image2 = flag(this, QStringLiteral("Image2"), artwork::ukFlag(QSize(25, 15)), {13, 6});
+    Image2 = flag(this, QStringLiteral("Image2"), flags::unitedKingdom(), {13, 6});
     Label1 = look::addLabel(this, QStringLiteral("Label1"), QStringLiteral("English Help"), {48, 8, 100, 14},
                             QColor(0x40, 0x80, 0xff), 11);
-    Image3 = flag(this, QStringLiteral("Image3"), artwork::italianFlag(QSize(25, 15)), {152, 6});
+    Image3 = flag(this, QStringLiteral("Image3"), flags::italy(), {152, 6});
     Label2 = look::addLabel(this, QStringLiteral("Label2"), QStringLiteral("Italian Help"), {184, 8, 100, 14},
                             QColor(0x20, 0xd0, 0x40), 11);
     // Pale blue paper with navy ink for English, money green with black ink for Italian.

@@ -80,7 +80,7 @@ QList<Shot> tour() {
     };
     QList<Shot> shots{
         {"main-menu.png", [] { return static_cast<QWidget*>(MAIN); }, [](QWidget*) {}},
-        {"browse.png", viaMenu([] { MAIN->ImgBtn1Click(); }, [] { return GUARDA; }), closeForm},
+        {"browse-tour.png", viaMenu([] { MAIN->ImgBtn1Click(); }, [] { return GUARDA; }), closeForm},
         {"browse-help.png", shown([] { return GUARDAHELP; }), hideForm},
         {"title-entry-empty.png", viaMenu([] { MAIN->ImgBtn5Click(); }, [] { return INSERTREC; }), closeForm},
         {"title-entry-help.png", shown([] { return INSERTRECHELP; }), hideForm},

@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include "platform/Error.h"
+#include "platform/FileReplace.h"
 
 QString EngineConfig::defaultPath() {
     const QString explicitPath = qEnvironmentVariable("KOVALT_ENGINE_CONFIG");
@@ -58,22 +58,16 @@ void EngineConfig::save(const QString& path) const {
             throw KovaltError(QStringLiteral("Folder name holds a line break: %1").arg(folder));
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // QSaveFile writes beside the target and renames over it on commit.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw KovaltError(
-            QStringLiteral("Cannot write the engine configuration: %1 (%2)").arg(path, file.errorString()));
-    QTextStream out(&file);
-    out << "[aliases]\n";
+    QByteArray text = "[aliases]\n";
     for (auto it = m_aliases.cbegin(); it != m_aliases.cend(); ++it)
-        out << it.key() << '=' << it.value() << '\n';
-    out << "\n[drives]\n";
+        text += it.key().toUtf8() + '=' + it.value().toUtf8() + '\n';
+    text += "\n[drives]\n";
     for (auto it = m_drives.cbegin(); it != m_drives.cend(); ++it)
-        out << it.key() << '=' << it.value() << '\n';
-    out.flush();
-    if (!file.commit())
+        text += QString(it.key()).toUtf8() + '=' + it.value().toUtf8() + '\n';
+    const QString failure = filereplace::replaceContents(path, text);
+    if (!failure.isEmpty())
         throw KovaltError(
-            QStringLiteral("Cannot write the engine configuration: %1 (%2)").arg(path, file.errorString()));
+            QStringLiteral("Cannot write the engine configuration: %1 (%2)").arg(path, failure));
 }
 
 QString EngineConfig::aliasFolder(const QString& alias) const {

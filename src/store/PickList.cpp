@@ -5,11 +5,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 
 #include "platform/Error.h"
+#include "platform/FileReplace.h"
 #include "platform/WinPath.h"
 
 namespace picklist {
@@ -141,22 +141,8 @@ void writeText(const QString& path, const QString& text) {
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
-    const auto fail = [&] { throw KovaltError(QStringLiteral("Cannot create file %1").arg(path)); };
-    const QFileInfo info(path);
-    // Renaming over a read-only file would succeed; a read-only list must stay as it is.
-    if (info.isDir() || (info.exists() && !info.isWritable()))
-        fail();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail();
-    // Qt 6.4's commit() renames even when its own final flush fails (disk full), which would put a
-    // truncated list in place; flushing here first catches that while the old file is still there.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        fail();
-    }
-    if (!file.commit())
-        fail();
+    if (!filereplace::replaceContents(path, bytes).isEmpty())
+        throw KovaltError(QStringLiteral("Cannot create file %1").arg(path));
 }
 
 } // namespace picklist
