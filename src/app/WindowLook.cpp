@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
+#include <QPalette>
 #include <QWidget>
 
 #include "app/Artwork.h"
@@ -19,6 +20,15 @@ QFont verdana(int pixelHeight, bool bold) {
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     return font;
+}
+
+void paint(QWidget* widget, const QColor& text, const QColor& base) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
 }
 
 QLabel* addBackground(QWidget* window, int variant) {

@@ -14,6 +14,8 @@ namespace look {
 
 // Fonts: the windows ask for Verdana and get the nearest bold sans the system has.
 QFont verdana(int pixelHeight, bool bold = true);
+// Text colour (labels, edits, buttons) and the edit background of one control.
+void paint(QWidget* widget, const QColor& text, const QColor& base = Qt::white);
 
 // A picture label named `Image1` covering the whole client area with a stretched background.
 QLabel* addBackground(QWidget* window, int variant);

@@ -11,6 +11,7 @@
 #include "app/Product.h"
 #include "app/Unit1.h"
 #include "app/Unit14.h"
+#include "app/WindowLook.h"
 #include "browse/CoverLoader.h"
 #include "browse/CoverPicture.h"
 #include "browse/Unit8.h"
@@ -46,26 +47,10 @@ const QString& actorIndex = store::indexes::ByActor;
 const QString& rateIndex = store::indexes::ByRate;
 const QString& titleIndex = store::indexes::ByTitle;
 
-QFont verdana(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-void paint(QWidget* widget, const QColor& text, const QColor& base = Qt::white) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::WindowText, text);
-    widget->setPalette(palette);
-}
-
 QLabel* label(QWidget* parent, QPoint at, const QString& text, const QColor& colour) {
     auto* l = new QLabel(text, parent);
-    l->setFont(verdana(11, true));
-    paint(l, colour);
+    l->setFont(look::verdana(11, true));
+    look::paint(l, colour);
     l->move(at);
     l->adjustSize();
     return l;
@@ -84,7 +69,7 @@ QComboBox* filterBox(QWidget* parent, const QRect& place) {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setGeometry(place);
-    box->setFont(verdana(11, false));
+    box->setFont(look::verdana(11, false));
     box->setMaxVisibleItems(12);
     // The text typed so far is the filter: no completion may turn "Dra" into "Drama".
     box->setCompleter(nullptr);
@@ -124,12 +109,12 @@ void TGUARDA::buildControls() {
     Image2->setToolTip(QStringLiteral("ZOOM"));
     Image2->setPicture(cover::placeholder());
     Label7 = label(this, {120, 66}, QStringLiteral("Click for Zoom"), QColor(0, 255, 255));
-    Label7->setFont(verdana(10, true));
+    Label7->setFont(look::verdana(10, true));
     Label7->adjustSize();
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setGeometry(312, 66, 353, 147);
-    DBGrid1->setFont(verdana(11, true));
+    DBGrid1->setFont(look::verdana(11, true));
     DBGrid1->addColumn(QStringLiteral("Title"), QStringLiteral("Title"), 320);
     DBGrid1->setReadOnly(true);
     DBGrid1->setDataSource(DataSource1);
@@ -143,15 +128,15 @@ void TGUARDA::buildControls() {
 
     Edit1 = new QLineEdit(this);
     Edit1->setGeometry(576, 216, 89, 21);
-    Edit1->setFont(verdana(11, false));
-    paint(Edit1, Qt::black, Qt::yellow);
+    Edit1->setFont(look::verdana(11, false));
+    look::paint(Edit1, Qt::black, Qt::yellow);
     Edit1->installEventFilter(this);
 
     Label5 = label(this, {312, 232}, QStringLiteral("Film Info"), QColor(0, 255, 0));
     DBMemo1 = new DBMemo(this);
     DBMemo1->setGeometry(312, 256, 209, 89);
     DBMemo1->setReadOnly(true);
-    DBMemo1->setFont(verdana(11, false));
+    DBMemo1->setFont(look::verdana(11, false));
     DBMemo1->setDataSource(DataSource1);
     DBMemo1->setDataField(QStringLiteral("Trama"));
 
@@ -160,7 +145,7 @@ void TGUARDA::buildControls() {
     rate = filterBox(this, {528, 304, 137, 21});
     Button1 = new QPushButton(QStringLiteral("All"), this);
     Button1->setGeometry(528, 328, 41, 17);
-    Button1->setFont(verdana(10, true));
+    Button1->setFont(look::verdana(10, true));
 
     const QColor caption(255, 255, 0);
     Label1 = label(this, {312, 352}, QStringLiteral("Kind"), caption);
@@ -171,8 +156,8 @@ void TGUARDA::buildControls() {
     auto text = [this](int top, const QString& field) {
         auto* t = new DBText(this);
         t->setGeometry(392, top, 273, 16);
-        t->setFont(verdana(11, true));
-        paint(t, QColor(0, 255, 0));
+        t->setFont(look::verdana(11, true));
+        look::paint(t, QColor(0, 255, 0));
         t->setDataSource(DataSource1);
         t->setDataField(field);
         return t;
@@ -185,8 +170,8 @@ void TGUARDA::buildControls() {
 
     DBCheckBox1 = new DBCheckBox(QStringLiteral("Already Saw"), this);
     DBCheckBox1->setGeometry(312, 432, 150, 17);
-    DBCheckBox1->setFont(verdana(11, true));
-    paint(DBCheckBox1, QColor(255, 128, 0));
+    DBCheckBox1->setFont(look::verdana(11, true));
+    look::paint(DBCheckBox1, QColor(255, 128, 0));
     DBCheckBox1->setReadOnly(true);
     DBCheckBox1->setDataSource(DataSource1);
     DBCheckBox1->setDataField(QStringLiteral("Saw"));

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "app/Artwork.h"
+#include "app/WindowLook.h"
 #include "entry/CaseEdit.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Table.h"
@@ -29,26 +30,10 @@ const QColor titleYellow(255, 255, 0);
 const QColor moneyGreen(192, 220, 192);
 const QColor coverGrey(192, 192, 192);
 
-QFont verdana(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-void paint(QWidget* widget, const QColor& text, const QColor& base = Qt::white) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::WindowText, text);
-    widget->setPalette(palette);
-}
-
 QLabel* label(QWidget* parent, int x, int y, const QString& text, const QColor& colour) {
     auto* l = new QLabel(text, parent);
-    l->setFont(verdana(11, true));
-    paint(l, colour);
+    l->setFont(look::verdana(11, true));
+    look::paint(l, colour);
     l->move(x, y);
     l->adjustSize();
     return l;
@@ -78,13 +63,13 @@ void TINSERTREC::buildControls() {
     auto edit = [this](CaseEdit::Case letterCase, QRect place, const QColor& colour) {
         auto* e = new CaseEdit(letterCase, this);
         e->setGeometry(place);
-        e->setFont(verdana(11, true));
-        paint(e, colour);
+        e->setFont(look::verdana(11, true));
+        look::paint(e, colour);
         return e;
     };
     using C = CaseEdit::Case;
     Edit1 = edit(C::Upper, {40, 72, 401, 21}, Qt::black);
-    paint(Edit1, Qt::black, titleYellow);
+    look::paint(Edit1, Qt::black, titleYellow);
     BOXFILESIZE = edit(C::Upper, {40, 176, 89, 21}, valueBlue);
     BOXLENGHT = edit(C::Upper, {136, 176, 81, 21}, valueBlue);
     boxWidth = edit(C::Upper, {40, 224, 81, 21}, valueBlue);
@@ -98,7 +83,7 @@ void TINSERTREC::buildControls() {
     Edit4->setMaxLength(7);
     boxnumcd = edit(C::Upper, {152, 384, 57, 21}, discGreen);
     Edit2 = edit(C::Lower, {456, 443, 193, 19}, Qt::black);
-    paint(Edit2, Qt::black, coverGrey);
+    look::paint(Edit2, Qt::black, coverGrey);
     QFont small(QStringLiteral("serif"));
     small.setPixelSize(10);
     Edit2->setFont(small);
@@ -110,7 +95,7 @@ void TINSERTREC::buildControls() {
         auto* b = new QPushButton(caption, this);
         b->setGeometry(272, y, 137, 25);
         b->setCursor(Qt::PointingHandCursor);
-        b->setFont(verdana(11, true));
+        b->setFont(look::verdana(11, true));
         return b;
     };
     Button1 = button(QStringLiteral("Open File"), 344);
@@ -124,8 +109,8 @@ void TINSERTREC::buildControls() {
         // A typed text goes into the record only, never into the list.
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setGeometry(456, y, 193, 21);
-        c->setFont(verdana(11, true));
-        paint(c, Qt::black, comboOrange);
+        c->setFont(look::verdana(11, true));
+        look::paint(c, Qt::black, comboOrange);
         c->setCurrentIndex(-1);
         return c;
     };
@@ -136,9 +121,9 @@ void TINSERTREC::buildControls() {
 
     saw = new QCheckBox(QStringLiteral("Already Saw"), this);
     saw->setGeometry(456, 152, 169, 17);
-    saw->setFont(verdana(11, true));
+    saw->setFont(look::verdana(11, true));
     saw->setCursor(Qt::PointingHandCursor);
-    paint(saw, labelYellow);
+    look::paint(saw, labelYellow);
     Check = new QCheckBox(QStringLiteral("Check"), this);
     Check->setGeometry(64, 8, 41, 17);
     Check->setChecked(true);
@@ -147,8 +132,8 @@ void TINSERTREC::buildControls() {
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(456, 272, 193, 161);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setFont(verdana(11, false));
-    paint(Memo1, Qt::black, moneyGreen);
+    Memo1->setFont(look::verdana(11, false));
+    look::paint(Memo1, Qt::black, moneyGreen);
 
     Radio2 = new LanguageRadio(Language::English, QPoint(72, 424), this);
     Radio1 = new LanguageRadio(Language::Italian, QPoint(72, 448), this);

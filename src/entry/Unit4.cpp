@@ -9,6 +9,7 @@
 
 #include "app/Artwork.h"
 #include "app/Product.h"
+#include "app/WindowLook.h"
 #include "entry/CaseEdit.h"
 #include "entry/Unit3.h"
 #include "platform/db/Table.h"
@@ -36,10 +37,7 @@ TINSERISCO::TINSERISCO(QWidget* parent) : TForm(parent) {
     Label1->setGeometry(12, 8, 210, 30);
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setWordWrap(true);
-    QFont verdana(QStringLiteral("Verdana"));
-    verdana.setPixelSize(11);
-    verdana.setBold(true);
-    Label1->setFont(verdana);
+    Label1->setFont(look::verdana(11));
     QPalette yellow = Label1->palette();
     yellow.setColor(QPalette::WindowText, QColor(255, 255, 0));
     Label1->setPalette(yellow);
