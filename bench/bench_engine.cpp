@@ -129,6 +129,15 @@ void run(int records) {
         plain.rows("SELECT COUNT(*) FROM records WHERE Title COLLATE KOVALT_NOCASE < ?", {wanted});
     });
     report("  (plain SQL seek + position count)", findEngine, findPlain + positionPlain);
+    // The first position lookup of a freshly opened view walks the index up to the record once;
+    // the lines above are the keystrokes after it.
+    const double findFirst = medianMs(runs, [&] {
+        db::Table fresh;
+        openCatalogue(fresh, store::indexes::ByTitle);
+        fresh.findNearest(wanted);
+        fresh.value(Title);
+    });
+    report("  first find after open (floor: seek + count)", findFirst, findPlain + positionPlain);
 
     const QString kind = QStringLiteral("KIND 42");
     int accepted = 0;

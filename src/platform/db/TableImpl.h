@@ -5,7 +5,9 @@
 // then rowid), narrowed by a range on the first key field and, while filtered, by the accept callback.
 // Unfiltered views are never loaded whole: positions map to rowids through chunks fetched on demand
 // (keyset continuation from a neighbouring chunk, else LIMIT/OFFSET), and the record count is
-// COUNT(*) on the index. A filtered view holds the accepted rowids and their first key values.
+// COUNT(*) on the index. A record's position comes from marks on the index (see Marks), so a
+// lookup counts at most one stretch between marks. A filtered view holds the accepted
+// rowids and their first key values.
 
 #include <functional>
 #include <optional>
@@ -51,6 +53,20 @@ struct Table::Impl {
     mutable QHash<qint64, QVariantList> rowCache;
     mutable std::unique_ptr<sql::Statement> fetchStmt;
 
+    // Sparse positions of an unmaterialised keyset view: every kMarkStep-th entry from the start up
+    // to the furthest record looked up so far, so a position lookup counts inside one stretch
+    // instead of from the start. Extended by the lookups themselves; dropped with the other caches.
+    struct Mark {
+        QVariant key;
+        qint64 rowid;
+        int position;
+    };
+    struct Marks {
+        QVector<Mark> marks;   // in view order, the first at position 0
+        bool complete = false; // the last mark is the view's last one
+    };
+    mutable Marks marks;
+
     // The cursor.
     int pos = -1;
     bool atBof = true;
@@ -89,6 +105,10 @@ struct Table::Impl {
     QVector<qint64> fetchAfter(qint64 rowid, int limit) const;
     QVector<qint64> fetchBefore(qint64 rowid, int limit) const; // returned in view order
     int nearestPosition(const QVariant& value, qint64* rowid) const;
+    int compareInView(const QVariant& aKey, qint64 aRowid, const QVariant& bKey, qint64 bRowid) const;
+    int markedPosition(const QVariant& key, qint64 rowid) const; // -1 when the marks can't tell
+    void markPast(const QVariant& key, qint64 rowid) const;      // extends the marks past the entry
+    int countFromMark(const Mark& mark, const QVariant& key, qint64 rowid) const;
     void forEachRecord(const std::function<void(const QVariantList&)>& visit) const;
 
     // Cursor moves.

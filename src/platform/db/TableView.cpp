@@ -13,6 +13,15 @@ namespace {
 
 constexpr int kChunk = 256;
 constexpr int kRowCacheLimit = 4096;
+constexpr int kMarkStep = 1024; // entries between two position marks
+
+// SQLite's storage classes in its order; keys arrive as null, qlonglong, double or QString.
+int storageRank(const QVariant& v) {
+    if (v.isNull())
+        return 0;
+    const int type = v.typeId();
+    return (type == QMetaType::LongLong || type == QMetaType::Double) ? 1 : 2;
+}
 
 QString recordsTable() {
     return QString::fromLatin1(sql::kRecords);
@@ -112,6 +121,7 @@ void Table::Impl::invalidate() {
     materialised = false;
     rows.clear();
     rowKeys.clear();
+    marks = Marks();
 }
 
 void Table::Impl::rebuild() {
@@ -382,6 +392,8 @@ int Table::Impl::positionOf(qint64 rowid) const {
     if (orderFields.isEmpty()) {
         if (countOf(QStringLiteral("rowid = ?"), {rowid}) == 0)
             return -1;
+        if (const int marked = markedPosition(QVariant(), rowid); marked >= 0)
+            return marked;
         return countOf(QStringLiteral("rowid < ?"), {rowid});
     }
     if (!keyset()) {
@@ -405,6 +417,8 @@ int Table::Impl::positionOf(qint64 rowid) const {
     if (!keyOf.step())
         return -1;
     const QVariant value = keyOf.column(0);
+    if (const int marked = markedPosition(value, rowid); marked >= 0)
+        return marked;
     if (value.isNull())
         return countOf(key + QStringLiteral(" IS NULL AND rowid < ?"), {rowid});
     return countOf(key + QStringLiteral(" IS NULL"), {}) +
@@ -435,7 +449,7 @@ int Table::Impl::nearestPosition(const QVariant& value, qint64* rowid) const {
     }
     const QString cmp = (isText(f.type) ? keyExpr(0) : sql::quoted(f.name));
     sql::Statement st(conn.get(),
-                      QStringLiteral("SELECT rowid FROM ") + recordsTable() +
+                      QStringLiteral("SELECT rowid,%1 FROM %2").arg(sql::quoted(f.name), recordsTable()) +
                           where(cmp + QStringLiteral(" >= ?")) + orderClause() + " LIMIT 1",
                       path);
     bindRange(st, 1);
@@ -445,6 +459,8 @@ int Table::Impl::nearestPosition(const QVariant& value, qint64* rowid) const {
     *rowid = st.column(0).toLongLong();
     if (!keyset())
         return positionOf(*rowid);
+    if (const int marked = markedPosition(st.column(1), *rowid); marked >= 0)
+        return marked;
     auto countOf = [&](const QString& cond, const QVariant& bound) {
         sql::Statement c(conn.get(), QStringLiteral("SELECT COUNT(*) FROM ") + recordsTable() + where(cond),
                          path);
@@ -455,6 +471,178 @@ int Table::Impl::nearestPosition(const QVariant& value, qint64* rowid) const {
     };
     return countOf(sql::quoted(f.name) + QStringLiteral(" IS NULL"), QVariant()) +
            countOf(cmp + QStringLiteral(" < ?"), value);
+}
+
+int Table::Impl::compareInView(const QVariant& aKey, qint64 aRowid, const QVariant& bKey,
+                               qint64 bRowid) const {
+    if (!orderFields.isEmpty()) {
+        const int rankA = storageRank(aKey);
+        const int rankB = storageRank(bKey);
+        if (rankA != rankB)
+            return rankA < rankB ? -1 : 1;
+        int c = 0;
+        if (rankA == 1) {
+            if (aKey.typeId() == QMetaType::LongLong && bKey.typeId() == QMetaType::LongLong) {
+                const qint64 x = aKey.toLongLong();
+                const qint64 y = bKey.toLongLong();
+                c = (x > y) - (x < y);
+            } else {
+                const double x = aKey.toDouble();
+                const double y = bKey.toDouble();
+                c = (x > y) - (x < y);
+            }
+        } else if (rankA == 2) {
+            const FieldDef& f = def.fields[def.fieldIndex(orderFields[0])];
+            c = isText(f.type) ? sql::compareKeyText(aKey.toString(), bKey.toString())
+                               : aKey.toString().toUtf8().compare(bKey.toString().toUtf8());
+        }
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+    }
+    return (aRowid > bRowid) - (aRowid < bRowid);
+}
+
+// The position of the view entry (key, rowid) from the marks, marking on when the entry lies past
+// the marks so far. The count from a mark is exact whenever the mark does not sort after the entry;
+// a stretch holds fewer than kMarkStep entries and an entry is never before its own mark, so any
+// other answer (a table changed by another connection, an order the comparison does not match)
+// falls back to the caller's count.
+int Table::Impl::markedPosition(const QVariant& key, qint64 rowid) const {
+    if (materialised || !keyset())
+        return -1;
+    markPast(key, rowid);
+    const QVector<Mark>& all = marks.marks;
+    const auto after = std::upper_bound(all.cbegin(), all.cend(), 0, [&](int, const Mark& mark) {
+        return compareInView(key, rowid, mark.key, mark.rowid) < 0;
+    });
+    if (after == all.cbegin())
+        return -1;
+    const Mark& mark = *(after - 1);
+    const int inside = countFromMark(mark, key, rowid);
+    if (inside < 0 || inside >= kMarkStep || (inside == 0 && mark.rowid != rowid))
+        return -1;
+    return mark.position + inside;
+}
+
+// Adds marks until one sorts after (key, rowid) or the view ends. Each mark is one seek from the
+// previous one whose OFFSET skips the stretch inside SQLite, so the skipped entries never come back
+// to the engine one by one.
+void Table::Impl::markPast(const QVariant& key, qint64 rowid) const {
+    const QString keyColumn = orderFields.isEmpty() ? QStringLiteral("NULL") : sql::quoted(orderFields[0]);
+    const QString head = QStringLiteral("SELECT rowid,%1 FROM %2").arg(keyColumn, recordsTable());
+    const QString tail = orderClause() + QStringLiteral(" LIMIT 1 OFFSET ?");
+    const int offset = rangeClause().contains(u'?') ? 1 : 0;
+    auto pastEntry = [&] {
+        const Mark& last = marks.marks.last();
+        return compareInView(last.key, last.rowid, key, rowid) > 0;
+    };
+    try {
+        if (marks.marks.isEmpty() && !marks.complete) {
+            sql::Statement st(conn.get(), head + where(QString()) + orderClause() + " LIMIT 1", path);
+            bindRange(st, 1);
+            if (st.step())
+                marks.marks.append(Mark{st.column(1), st.column(0).toLongLong(), 0});
+            else
+                marks.complete = true;
+        }
+        std::unique_ptr<sql::Statement> same, sameLeft, greater; // reused while the keys are not null
+        while (!marks.complete && !pastEntry()) {
+            const Mark last = marks.marks.last();
+            std::optional<Mark> next;
+            auto take = [&](sql::Statement& st) {
+                if (st.step())
+                    next = Mark{st.column(1), st.column(0).toLongLong(), last.position + kMarkStep};
+            };
+            if (orderFields.isEmpty()) {
+                sql::Statement st(conn.get(), head + where(QStringLiteral("rowid > ?")) + tail, path);
+                st.bind(1, last.rowid).bind(2, kMarkStep - 1);
+                take(st);
+            } else if (last.key.isNull()) {
+                // Null keys come first: skip what is left of them, then go on among the others.
+                const QString k = sql::quoted(orderFields[0]);
+                const QString nullsAfter = k + QStringLiteral(" IS NULL AND rowid > ?");
+                sql::Statement nulls(conn.get(), head + where(nullsAfter) + tail, path);
+                bindRange(nulls, 1);
+                nulls.bind(1 + offset, last.rowid).bind(2 + offset, kMarkStep - 1);
+                take(nulls);
+                if (!next) {
+                    sql::Statement left(
+                        conn.get(),
+                        QStringLiteral("SELECT COUNT(*) FROM ") + recordsTable() + where(nullsAfter), path);
+                    bindRange(left, 1);
+                    left.bind(1 + offset, last.rowid);
+                    const int skipped = left.step() ? int(left.column(0).toLongLong()) : 0;
+                    sql::Statement rest(conn.get(), head + where(k + QStringLiteral(" IS NOT NULL")) + tail,
+                                        path);
+                    bindRange(rest, 1);
+                    rest.bind(1 + offset, kMarkStep - 1 - skipped);
+                    take(rest);
+                }
+            } else {
+                // The rest of the mark's key by rowid, then the greater keys: both plain index
+                // ranges, so the skipped entries are not compared one by one.
+                const QString kx = keyExpr(0);
+                auto reuse = [&](std::unique_ptr<sql::Statement>& st,
+                                 const QString& text) -> sql::Statement& {
+                    if (!st)
+                        st = std::make_unique<sql::Statement>(conn.get(), text, path);
+                    st->reset();
+                    bindRange(*st, 1);
+                    return *st;
+                };
+                const QString sameAfter = kx + QStringLiteral(" = ? AND rowid > ?");
+                take(reuse(same, head + where(sameAfter) + tail)
+                         .bind(1 + offset, last.key)
+                         .bind(2 + offset, last.rowid)
+                         .bind(3 + offset, kMarkStep - 1));
+                if (!next) {
+                    sql::Statement& left = reuse(sameLeft, QStringLiteral("SELECT COUNT(*) FROM ") +
+                                                               recordsTable() + where(sameAfter));
+                    left.bind(1 + offset, last.key).bind(2 + offset, last.rowid);
+                    const int skipped = left.step() ? int(left.column(0).toLongLong()) : 0;
+                    take(reuse(greater, head + where(kx + QStringLiteral(" > ?")) + tail)
+                             .bind(1 + offset, last.key)
+                             .bind(2 + offset, kMarkStep - 1 - skipped));
+                }
+            }
+            if (next)
+                marks.marks.append(*next);
+            else
+                marks.complete = true;
+        }
+    } catch (...) {
+        marks = Marks(); // marks cut short are dropped, not trusted
+        throw;
+    }
+}
+
+// Entries from the mark's (inclusive) up to (key, rowid) (exclusive); -1 when the entry sorts before it.
+int Table::Impl::countFromMark(const Mark& mark, const QVariant& key, qint64 rowid) const {
+    const int offset = rangeClause().contains(u'?') ? 1 : 0;
+    auto countOf = [&](const QString& cond, const QVariantList& binds) {
+        sql::Statement st(conn.get(), QStringLiteral("SELECT COUNT(*) FROM ") + recordsTable() + where(cond),
+                          path);
+        bindRange(st, 1);
+        int i = 1 + offset;
+        for (const QVariant& v : binds)
+            st.bind(i++, v);
+        return st.step() ? int(st.column(0).toLongLong()) : 0;
+    };
+    if (orderFields.isEmpty())
+        return countOf(QStringLiteral("rowid >= ? AND rowid < ?"), {mark.rowid, rowid});
+    const QString k = sql::quoted(orderFields[0]);
+    const QString kx = keyExpr(0);
+    if (mark.key.isNull() && key.isNull())
+        return countOf(k + QStringLiteral(" IS NULL AND rowid >= ? AND rowid < ?"), {mark.rowid, rowid});
+    if (mark.key.isNull())
+        return countOf(k + QStringLiteral(" IS NULL AND rowid >= ?"), {mark.rowid}) +
+               countOf(kx + QStringLiteral(" <= ? AND (") + kx + QStringLiteral(", rowid) < (?, ?)"),
+                       {key, key, rowid});
+    if (key.isNull())
+        return -1;
+    return countOf(kx + QStringLiteral(" >= ? AND ") + kx + QStringLiteral(" <= ? AND (") + kx +
+                       QStringLiteral(", rowid) >= (?, ?) AND (") + kx + QStringLiteral(", rowid) < (?, ?)"),
+                   {mark.key, key, mark.key, mark.rowid, key, rowid});
 }
 
 void Table::Impl::forEachRecord(const std::function<void(const QVariantList&)>& visit) const {

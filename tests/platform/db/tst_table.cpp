@@ -52,6 +52,8 @@ private slots:
     void findNearest_data();
     void findNearest();
     void findNearestOnLargeView();
+    void positionsAcrossLongRuns_data();
+    void positionsAcrossLongRuns();
     void rangeAndFilter();
     void pendingRecords();
     void othersPostsSeenAfterRefresh();
@@ -222,6 +224,86 @@ void TstTable::findNearestOnLargeView() {
     QCOMPARE(t.value(Title).toString(), QStringLiteral("FILM 0001700"));
     t.findNearest(QStringLiteral("FILM 9"));
     QCOMPARE(t.recNo(), 2999);
+}
+
+void TstTable::positionsAcrossLongRuns_data() {
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("gen: long runs of equal and null keys") << store::indexes::ByKind << Kind;
+    QTest::newRow("tit: unique keys") << store::indexes::ByTitle << Title;
+    QTest::newRow("primary") << QString() << Title;
+}
+
+void TstTable::positionsAcrossLongRuns() {
+    QFETCH(QString, index);
+    QFETCH(QString, field);
+    // Runs of equal keys (and of empty ones, stored as null) far longer than the engine's position
+    // marks are apart, so lookups land on both sides of every mark.
+    TempCatalogue cat;
+    auto kindOf = [](int i) {
+        return i % 7 == 0 ? QString() : QStringLiteral("%1 kind").arg(QChar(u"bAcD"[i % 4]));
+    };
+    auto titleOf = [](int i) { return QStringLiteral("T%1").arg(i, 5, 10, QLatin1Char('0')); };
+    const int n = 2600;
+    {
+        Table writer;
+        openCatalogue(writer, index); // the view is looked up after every post
+        for (int i = 0; i < n; ++i) {
+            writer.append();
+            writer.setFieldText(Title, titleOf((i * 7919) % n));
+            writer.setFieldText(Kind, kindOf(i));
+            writer.post();
+            QCOMPARE(writer.value(Title).toString(), titleOf((i * 7919) % n));
+        }
+    }
+    QList<QPair<QString, QString>> expected; // (key, title) in insertion order, then view order
+    for (int i = 0; i < n; ++i)
+        expected << qMakePair(field == Title ? titleOf((i * 7919) % n) : kindOf(i), titleOf((i * 7919) % n));
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return keyCompare(a.first, b.first) < 0; });
+    auto positionOf = [&](const QString& title) {
+        return int(std::find_if(expected.cbegin(), expected.cend(),
+                                [&](const auto& e) { return e.second == title; }) -
+                   expected.cbegin());
+    };
+    Table t;
+    openCatalogue(t, index);
+    // Far positions first, then back near the start, on both sides of the marks, and every 37th.
+    QList<int> probes{n - 1, 1500, 3, 1023, 1024, 1025, 2047, 2048, 2049, 0, 700};
+    for (int p = 0; p < n; p += 37)
+        probes << p;
+    for (int p : probes) {
+        QVERIFY(t.findKey(expected[p].second));
+        QCOMPARE(t.recNo(), p);
+        QCOMPARE(t.value(Title).toString(), expected[p].second);
+    }
+    // Find nearest lands on the first record of a run, or on the last record past every key.
+    for (const QString& key : {QStringLiteral("b kind"), QStringLiteral("C KIND"), QStringLiteral("D"),
+                               QStringLiteral("T01999"), QStringLiteral("T02")}) {
+        const auto first = std::find_if(expected.cbegin(), expected.cend(),
+                                        [&](const auto& e) { return keyCompare(e.first, key) >= 0; });
+        t.findNearest(key);
+        QCOMPARE(t.recNo(), std::min(int(first - expected.cbegin()), n - 1)); // else the last record
+    }
+    // The cursor's own writes move later records: a new record sorting before the probe, then its
+    // deletion.
+    const QString added = QStringLiteral("0 added");
+    expected << qMakePair(field == Title ? added : QString(), added);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return keyCompare(a.first, b.first) < 0; });
+    QVERIFY(t.findKey(expected[2100].second)); // marks walked past the new record's place
+    t.append();
+    t.setFieldText(Title, added);
+    t.post();
+    QCOMPARE(t.recNo(), positionOf(added));
+    QVERIFY(positionOf(added) < 2100);
+    QVERIFY(t.findKey(expected[2100].second));
+    QCOMPARE(t.recNo(), 2100);
+    QVERIFY(t.findKey(added));
+    t.deleteRecord();
+    expected.removeAt(positionOf(added));
+    QVERIFY(t.findKey(expected[2100].second));
+    QCOMPARE(t.recNo(), 2100);
 }
 
 void TstTable::rangeAndFilter() {
