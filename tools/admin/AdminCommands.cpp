@@ -1,6 +1,9 @@
-// kovalt-admin's commands: alias, drive, create, check, show.
+// kovalt-admin's commands: alias, drive, create, check, show; backup, restore, export, import.
 
 #include "AdminCommands.h"
+
+#include "AdminBackup.h"
+#include "AdminCsv.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +16,8 @@ namespace admin {
 
 namespace {
 
-const char kUsage[] = "usage: kovalt-admin alias NAME DIR | drive LETTER DIR | create | check | show";
+const char kUsage[] = "usage: kovalt-admin alias NAME DIR | drive LETTER DIR | create | check | show\n"
+                      "       | backup [DIR] | restore [DIR] | export FILE.csv | import [--update] FILE.csv";
 
 int usage(QTextStream& err) {
     err << kUsage << '\n';
@@ -156,6 +160,16 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             return check(out, err);
         if (command == QLatin1String("show") && arity == 1)
             return show(out);
+        if (command == QLatin1String("backup") && arity <= 2)
+            return backup(arguments.value(1), out);
+        if (command == QLatin1String("restore") && arity <= 2)
+            return restore(arguments.value(1), out);
+        if (command == QLatin1String("export") && arity == 2 && !arguments[1].isEmpty())
+            return exportCsv(arguments[1], out);
+        if (command == QLatin1String("import") && arity == 2 && !arguments[1].isEmpty())
+            return importCsv(arguments[1], false, out, err);
+        if (command == QLatin1String("import") && arity == 3 && arguments[1] == QLatin1String("--update"))
+            return importCsv(arguments[2], true, out, err);
     } catch (const KovaltError& e) {
         err << e.message() << '\n';
         return 1;

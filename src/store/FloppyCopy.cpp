@@ -1,0 +1,68 @@
+// Backup to and restore from the floppy copy, through the engine's batch moves.
+
+#include "store/FloppyCopy.h"
+
+#include "platform/db/BatchMove.h"
+#include "platform/db/Table.h"
+#include "store/CatalogueTables.h"
+
+namespace store {
+
+namespace {
+
+// A copy made by another program, or damaged into another shape, must not be merged field by field
+// into the wrong fields: the names and types must be the catalogue's, in its order. Sizes may differ
+// (an older copy with a narrower field); values are cut to the catalogue's sizes on the way in.
+void requireCatalogueFields(const db::Table& floppy, const db::Table& catalogue) {
+    const QList<db::FieldDef> theirs = floppy.fields();
+    const QList<db::FieldDef> ours = catalogue.fields();
+    bool same = theirs.size() == ours.size();
+    for (qsizetype i = 0; same && i < ours.size(); ++i)
+        same = theirs[i].type == ours[i].type &&
+               theirs[i].name.compare(ours[i].name, Qt::CaseInsensitive) == 0;
+    if (!same)
+        throw db::EngineError(QStringLiteral("Not a copy of the catalogue: %1").arg(floppy.filePath()),
+                              db::EngineError::Kind::NotOurs);
+}
+
+} // namespace
+
+int backupCatalogue(db::Table& catalogue, const QString& floppyFolder) {
+    db::Table floppy;
+    floppy.setDatabaseName(floppyFolder);
+    floppy.setTableName(kFloppyFile);
+    db::BatchMove move;
+    move.setSource(&catalogue);
+    move.setDestination(&floppy);
+    move.setMode(db::BatchMode::Copy);
+    move.execute();
+    return move.movedCount();
+}
+
+int restoreCatalogue(db::Table& catalogue, const QString& floppyFolder) {
+    db::Table floppy;
+    floppy.setDatabaseName(floppyFolder);
+    floppy.setTableName(kFloppyFile);
+    floppy.setReadOnly(true);
+    floppy.open();
+    const bool wasOpen = catalogue.active();
+    if (!wasOpen)
+        catalogue.open();
+    try {
+        requireCatalogueFields(floppy, catalogue);
+        db::BatchMove move;
+        move.setSource(&floppy);
+        move.setDestination(&catalogue);
+        move.setMode(db::BatchMode::AppendUpdate);
+        move.execute();
+        if (!wasOpen)
+            catalogue.close();
+        return move.movedCount();
+    } catch (...) {
+        if (!wasOpen)
+            catalogue.close();
+        throw;
+    }
+}
+
+} // namespace store

@@ -1,0 +1,252 @@
+// kovalt-admin backup, restore, export and import run as a script runs them, on a throw-away catalogue.
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/db/Sqlite.h"
+#include "platform/db/Table.h"
+#include "store/CatalogueTables.h"
+#include "support/TempCatalogue.h"
+
+namespace {
+
+struct Result {
+    int code;
+    QString out;
+    QString err;
+};
+
+Result admin(const QStringList& arguments, const QByteArray& input = {}, const QString& lang = {}) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment(); // carries KOVALT_ENGINE_CONFIG
+    if (!lang.isEmpty()) {
+        env.insert(QStringLiteral("LANG"), lang);
+        env.insert(QStringLiteral("LC_ALL"), lang);
+    }
+    process.setProcessEnvironment(env);
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kovalt-admin"), arguments);
+    process.waitForStarted();
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QVariant stored(const QString& title, const QString& field, const QString& location = store::kAlias) {
+    db::Table table;
+    table.setDatabaseName(location);
+    table.setTableName(store::kCatalogueFile);
+    table.open();
+    if (!table.findKey(title))
+        return QStringLiteral("<missing>");
+    return table.value(field);
+}
+
+const QByteArray header = "Title,Kind,Lenght,Filesize,Actors,Rate,Ncd,Vcodec,Videoformat,Acodec,Saw,Trama,Cover,Id\r\n";
+
+} // namespace
+
+class TstAdminTransfer : public QObject {
+    Q_OBJECT
+private slots:
+    void exportImportRoundTrip();
+    void importRefusals_data();
+    void importRefusals();
+    void importUpdateReplacesWholeRecord();
+    void backupThenRestoreMerges();
+    void restoreRefusals_data();
+    void restoreRefusals();
+};
+
+// Tricky values survive export, import into an empty catalogue, and export again byte for byte.
+void TstAdminTransfer::exportImportRoundTrip() {
+    QTemporaryDir outside;
+    const QString first = outside.filePath(QStringLiteral("first.csv"));
+    const QString title100 = QString(99, u'T') + QStringLiteral("\u00c8"); // 100 characters, last accented
+    {
+        TempCatalogue cat;
+        cat.addFilm({.title = QStringLiteral("Hello, \"World\""), .kind = QStringLiteral("Dr\u00e0ma"),
+                     .lenght = QStringLiteral("01:02:03"), .filesize = 700.25, .saw = true,
+                     .trama = QStringLiteral("line one\r\nline \"two\", end\nthree"),
+                     .cover = QStringLiteral("/covers/a,b.jpg"), .id = QStringLiteral("A1")});
+        cat.addFilm({.title = title100 + QStringLiteral("CUT"), .filesize = 1e-7, .saw = false});
+        cat.addFilm({.title = QStringLiteral("apple")}); // key order ignores case: before "Hello"
+        // Italian writes decimals with a comma; the file keeps the full stop.
+        const Result r = admin({"export", first}, {}, QStringLiteral("it_IT.UTF-8"));
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QStringLiteral("exported 3 records to %1\n").arg(first));
+    }
+    const QByteArray bytes = readAll(first);
+    QVERIFY(bytes.startsWith(header));
+    const QList<QByteArray> expectedStarts{"apple,", "\"Hello, \"\"World\"\"\",Dr\xc3\xa0ma,01:02:03,700.25,",
+                                           title100.toUtf8() + ",,,1e-07,"};
+    qsizetype previous = header.size() - 2; // records in key order, whatever the case
+    for (const QByteArray& start : expectedStarts) {
+        const qsizetype at = bytes.indexOf("\r\n" + start, previous);
+        QVERIFY2(at >= previous, start.constData());
+        previous = at + 1;
+    }
+    QVERIFY(bytes.contains("\"line one\r\nline \"\"two\"\", end\nthree\""));
+
+    TempCatalogue empty;
+    Result r = admin({"import", "-"}, bytes);
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, QStringLiteral("imported 3 records (3 added, 0 replaced)\n"));
+    QCOMPARE(stored(QStringLiteral("HELLO, \"WORLD\""), store::field::Trama).toString(),
+             QStringLiteral("line one\r\nline \"two\", end\nthree"));
+    QCOMPARE(stored(title100, store::field::Filesize).toDouble(), 1e-7);
+    QCOMPARE(stored(QStringLiteral("apple"), store::field::Saw), QVariant(false));
+    r = admin({"export", "-"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out.toUtf8(), bytes);
+}
+
+void TstAdminTransfer::importRefusals_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("error"); // after "FILE:"
+    const QByteArray ok = "NEW FILM,,,,,,,,,,,,,\r\n";
+    QTest::newRow("empty file") << QByteArray() << QStringList{} << "1: no header row";
+    QTest::newRow("wrong header") << QByteArray("Title,Kind\r\n") << QStringList{}
+                                  << "1: the header must be the field names "
+                                     "Title,Kind,Lenght,Filesize,Actors,Rate,Ncd,Vcodec,Videoformat,Acodec,"
+                                     "Saw,Trama,Cover,Id";
+    QTest::newRow("field count") << header + ok + "SHORT,,\r\n" << QStringList{} << "3: 3 fields, expected 14";
+    QTest::newRow("size not a number") << header + ok + "X,,,12abc,,,,,,,,,,\r\n" << QStringList{}
+                                       << "3: Filesize '12abc' is not a number";
+    QTest::newRow("size with a comma") << header + ok + "X,,,\"1,5\",,,,,,,,,,\r\n" << QStringList{}
+                                       << "3: Filesize '1,5' is not a number";
+    QTest::newRow("saw not boolean") << header + ok + "X,,,,,,,,,,yes,,,\r\n" << QStringList{}
+                                     << "3: Saw 'yes' is not true or false";
+    QTest::newRow("title in catalogue, other case") << header + ok + "matrix,,,,,,,,,,,,,\r\n" << QStringList{}
+                                                    << "3: title already in the catalogue: matrix";
+    QTest::newRow("title twice in the file") << header + ok + "x,,,,,,,,,,,,,\r\n\"New Film\",,,,,,,,,,,,,\r\n"
+                                             << QStringList{"--update"} << "4: title already on line 2: New Film";
+    QTest::newRow("quote not closed") << header + ok + "\"OPEN,,,,,,,,,,,,,\r\n" << QStringList{}
+                                      << "3: quoted field not closed";
+    QTest::newRow("stray quote") << header + ok + "a\"b,,,,,,,,,,,,,\r\n" << QStringList{}
+                                 << "3: quote inside a field that is not quoted";
+    QTest::newRow("not UTF-8") << header + ok + "\xff\xfe,,,,,,,,,,,,,\r\n" << QStringList{}
+                               << "3: Title is not UTF-8 text";
+}
+
+// Any bad row: its line and reason on stderr, exit 1, and not even the good rows before it are kept.
+void TstAdminTransfer::importRefusals() {
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, options);
+    QFETCH(QString, error);
+    TempCatalogue cat;
+    cat.addFilm({.title = QStringLiteral("MATRIX"), .kind = QStringLiteral("SCI-FI")});
+    const QString file = cat.root() + QStringLiteral("/in.csv");
+    writeAll(file, csv);
+    const Result r = admin(QStringList{"import"} + options + QStringList{file});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err, QStringLiteral("%1:%2\n").arg(file, error));
+    QCOMPARE(r.out, QString());
+    QCOMPARE(cat.count(), 1);
+    QCOMPARE(stored(QStringLiteral("MATRIX"), store::field::Kind).toString(), QStringLiteral("SCI-FI"));
+}
+
+void TstAdminTransfer::importUpdateReplacesWholeRecord() {
+    TempCatalogue cat;
+    cat.addFilm({.title = QStringLiteral("MATRIX"), .kind = QStringLiteral("SCI-FI"), .rate = QStringLiteral("5"),
+                 .saw = true});
+    const QByteArray csv = header + "matrix,ACTION,,,,,,,,,,,,\r\n" + QByteArray(120, 'L') + ",,,,,,,,,,,,,\r\n";
+    QCOMPARE(admin({"import", "-"}, csv).code, 1);
+    const Result r = admin({"import", "--update", "-"}, csv);
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, QStringLiteral("imported 2 records (1 added, 1 replaced)\n"));
+    QCOMPARE(cat.count(), 2);
+    QCOMPARE(stored(QStringLiteral("MATRIX"), store::field::Title).toString(), QStringLiteral("matrix"));
+    QCOMPARE(stored(QStringLiteral("MATRIX"), store::field::Kind).toString(), QStringLiteral("ACTION"));
+    QVERIFY(stored(QStringLiteral("MATRIX"), store::field::Rate).isNull());
+    QVERIFY(stored(QStringLiteral("MATRIX"), store::field::Saw).isNull());
+    QCOMPARE(stored(QString(100, u'L'), store::field::Title).toString(), QString(100, u'L')); // cut to size
+}
+
+// The copy goes to drive A by default; the merge overwrites matching titles, adds the others and
+// keeps the catalogue's own.
+void TstAdminTransfer::backupThenRestoreMerges() {
+    TempCatalogue cat;
+    cat.addFilm({.title = QStringLiteral("MATRIX"), .rate = QStringLiteral("GOOD")});
+    cat.addFilm({.title = QStringLiteral("ALIEN")});
+    Result r = admin({"backup"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, QStringLiteral("backed up 2 records to A:\\\n"));
+    QVERIFY(QFileInfo::exists(cat.floppyFile()));
+
+    {
+        db::Table table;
+        table.setDatabaseName(store::kAlias);
+        table.setTableName(store::kCatalogueFile);
+        table.open();
+        QVERIFY(table.findKey(QStringLiteral("MATRIX")));
+        table.edit();
+        table.setFieldText(store::field::Rate, QStringLiteral("BAD"));
+        table.post();
+        QVERIFY(table.findKey(QStringLiteral("ALIEN")));
+        table.deleteRecord();
+    }
+    cat.addFilm({.title = QStringLiteral("BRAZIL")});
+    r = admin({"restore", cat.driveA()});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, QStringLiteral("restored 2 records from %1\n").arg(cat.driveA()));
+    QCOMPARE(cat.count(), 3);
+    QCOMPARE(stored(QStringLiteral("MATRIX"), store::field::Rate).toString(), QStringLiteral("GOOD"));
+    QCOMPARE(stored(QStringLiteral("ALIEN"), store::field::Title).toString(), QStringLiteral("ALIEN"));
+    QCOMPARE(stored(QStringLiteral("BRAZIL"), store::field::Title).toString(), QStringLiteral("BRAZIL"));
+}
+
+void TstAdminTransfer::restoreRefusals_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("no copy") << "none";
+    QTest::newRow("not a table") << "garbage";
+    QTest::newRow("other fields") << "fields";
+    QTest::newRow("damaged midway") << "damaged midway";
+}
+
+// Whatever is wrong with the copy, the catalogue stays exactly as it was.
+void TstAdminTransfer::restoreRefusals() {
+    QFETCH(QString, damage);
+    TempCatalogue cat;
+    cat.addFilm({.title = QStringLiteral("MATRIX"), .rate = QStringLiteral("GOOD")});
+    cat.addFilm({.title = QStringLiteral("FILM 0000001"), .kind = QStringLiteral("MINE")});
+    if (damage == QLatin1String("garbage")) {
+        writeAll(cat.floppyFile(), QByteArray(4096, 'x'));
+    } else if (damage == QLatin1String("fields")) {
+        db::TableDef def;
+        def.fields = {{QStringLiteral("Title"), db::FieldType::String, 100},
+                      {QStringLiteral("Rate"), db::FieldType::String, 20}};
+        db::Table::create(cat.floppyFile(), def);
+    } else if (damage == QLatin1String("damaged midway")) {
+        // The first records read well and update the catalogue; later pages of the copy are garbage.
+        db::Table::create(cat.floppyFile(), store::floppyDef());
+        TempCatalogue::insertRecordsInto(cat.floppyFile(), 3000);
+        QFile file(cat.floppyFile());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() * 3 / 4);
+        file.write(QByteArray(16384, '\x5a'));
+    }
+    const Result r = admin({"restore"});
+    QCOMPARE(r.code, 1);
+    QVERIFY(!r.err.isEmpty());
+    QCOMPARE(cat.count(), 2);
+    QCOMPARE(stored(QStringLiteral("MATRIX"), store::field::Rate).toString(), QStringLiteral("GOOD"));
+    QCOMPARE(stored(QStringLiteral("FILM 0000001"), store::field::Kind).toString(), QStringLiteral("MINE"));
+}
+
+QTEST_GUILESS_MAIN(TstAdminTransfer)
+#include "tst_admintransfer.moc"

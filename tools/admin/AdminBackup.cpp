@@ -1,0 +1,44 @@
+// Backup and restore of the catalogue on the command line, through the same copy and merge as the
+// record editor's buttons.
+
+#include "AdminBackup.h"
+
+#include <QFileInfo>
+
+#include "platform/db/Table.h"
+#include "store/CatalogueTables.h"
+#include "store/FloppyCopy.h"
+
+namespace admin {
+
+namespace {
+
+// A folder given on the command line is a path of this system; none means drive A.
+QString location(const QString& folder) {
+    return folder.isEmpty() ? store::kFloppyFolder : QFileInfo(folder).absoluteFilePath();
+}
+
+void nameCatalogue(db::Table& table) {
+    table.setDatabaseName(store::kAlias);
+    table.setTableName(store::kCatalogueFile);
+}
+
+} // namespace
+
+int backup(const QString& folder, QTextStream& out) {
+    db::Table catalogue;
+    nameCatalogue(catalogue);
+    const int count = store::backupCatalogue(catalogue, location(folder));
+    out << "backed up " << count << " records to " << location(folder) << '\n';
+    return 0;
+}
+
+int restore(const QString& folder, QTextStream& out) {
+    db::Table catalogue;
+    nameCatalogue(catalogue);
+    const int count = store::restoreCatalogue(catalogue, location(folder));
+    out << "restored " << count << " records from " << location(folder) << '\n';
+    return 0;
+}
+
+} // namespace admin

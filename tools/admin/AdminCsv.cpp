@@ -1,0 +1,270 @@
+// Export and import of the catalogue as CSV, straight on the table file in one statement stream and
+// one transaction, with the engine's field rules: strings cut to their size, empty is null, the
+// title key compared without regard to case.
+
+#include "AdminCsv.h"
+
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "AdminCsvFormat.h"
+#include "platform/EngineConfig.h"
+#include "platform/db/Sqlite.h"
+#include "store/CatalogueTables.h"
+
+namespace admin {
+
+namespace {
+
+using db::FieldType;
+
+QString cataloguePath() {
+    const QString folder = EngineConfig::load().aliasFolder(store::kAlias);
+    if (folder.isEmpty())
+        throw KovaltError(QStringLiteral("Alias not configured: %1").arg(store::kAlias));
+    return folder + u'/' + store::kCatalogueFile;
+}
+
+QString columnList(const db::TableDef& def) {
+    QStringList columns;
+    for (const db::FieldDef& f : def.fields)
+        columns << db::sql::quoted(f.name);
+    return columns.join(u',');
+}
+
+QString keyOrder(const db::TableDef& def) {
+    QStringList parts;
+    for (const QString& name : def.primaryKey)
+        parts << db::sql::quoted(name) + QStringLiteral(" COLLATE ") + QLatin1String(db::sql::kCollation);
+    parts << QStringLiteral("rowid");
+    return parts.join(u',');
+}
+
+QString exportText(const db::FieldDef& field, const QVariant& stored) {
+    if (stored.isNull())
+        return {};
+    switch (field.type) {
+    case FieldType::Boolean:
+        return stored.toLongLong() != 0 ? QStringLiteral("true") : QStringLiteral("false");
+    case FieldType::Float:
+        // The shortest text that reads back as the same number, with a full stop in every locale.
+        return QString::number(stored.toDouble(), 'g', QLocale::FloatingPointShortest);
+    default:
+        return stored.toString();
+    }
+}
+
+// A row's field bytes -> the value the engine would store.
+QVariant importValue(const db::FieldDef& field, const QByteArray& bytes, int line) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        throw csv::CsvError(line, QStringLiteral("%1 is not UTF-8 text").arg(field.name));
+    if (text.isEmpty())
+        return {};
+    switch (field.type) {
+    case FieldType::String:
+        if (field.size > 0 && text.size() > field.size) {
+            text.truncate(field.size);
+            if (text.back().isHighSurrogate()) // a character is never cut in half
+                text.chop(1);
+        }
+        return text;
+    case FieldType::Memo:
+        return text;
+    case FieldType::Float: {
+        bool ok = false;
+        const double number = QLocale::c().toDouble(text.trimmed(), &ok);
+        if (!ok || !std::isfinite(number))
+            throw csv::CsvError(line, QStringLiteral("%1 '%2' is not a number").arg(field.name, text));
+        return number;
+    }
+    case FieldType::Boolean:
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return 1;
+        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return 0;
+        throw csv::CsvError(line, QStringLiteral("%1 '%2' is not true or false").arg(field.name, text));
+    case FieldType::Integer: {
+        bool ok = false;
+        const qlonglong number = text.trimmed().toLongLong(&ok);
+        if (!ok)
+            throw csv::CsvError(line, QStringLiteral("%1 '%2' is not a whole number").arg(field.name, text));
+        return number;
+    }
+    }
+    return {};
+}
+
+void checkHeader(const db::TableDef& def, const QList<QByteArray>& header, int line) {
+    QStringList expected;
+    for (const db::FieldDef& f : def.fields)
+        expected << f.name;
+    bool same = header.size() == expected.size();
+    for (qsizetype i = 0; same && i < header.size(); ++i) {
+        QByteArray name = header[i];
+        if (i == 0 && name.startsWith("\xEF\xBB\xBF")) // a byte order mark some editors write
+            name.remove(0, 3);
+        same = QString::fromUtf8(name).trimmed().compare(expected[i], Qt::CaseInsensitive) == 0;
+    }
+    if (!same)
+        throw csv::CsvError(line, QStringLiteral("the header must be the field names %1").arg(expected.join(u',')));
+}
+
+} // namespace
+
+int exportCsv(const QString& file, QTextStream& out) {
+    const QString path = cataloguePath();
+    db::sql::Connection conn = db::sql::open(path, db::sql::OpenMode::ReadWrite);
+    const db::TableDef def = db::sql::readSchema(conn.get(), path);
+
+    // A file is written beside and renamed over only when complete.
+    QFile stdoutFile;
+    QSaveFile saveFile;
+    QIODevice* device = nullptr;
+    const bool toStdout = file == QLatin1String("-");
+    if (toStdout) {
+        if (!stdoutFile.open(stdout, QIODevice::WriteOnly))
+            throw KovaltError(QStringLiteral("Cannot write to standard output"));
+        device = &stdoutFile;
+    } else {
+        saveFile.setFileName(file);
+        if (!saveFile.open(QIODevice::WriteOnly))
+            throw KovaltError(QStringLiteral("Cannot create file %1 (%2)").arg(file, saveFile.errorString()));
+        device = &saveFile;
+    }
+    QStringList names;
+    for (const db::FieldDef& f : def.fields)
+        names << f.name;
+    QByteArray chunk = csv::formatRecord(names);
+    db::sql::Statement select(conn.get(),
+                              QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                  .arg(columnList(def), QLatin1String(db::sql::kRecords), keyOrder(def)),
+                              path);
+    int count = 0;
+    QStringList fields;
+    auto flush = [&] {
+        if (device->write(chunk) != chunk.size())
+            throw KovaltError(QStringLiteral("Cannot write %1 (%2)").arg(file, device->errorString()));
+        chunk.clear();
+    };
+    while (select.step()) {
+        fields.clear();
+        for (int i = 0; i < def.fields.size(); ++i)
+            fields << exportText(def.fields[i], select.column(i));
+        chunk += csv::formatRecord(fields);
+        ++count;
+        if (chunk.size() > (1 << 20))
+            flush();
+    }
+    flush();
+    if (toStdout) {
+        stdoutFile.flush();
+    } else if (!saveFile.commit()) {
+        throw KovaltError(QStringLiteral("Cannot write %1 (%2)").arg(file, saveFile.errorString()));
+    }
+    if (!toStdout)
+        out << "exported " << count << " records to " << file << '\n';
+    return 0;
+}
+
+int importCsv(const QString& file, bool update, QTextStream& out, QTextStream& err) {
+    const QString path = cataloguePath();
+    const bool fromStdin = file == QLatin1String("-");
+    const QString shownName = fromStdin ? QStringLiteral("stdin") : file;
+    QFile input;
+    if (fromStdin ? !input.open(stdin, QIODevice::ReadOnly) : (input.setFileName(file), !input.open(QIODevice::ReadOnly)))
+        throw KovaltError(QStringLiteral("Cannot open file %1 (%2)").arg(shownName, input.errorString()));
+
+    db::sql::Connection conn = db::sql::open(path, db::sql::OpenMode::ReadWrite);
+    const db::TableDef def = db::sql::readSchema(conn.get(), path);
+    if (def.primaryKey.size() != 1)
+        throw KovaltError(QStringLiteral("Not a catalogue with a one-field key: %1").arg(path));
+    const int keyField = def.fieldIndex(def.primaryKey[0]);
+    const QString records = QLatin1String(db::sql::kRecords);
+    QStringList marks, sets;
+    for (const db::FieldDef& f : def.fields) {
+        marks << QStringLiteral("?");
+        sets << db::sql::quoted(f.name) + QStringLiteral(" = ?");
+    }
+
+    csv::Reader reader(&input);
+    QList<QByteArray> row;
+    int added = 0, replaced = 0;
+    try {
+        db::sql::Transaction tx(conn.get(), path);
+        db::sql::Statement find(conn.get(),
+                                QStringLiteral("SELECT rowid FROM %1 WHERE %2 COLLATE %3 IS ?")
+                                    .arg(records, db::sql::quoted(def.fields[keyField].name),
+                                         QLatin1String(db::sql::kCollation)),
+                                path);
+        db::sql::Statement insert(
+            conn.get(),
+            QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(records, columnList(def), marks.join(u',')), path);
+        db::sql::Statement replace(
+            conn.get(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(records, sets.join(u',')), path);
+        db::sql::Statement lastRowid(conn.get(), QStringLiteral("SELECT last_insert_rowid()"), path);
+        // Records this import wrote, with their lines: a title met twice in the file is refused.
+        QHash<qint64, int> written;
+
+        if (!reader.next(row))
+            throw csv::CsvError(1, QStringLiteral("no header row"));
+        checkHeader(def, row, reader.recordLine());
+        QVariantList values;
+        while (reader.next(row)) {
+            const int line = reader.recordLine();
+            if (row.size() != def.fields.size())
+                throw csv::CsvError(line, QStringLiteral("%1 fields, expected %2").arg(row.size()).arg(def.fields.size()));
+            values.clear();
+            for (int i = 0; i < def.fields.size(); ++i)
+                values << importValue(def.fields[i], row[i], line);
+            const QString title = values[keyField].toString();
+            find.bind(1, values[keyField]);
+            const qint64 rowid = find.step() ? find.column(0).toLongLong() : -1;
+            find.reset();
+            if (rowid >= 0) {
+                if (const auto first = written.constFind(rowid); first != written.cend())
+                    throw csv::CsvError(line, QStringLiteral("title already on line %1: %2").arg(*first).arg(title));
+                if (!update)
+                    throw csv::CsvError(line, QStringLiteral("title already in the catalogue: %1").arg(title));
+                int i = 1;
+                for (const QVariant& v : std::as_const(values))
+                    replace.bind(i++, v);
+                replace.bind(i, rowid);
+                replace.step();
+                replace.reset();
+                written.insert(rowid, line);
+                ++replaced;
+            } else {
+                int i = 1;
+                for (const QVariant& v : std::as_const(values))
+                    insert.bind(i++, v);
+                insert.step();
+                insert.reset();
+                lastRowid.step();
+                written.insert(lastRowid.column(0).toLongLong(), line);
+                lastRowid.reset();
+                ++added;
+            }
+        }
+        db::sql::adjustCount(conn.get(), added, path);
+        tx.commit();
+    } catch (const csv::CsvError& e) {
+        err << shownName << ':' << e.line() << ": " << e.message() << '\n';
+        return 1;
+    } catch (const KovaltError& e) {
+        err << shownName << ':' << reader.recordLine() << ": " << e.message() << '\n';
+        return 1;
+    }
+    out << "imported " << (added + replaced) << " records (" << added << " added, " << replaced
+        << " replaced)\n";
+    return 0;
+}
+
+} // namespace admin
