@@ -23,6 +23,10 @@ public:
     // A file-open dialog; filter as Qt writes it ("Avi Files (*.avi)"); empty when cancelled.
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& directory = QString()) = 0;
+    // A file-save dialog; `suffix` (without the dot) is added to a name chosen without one; empty
+    // when cancelled.
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
+                                 const QString& suffix, const QString& directory = QString()) = 0;
     // Shows a window modally and returns when it closes; the result the window gave.
     virtual int showModal(QWidget* window) = 0;
 };

@@ -111,6 +111,16 @@ QString QtDialogs::openFileName(QWidget* parent, const QString& title, const QSt
     return QFileDialog::getOpenFileName(parent, title, directory, filter);
 }
 
+QString QtDialogs::saveFileName(QWidget* parent, const QString& title, const QString& filter,
+                                const QString& suffix, const QString& directory) {
+    QFileDialog dialog(parent, title, directory, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().front();
+}
+
 int QtDialogs::showModal(QWidget* window) {
     // Only inline members of TForm are used here: the form library builds on this one, not the reverse.
     TForm* form = window->inherits("TForm") ? static_cast<TForm*>(window) : nullptr;

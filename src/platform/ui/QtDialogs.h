@@ -13,6 +13,8 @@ public:
     Button ask(const QString& caption, const QString& text, Icon icon, QList<Button> buttons) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& directory) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& suffix, const QString& directory) override;
     int showModal(QWidget* window) override;
 };
 

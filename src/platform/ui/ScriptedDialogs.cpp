@@ -36,6 +36,12 @@ QString ScriptedDialogs::openFileName(QWidget*, const QString& title, const QStr
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
+QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, const QString& filter,
+                                      const QString&, const QString& directory) {
+    fileDialogs.append({title, filter, directory});
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
 int ScriptedDialogs::showModal(QWidget* window) {
     modals << window;
     // Only inline members of TForm are used here, as in the real modal loop.

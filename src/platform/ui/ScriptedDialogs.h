@@ -22,6 +22,8 @@ public:
     Button ask(const QString& caption, const QString& text, Icon icon, QList<Button> buttons) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& directory) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& suffix, const QString& directory) override;
     int showModal(QWidget* window) override;
 
     QStringList errors;   // as shown, full stop added
@@ -33,7 +35,7 @@ public:
     QList<QPointer<QWidget>> modals;
 
     QQueue<Button> answers;      // for ask(); the first offered button when empty
-    QQueue<QString> fileAnswers; // for openFileName(); "" (cancelled) when empty
+    QQueue<QString> fileAnswers; // for openFileName() and saveFileName(); "" (cancelled) when empty
     // Runs while a window is "modal": the test clicks its buttons here. The window is shown for the
     // call and hidden after it. Without a script the window is just shown and hidden.
     std::function<int(QWidget*)> onModal;

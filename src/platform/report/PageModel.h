@@ -1,0 +1,77 @@
+#pragma once
+// Laid-out pages: each page is a list of drawing operations placed in mm from the paper's top-left
+// corner. One renderer paints them on any device; report files store them.
+
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <variant>
+#include <vector>
+
+#include "platform/report/Control.h"
+
+namespace report {
+
+struct FillOp {
+    QRectF rect;
+    QColor colour;
+    bool operator==(const FillOp&) const = default;
+};
+
+// One line of text drawn in `rect` (top-aligned, horizontally as `align` says) over `background`
+// (invalid: transparent). The text is final: a cut text already carries its ellipsis.
+struct TextOp {
+    QRectF rect;
+    QString text;
+    Font font;
+    Align align = Align::Left;
+    QColor background;
+    bool operator==(const TextOp& other) const {
+        return rect == other.rect && text == other.text && font.family == other.font.family &&
+               font.pointSize == other.font.pointSize && font.bold == other.font.bold &&
+               font.colour == other.font.colour && align == other.align &&
+               background == other.background;
+    }
+};
+
+// A picture drawn to fill `rect`, clipped to `clip`.
+struct ImageOp {
+    QRectF rect;
+    QRectF clip;
+    QImage image;
+    bool operator==(const ImageOp&) const = default;
+};
+
+using Op = std::variant<FillOp, TextOp, ImageOp>;
+
+struct Page {
+    std::vector<Op> ops;
+    bool operator==(const Page&) const = default;
+};
+
+// A run of pages of one size. Pages may be made when asked for.
+class Document {
+public:
+    virtual ~Document() = default;
+    virtual QSizeF pageSize() const = 0; // mm
+    virtual int pageCount() const = 0;
+    virtual Page page(int index) const = 0; // 0-based
+};
+
+// Pages held whole, as a loaded report file gives them.
+class StoredDocument : public Document {
+public:
+    StoredDocument(QSizeF pageSize, std::vector<Page> pages)
+        : m_size(pageSize), m_pages(std::move(pages)) {}
+    QSizeF pageSize() const override { return m_size; }
+    int pageCount() const override { return int(m_pages.size()); }
+    Page page(int index) const override { return m_pages.at(size_t(index)); }
+
+private:
+    QSizeF m_size;
+    std::vector<Page> m_pages;
+};
+
+} // namespace report

@@ -1,0 +1,310 @@
+#include "platform/report/ReportFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QtEndian>
+#include <cmath>
+#include <cstring>
+
+#include "platform/Error.h"
+
+namespace report {
+namespace {
+
+const QByteArray magic("KVLTQRP\n", 8);
+constexpr quint16 version = 1;
+
+enum : quint8 { kindFill = 1, kindText = 2, kindPicture = 3 };
+
+// Bounds a loaded file must keep.
+constexpr double maxMm = 10000;              // ten metres: no paper is larger
+constexpr qint64 maxPicturePixels = 64 << 20; // one picture
+constexpr qint64 maxTotalPixels = 256 << 20;  // all pictures together
+constexpr quint32 maxTextBytes = 64 * 1024;
+// The smallest operation on file: kind, rectangle and a colour.
+constexpr qint64 minOpBytes = 1 + 4 * 8 + 4;
+
+class Writer {
+public:
+    void raw(const char* data, qsizetype size) { m_bytes.append(data, size); }
+    void u8(quint8 value) { m_bytes.append(char(value)); }
+    void u16(quint16 value) {
+        const quint16 le = qToLittleEndian(value);
+        raw(reinterpret_cast<const char*>(&le), 2);
+    }
+    void u32(quint32 value) {
+        const quint32 le = qToLittleEndian(value);
+        raw(reinterpret_cast<const char*>(&le), 4);
+    }
+    void f64(double value) {
+        quint64 bits;
+        std::memcpy(&bits, &value, 8);
+        const quint64 le = qToLittleEndian(bits);
+        raw(reinterpret_cast<const char*>(&le), 8);
+    }
+    void rect(const QRectF& r) {
+        f64(r.x());
+        f64(r.y());
+        f64(r.width());
+        f64(r.height());
+    }
+    void bytes(const QByteArray& data) {
+        u32(quint32(data.size()));
+        m_bytes.append(data);
+    }
+    void string(const QString& text) { bytes(text.toUtf8()); }
+    void colour(const QColor& colour) { u32(colour.rgba()); }
+    QByteArray& data() { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes) : m_bytes(bytes) {}
+
+    qint64 remaining() const { return m_bytes.size() - m_pos; }
+    const char* take(qint64 size) {
+        if (size < 0 || size > remaining())
+            fail(QStringLiteral("it ends too early"));
+        const char* at = m_bytes.constData() + m_pos;
+        m_pos += size;
+        return at;
+    }
+    quint8 u8() { return quint8(*take(1)); }
+    quint16 u16() { return qFromLittleEndian<quint16>(take(2)); }
+    quint32 u32() { return qFromLittleEndian<quint32>(take(4)); }
+    double f64() {
+        const quint64 bits = qFromLittleEndian<quint64>(take(8));
+        double value;
+        std::memcpy(&value, &bits, 8);
+        return value;
+    }
+    double mm() {
+        const double value = f64();
+        if (!std::isfinite(value) || std::abs(value) > maxMm)
+            fail(QStringLiteral("a length is out of range"));
+        return value;
+    }
+    QRectF rect() {
+        const double x = mm(), y = mm(), width = mm(), height = mm();
+        if (width < 0 || height < 0)
+            fail(QStringLiteral("a size is negative"));
+        return QRectF(x, y, width, height);
+    }
+    // A count of items each taking at least `itemBytes` on file: never more than the file can hold.
+    quint32 count(qint64 itemBytes) {
+        const quint32 n = u32();
+        if (qint64(n) * itemBytes > remaining())
+            fail(QStringLiteral("a count is larger than the file"));
+        return n;
+    }
+    QByteArray bytes(quint32 limit) {
+        const quint32 size = u32();
+        if (size > limit)
+            fail(QStringLiteral("a length is out of range"));
+        const char* at = take(size);
+        return QByteArray(at, size);
+    }
+    QString string() {
+        const QByteArray utf8 = bytes(maxTextBytes);
+        return QString::fromUtf8(utf8);
+    }
+    QColor colour() { return QColor::fromRgba(u32()); }
+
+    [[noreturn]] static void fail(const QString& why) {
+        throw KovaltError(QStringLiteral("Not a valid report file: %1").arg(why));
+    }
+
+private:
+    const QByteArray& m_bytes;
+    qint64 m_pos = 0;
+};
+
+QByteArray pngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setCompression(1); // pictures can be large photographs: fast beats small here
+    if (!writer.write(image))
+        throw KovaltError(QStringLiteral("Cannot store a picture: %1").arg(writer.errorString()));
+    return bytes;
+}
+
+QImage pictureFrom(const QByteArray& bytes, qint64& totalPixels) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    // The size comes from the header; it is checked before any pixel memory is taken.
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        Reader::fail(QStringLiteral("a picture is damaged"));
+    const qint64 pixels = qint64(size.width()) * size.height();
+    totalPixels += pixels;
+    if (pixels > maxPicturePixels || totalPixels > maxTotalPixels)
+        Reader::fail(QStringLiteral("a picture is too large"));
+    QImage image;
+    if (!reader.read(&image) || image.size() != size)
+        Reader::fail(QStringLiteral("a picture is damaged"));
+    return image;
+}
+
+} // namespace
+
+QByteArray reportBytes(const Document& document) {
+    // Pages first, into their own buffer, gathering each distinct picture once; the pictures go
+    // before the pages in the file so a reader has them when an operation names one.
+    Writer pages;
+    QHash<qint64, quint32> pictureIndex;
+    QList<QImage> pictures;
+    const int pageCount = document.pageCount();
+    pages.u32(quint32(pageCount));
+    for (int index = 0; index < pageCount; ++index) {
+        const Page page = document.page(index);
+        pages.u32(quint32(page.ops.size()));
+        for (const Op& op : page.ops) {
+            if (const auto* fill = std::get_if<FillOp>(&op)) {
+                pages.u8(kindFill);
+                pages.rect(fill->rect);
+                pages.colour(fill->colour);
+            } else if (const auto* text = std::get_if<TextOp>(&op)) {
+                pages.u8(kindText);
+                pages.rect(text->rect);
+                pages.string(text->text.left(int(maxTextBytes / 4)));
+                pages.string(text->font.family.left(256));
+                pages.f64(text->font.pointSize);
+                pages.u8(text->font.bold ? 1 : 0);
+                pages.colour(text->font.colour);
+                pages.u8(quint8(text->align));
+                pages.u8(text->background.isValid() ? 1 : 0);
+                pages.colour(text->background.isValid() ? text->background : QColor(Qt::transparent));
+            } else if (const auto* picture = std::get_if<ImageOp>(&op)) {
+                auto found = pictureIndex.find(picture->image.cacheKey());
+                if (found == pictureIndex.end()) {
+                    found = pictureIndex.insert(picture->image.cacheKey(), quint32(pictures.size()));
+                    pictures << picture->image;
+                }
+                pages.u8(kindPicture);
+                pages.rect(picture->rect);
+                pages.rect(picture->clip);
+                pages.u32(*found);
+            }
+        }
+    }
+    Writer file;
+    file.raw(magic.constData(), magic.size());
+    file.u16(version);
+    file.u16(0);
+    file.f64(document.pageSize().width());
+    file.f64(document.pageSize().height());
+    file.u32(quint32(pictures.size()));
+    for (const QImage& picture : pictures)
+        file.bytes(pngBytes(picture));
+    file.data().append(pages.data());
+    if (file.data().size() > maxReportFileBytes)
+        throw KovaltError(QStringLiteral("The report is too large to save"));
+    return file.data();
+}
+
+void saveReport(const Document& document, const QString& path) {
+    const QByteArray bytes = reportBytes(document);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw KovaltError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+std::shared_ptr<const Document> reportFromBytes(const QByteArray& bytes) {
+    if (bytes.size() > maxReportFileBytes)
+        Reader::fail(QStringLiteral("it is too large"));
+    Reader in(bytes);
+    if (in.remaining() < magic.size() || QByteArray(in.take(magic.size()), magic.size()) != magic)
+        throw KovaltError(QStringLiteral("Not a report file"));
+    const quint16 fileVersion = in.u16();
+    if (fileVersion != version)
+        throw KovaltError(QStringLiteral("Report file version %1 is not supported").arg(fileVersion));
+    in.u16();
+    const double width = in.mm();
+    const double height = in.mm();
+    if (width < 1 || height < 1)
+        Reader::fail(QStringLiteral("the page size is out of range"));
+
+    const quint32 pictureCount = in.count(4);
+    QList<QImage> pictures;
+    qint64 totalPixels = 0;
+    for (quint32 i = 0; i < pictureCount; ++i)
+        pictures << pictureFrom(in.bytes(quint32(std::min<qint64>(in.remaining(), maxReportFileBytes))),
+                                totalPixels);
+
+    const quint32 pageCount = in.count(4);
+    std::vector<Page> pages;
+    pages.reserve(pageCount);
+    for (quint32 p = 0; p < pageCount; ++p) {
+        Page page;
+        const quint32 opCount = in.count(minOpBytes);
+        page.ops.reserve(opCount);
+        for (quint32 o = 0; o < opCount; ++o) {
+            const quint8 kind = in.u8();
+            const QRectF rect = in.rect();
+            if (kind == kindFill) {
+                page.ops.push_back(FillOp{rect, in.colour()});
+            } else if (kind == kindText) {
+                TextOp text;
+                text.rect = rect;
+                text.text = in.string();
+                text.font.family = in.string();
+                text.font.pointSize = in.f64();
+                if (!std::isfinite(text.font.pointSize) || text.font.pointSize < 1 ||
+                    text.font.pointSize > 400)
+                    Reader::fail(QStringLiteral("a font size is out of range"));
+                text.font.bold = in.u8() != 0;
+                text.font.colour = in.colour();
+                const quint8 align = in.u8();
+                if (align > quint8(Align::Right))
+                    Reader::fail(QStringLiteral("an alignment is unknown"));
+                text.align = Align(align);
+                const bool hasBackground = in.u8() != 0;
+                const QColor background = in.colour();
+                if (hasBackground)
+                    text.background = background;
+                page.ops.push_back(std::move(text));
+            } else if (kind == kindPicture) {
+                const QRectF clip = in.rect();
+                const quint32 index = in.u32();
+                if (index >= quint32(pictures.size()))
+                    Reader::fail(QStringLiteral("a picture is missing"));
+                page.ops.push_back(ImageOp{rect, clip, pictures.at(index)});
+            } else {
+                Reader::fail(QStringLiteral("a drawing operation is unknown"));
+            }
+        }
+        pages.push_back(std::move(page));
+    }
+    if (in.remaining() != 0)
+        Reader::fail(QStringLiteral("data follows the last page"));
+    if (pages.empty())
+        Reader::fail(QStringLiteral("it holds no page"));
+    return std::make_shared<StoredDocument>(QSizeF(width, height), std::move(pages));
+}
+
+std::shared_ptr<const Document> loadReport(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        throw KovaltError(QStringLiteral("File does not exist"));
+    if (file.size() > maxReportFileBytes)
+        Reader::fail(QStringLiteral("it is too large"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw KovaltError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    // Read at most one byte beyond the limit, so a file that grows meanwhile is still bounded.
+    return reportFromBytes(file.read(maxReportFileBytes + 1));
+}
+
+} // namespace report

@@ -1,0 +1,16 @@
+#pragma once
+// The commands of kovalt-report. Each throws KovaltError on failure and writes nothing then.
+
+#include <QString>
+
+namespace reportcli {
+
+// The exchange table through the engine alias, in key order, headed in English or Italian.
+void wantedList(bool italian, const QString& pdfPath);
+// The cover sheet with the picture files given for its frames (empty: the frame stays empty).
+void coverSheet(const QString& front1, const QString& front2, const QString& back1,
+                const QString& back2, const QString& pdfPath);
+// A saved report file as PDF.
+void convert(const QString& reportPath, const QString& pdfPath);
+
+} // namespace reportcli
