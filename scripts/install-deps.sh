@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages Kovalt needs to build, test and run; does nothing when all are there.
 set -e
 PACKAGES="build-essential cmake pkg-config qt6-base-dev qt6-multimedia-dev libgl-dev libsqlite3-dev \
-libjpeg62-turbo-dev libbenchmark-dev xvfb xauth fonts-dejavu-core"
+libjpeg62-turbo-dev libbenchmark-dev xvfb xauth fonts-dejavu-core poppler-utils"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

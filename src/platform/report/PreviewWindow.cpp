@@ -30,8 +30,8 @@ const QString pdfFilter = QStringLiteral("PDF files (*.pdf)");
 PreviewWindow::PreviewWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("Print Preview"));
-    setWindowState(Qt::WindowMaximized);
     resize(1024, 740); // the size it returns to when no longer maximised
+    setWindowState(Qt::WindowMaximized);
 
     m_view = new PageView;
     m_scroll = new QScrollArea(this);
