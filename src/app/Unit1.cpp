@@ -182,9 +182,11 @@ void TMAIN::ImgBtn6Click() {
 }
 
 // The statistics need at least one record: an empty catalogue is refused and the menu stays, with
-// the statistics table left open.
+// the statistics table left open. The table may have stayed open since start-up while other windows
+// inserted, restored or erased through their own cursors, so it is re-read before it is counted.
 void TMAIN::ImgBtn4Click() {
     STATISTICS->Table1->open();
+    STATISTICS->Table1->refresh();
     if (STATISTICS->Table1->recordCount() <= 0) {
         ui::dialogs().showMessage(QStringLiteral("EMPTY DATABASE!"));
         return;

@@ -4,63 +4,150 @@
 
 #include "app/Unit1.h"
 #include "app/WindowLook.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/HandlerGuard.h"
+#include "platform/widgets/DBGrid.h"
 #include "platform/widgets/LanguageRadio.h"
+#include "stats/StatisticsFigures.h"
+#include "stats/StatisticsQueries.h"
+#include "store/CatalogueTables.h"
 
 TSTATISTICS* STATISTICS = nullptr;
+
+namespace {
+
+// The captions the language radios switch, in the order they are set: label, English, Italian.
+struct Caption {
+    QLabel* TSTATISTICS::*label;
+    const char* english;
+    const char* italian; // UTF-8
+};
+const Caption kCaptions[] = {
+    {&TSTATISTICS::Label2, "TOTAL TITLES", "TOTALE TITOLI"},
+    {&TSTATISTICS::Label3, "Films Saw:", "Film Visti:"},
+    {&TSTATISTICS::Label5, "The Longest:", "Il pi\u00f9 lungo:"},
+    {&TSTATISTICS::Label6, "The Shortest:", "Il pi\u00f9 corto:"},
+    {&TSTATISTICS::Label7, "The Smallest:", "Il pi\u00f9 piccolo:"},
+    {&TSTATISTICS::Label8, "The Biggest:", "Il pi\u00f9 grande:"},
+    {&TSTATISTICS::Label18, "The Lowest res.:", "La ris. pi\u00f9 bassa:"},
+    {&TSTATISTICS::Label19, "The Highest res.:", "La ris. pi\u00f9 alta:"},
+    {&TSTATISTICS::Label24, "To See:", "Da Vedere:"},
+    {&TSTATISTICS::Label27, "You have a total of", "Hai un totale di"},
+    {&TSTATISTICS::Label29, "Kind", "Genere"},
+    {&TSTATISTICS::Label30, "Total", "Totale"},
+    {&TSTATISTICS::Label32, "Total", "Totale"},
+    {&TSTATISTICS::Label31, "Actor", "Interprete"},
+};
+
+QString textOf(const QVariant& value) {
+    return value.isNull() ? QString() : value.toString();
+}
+
+} // namespace
 
 TSTATISTICS::TSTATISTICS(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("STATISTICS"));
     setClientSize(692, 473);
     look::setProductCaption(this);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    setPalette(palette);
-    Image1 = look::addBackground(this, 4);
-
-    Label2 = look::addLabel(this, QStringLiteral("Label2"), QStringLiteral("TOTAL TITLES"),
-                            {264, 112, 163, 25}, Qt::yellow, 21, Qt::AlignCenter);
-    Label2->setAutoFillBackground(true);
-    QPalette red = Label2->palette();
-    red.setColor(QPalette::Window, Qt::red);
-    Label2->setPalette(red);
-    Label1 = look::addLabel(this, QStringLiteral("Label1"), QStringLiteral("360"), {312, 136, 75, 42},
-                            Qt::red, 35, Qt::AlignCenter);
-
-    Radio2 = new LanguageRadio(Language::English, {424, 336}, this);
-    Radio2->setObjectName(QStringLiteral("Radio2"));
-    Radio2->setChecked(true);
-    Radio1 = new LanguageRadio(Language::Italian, {544, 336}, this);
-    Radio1->setObjectName(QStringLiteral("Radio1"));
+    buildControls();
+    buildData();
     Sound2 = new SoundPlayer(QStringLiteral("Sounds\\02.wav"), this);
     connect(Radio2, &LanguageRadio::chosen, this, [this] { ui::guard([this] { Radio2Click(); }); });
     connect(Radio1, &LanguageRadio::chosen, this, [this] { ui::guard([this] { Radio1Click(); }); });
+    Table1->open(); // the window is made with its table open
+}
 
+void TSTATISTICS::buildData() {
     Table1 = new db::Table(this);
-    Table1->setDatabaseName(QStringLiteral("KOVALT"));
-    Table1->setTableName(QStringLiteral("Kovalt.DB"));
-    Table1->setIndexName(QStringLiteral("tim"));
-    Table1->open();
+    Table1->setDatabaseName(store::kAlias);
+    Table1->setTableName(store::kCatalogueFile);
+    Table1->setIndexName(store::indexes::ForStatistics);
+    DataSource1 = new db::DataSource(this);
+    DataSource1->setDataSet(Table1);
+
+    const std::pair<db::Query**, QStringList> definitions[] = {
+        {&Query1, stats::seenCountSql()},  {&Query2, stats::longestSql()},
+        {&Query3, stats::shortestSql()},   {&Query4, stats::smallestSql()},
+        {&Query5, stats::biggestSql()},    {&Query6, stats::lowestResSql()},
+        {&Query7, stats::highestResSql()}, {&Query8, stats::totalSizeSql()},
+        {&Query9, stats::kindCountsSql()}, {&Query10, stats::actorCountsSql()},
+    };
+    int number = 1;
+    for (const auto& [query, lines] : definitions) {
+        *query = new db::Query(this);
+        (*query)->setObjectName(QStringLiteral("Query%1").arg(number++));
+        (*query)->setSql(lines);
+        (*query)->setDataSource(DataSource1);
+    }
+
+    DataSource2 = new db::DataSource(this);
+    DataSource2->setDataSet(Query9);
+    DataSource3 = new db::DataSource(this);
+    DataSource3->setDataSet(Query10);
+    DBGrid1->addColumn(QStringLiteral("Kind"), QStringLiteral("Kind"), 215);
+    DBGrid1->addColumn(QStringLiteral("tot"), QStringLiteral("tot"), 64, Qt::AlignCenter);
+    DBGrid1->setDataSource(DataSource2);
+    DBGrid2->addColumn(QStringLiteral("Actors"), QStringLiteral("Actors"), 215);
+    DBGrid2->addColumn(QStringLiteral("tot"), QStringLiteral("tot"), 36, Qt::AlignCenter);
+    DBGrid2->setDataSource(DataSource3);
+}
+
+QList<db::Query*> TSTATISTICS::queries() const {
+    return {Query1, Query2, Query3, Query4, Query5, Query6, Query7, Query8, Query9, Query10};
+}
+
+void TSTATISTICS::setCaptions(bool english) {
+    for (const Caption& caption : kCaptions)
+        (this->*caption.label)->setText(QString::fromUtf8(english ? caption.english : caption.italian));
 }
 
 void TSTATISTICS::Radio2Click() {
     Sound2->Play();
-    Label2->setText(QStringLiteral("TOTAL TITLES"));
+    setCaptions(true);
 }
 
 void TSTATISTICS::Radio1Click() {
     Sound2->Play();
-    Label2->setText(QStringLiteral("TOTALE TITOLI"));
+    setCaptions(false);
 }
 
+// Every value comes from the first row of its query. The main menu only shows the window on a
+// catalogue that holds at least one record, so the total is at least 1.
 void TSTATISTICS::FormShow() {
     Table1->refresh();
-    Label1->setText(QString::number(Table1->recordCount()));
+    for (db::Query* query : queries()) {
+        query->close(); // a query left open by a failed showing runs again
+        query->open();
+    }
+    const qint64 total = Table1->recordCount();
+    Label1->setText(QString::number(total));
+    const qint64 seen = Query1->value(QStringLiteral("COUNT(*)")).toLongLong(); // no row: none seen
+    Label4->setText(QString::number(seen));
+    const stats::Shares shares = stats::shares(seen, total);
+    Label13->setText(shares.seen);
+    Label9->setText(textOf(Query2->value(QStringLiteral("Title"))));
+    Label10->setText(textOf(Query2->value(QStringLiteral("Lenght"))));
+    Label12->setText(textOf(Query3->value(QStringLiteral("Title"))));
+    Label11->setText(textOf(Query3->value(QStringLiteral("Lenght"))));
+    Label14->setText(stats::megabytes(Query4->value(QStringLiteral("Filesize"))));
+    Label15->setText(textOf(Query4->value(QStringLiteral("Title"))));
+    Label16->setText(stats::megabytes(Query5->value(QStringLiteral("Filesize"))));
+    Label17->setText(textOf(Query5->value(QStringLiteral("Title"))));
+    Label20->setText(textOf(Query6->value(QStringLiteral("Videoformat"))));
+    Label21->setText(textOf(Query6->value(QStringLiteral("Title"))));
+    Label22->setText(textOf(Query7->value(QStringLiteral("Videoformat"))));
+    Label23->setText(textOf(Query7->value(QStringLiteral("Title"))));
+    Label25->setText(QString::number(total - seen));
+    Label26->setText(shares.toSee);
+    Label28->setText(stats::gigabytes(Query8->value(QStringLiteral("SUM OF Filesize"))));
 }
 
 void TSTATISTICS::FormClose() {
+    for (db::Query* query : queries())
+        query->close();
     if (Table1->active())
         Table1->refresh();
     Table1->close();

@@ -15,7 +15,7 @@ QList<FieldDef> catalogueFields() {
         {field::Lenght, FieldType::String, 8},      {field::Filesize, FieldType::Float, 0},
         {field::Actors, FieldType::String, 50},     {field::Rate, FieldType::String, 20},
         {field::Ncd, FieldType::String, 2},         {field::Vcodec, FieldType::String, 20},
-        {field::Videoformat, FieldType::String, 7}, {field::Acodec, FieldType::String, 30},
+        {field::Videoformat, FieldType::String, kVideoformatSize}, {field::Acodec, FieldType::String, 30},
         {field::Saw, FieldType::Boolean, 0},        {field::Trama, FieldType::Memo, 240},
         {field::Cover, FieldType::String, 200},     {field::Id, FieldType::String, 7},
     };

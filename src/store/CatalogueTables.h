@@ -36,6 +36,11 @@ inline const QString Cover = QStringLiteral("Cover");
 inline const QString Id = QStringLiteral("Id");
 } // namespace field
 
+// Videoformat holds a whole frame size such as "1920x1080". Catalogues made before kept 7 characters
+// (1920x10); they still open and cut at their own width until `kovalt-admin upgrade` widens them.
+inline constexpr int kVideoformatSize = 11;
+inline constexpr int kOldVideoformatSize = 7;
+
 // Secondary index names of the catalogue.
 namespace indexes {
 inline const QString ByTitle = QStringLiteral("tit");

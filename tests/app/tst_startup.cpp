@@ -64,6 +64,8 @@ private slots:
     void buttonSounds();
     void statisticsGate_data();
     void statisticsGate();
+    void statisticsGateCountsTheCatalogueNow_data();
+    void statisticsGateCountsTheCatalogueNow();
     void bannerStates();
     void languageSwitchReCaptionsAndClicks();
     void closingTheMenuEndsTheProgram();
@@ -238,6 +240,53 @@ void tst_Startup::statisticsGate() {
     m_catalogue->addFilm({.title = "BRAZIL"});
     MAIN->ImgBtn4->click();
     QCOMPARE(STATISTICS->Label1->text(), "2");
+}
+
+// The statistics table stays open from start-up (and after a refused click); records inserted or
+// removed meanwhile through other cursors decide the next click.
+void tst_Startup::statisticsGateCountsTheCatalogueNow_data() {
+    QTest::addColumn<int>("atStart");
+    QTest::addColumn<int>("added"); // negative: that many removed
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("empty at start, a film inserted") << 0 << 1 << true;
+    QTest::newRow("one at start, erased meanwhile") << 1 << -1 << false;
+}
+
+void tst_Startup::statisticsGateCountsTheCatalogueNow() {
+    QFETCH(int, atStart);
+    QFETCH(int, added);
+    QFETCH(bool, opens);
+    if (atStart > 0)
+        m_catalogue->insertRecords(atStart);
+    QVERIFY(startWindows());
+    if (atStart == 0) {
+        MAIN->ImgBtn4->click(); // refused; the table is left open
+        QCOMPARE(m_dialogs->messages, QStringList{"EMPTY DATABASE!"});
+        m_dialogs->messages.clear();
+    }
+    QVERIFY(STATISTICS->Table1->active());
+    if (added > 0) {
+        m_catalogue->addFilm({.title = "ALIEN"});
+    } else {
+        // Removed through a connection of its own, as another cursor's delete would.
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(m_catalogue->catalogueFile().toUtf8().constData(), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(
+            db, "DELETE FROM records; UPDATE kovalt_meta SET value = '0' WHERE key = 'records'", nullptr, nullptr,
+            nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+    }
+
+    MAIN->ImgBtn4->click();
+    if (opens) {
+        QVERIFY(m_dialogs->messages.isEmpty());
+        QCOMPARE(visibleWindows(), QStringList{"STATISTICS"});
+        QCOMPARE(STATISTICS->Label1->text(), "1");
+    } else {
+        QCOMPARE(m_dialogs->messages, QStringList{"EMPTY DATABASE!"});
+        QCOMPARE(visibleWindows(), QStringList{"MAIN"});
+    }
 }
 
 void tst_Startup::bannerStates() {

@@ -103,13 +103,13 @@ void TestInsertConfirm::recordWritten_data() {
                                                          {"Filesize", 0.0},
                                                          {"Saw", false},
                                                          {"Videoformat", "640x"}};
-    QTest::newRow("frame size cut to its field")
-        << QVariantMap{{"Edit1", "hd"}, {"boxWidth", "1280"}, {"BOXHEIGHT", "720"}}
+    QTest::newRow("HD frame size stored whole")
+        << QVariantMap{{"Edit1", "hd"}, {"boxWidth", "1920"}, {"BOXHEIGHT", "1080"}}
         << QVariantMap{{"Title", "HD"},
                        {"Lenght", "00:00:00"},
                        {"Filesize", 0.0},
                        {"Saw", false},
-                       {"Videoformat", "1280x72"}};
+                       {"Videoformat", "1920x1080"}};
     QTest::newRow("multi-line plot")
         << QVariantMap{{"Edit1", "p"}, {"Memo1", "First line\nSecond line\n\n  indented fourth\n"}}
         << QVariantMap{{"Title", "P"},

@@ -1,6 +1,7 @@
 // kovalt-admin's commands: alias, drive, create, check, show; backup, restore, export, import.
 
 #include "AdminCommands.h"
+#include "AdminUpgrade.h"
 
 #include "AdminBackup.h"
 #include "AdminCsv.h"
@@ -16,7 +17,7 @@ namespace admin {
 
 namespace {
 
-const char kUsage[] = "usage: kovalt-admin alias NAME DIR | drive LETTER DIR | create | check | show\n"
+const char kUsage[] = "usage: kovalt-admin alias NAME DIR | drive LETTER DIR | create | check | upgrade | show\n"
                       "       | backup [DIR] | restore [DIR] | export FILE.csv | import [--update] FILE.csv";
 
 int usage(QTextStream& err) {
@@ -119,7 +120,10 @@ int check(QTextStream& out, QTextStream& err) {
         files << floppy + u'/' + store::kFloppyFile;
     for (const QString& file : files) {
         try {
-            describe(file, db::Table::check(file), out);
+            const db::TableDef def = db::Table::check(file);
+            describe(file, def, out);
+            if (const QString notice = oldWidthNotice(file, def, file == files.first()); !notice.isEmpty())
+                out << notice << '\n';
         } catch (const KovaltError& e) {
             err << e.message() << '\n';
             ++failures;
@@ -158,6 +162,8 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             return create(out);
         if (command == QLatin1String("check") && arity == 1)
             return check(out, err);
+        if (command == QLatin1String("upgrade") && arity == 1)
+            return upgrade(out);
         if (command == QLatin1String("show") && arity == 1)
             return show(out);
         if (command == QLatin1String("backup") && arity <= 2)

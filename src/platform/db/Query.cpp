@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -17,10 +19,14 @@ struct Query::Impl {
     QStringList lines;
     bool active = false;
     QList<FieldDef> fields;
-    QVector<QVariantList> rows;
+    QVector<QVariantList> rows; // the rows read so far
     int pos = -1;
     bool atBof = true;
     bool atEof = true;
+    // While rows remain unread, the statement (and the connection holding the attached tables)
+    // stays open; both are released once the last row has been read or the query closes.
+    sql::Connection conn;
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt{nullptr, &sqlite3_finalize};
 
     QString text() const { return lines.join(u'\n'); }
     int column(const QString& name) const {
@@ -30,7 +36,65 @@ struct Query::Impl {
         }
         throw EngineError(QStringLiteral("Field not found: %1 (query %2)").arg(name, text().simplified()));
     }
+    bool complete() const { return !stmt; }
+    void release() {
+        stmt.reset();
+        conn.reset();
+    }
+    // Reads one more row; false when there is none.
+    bool fetchOne();
+    // Reads rows until `index` is read or the result ends.
+    void fetchTo(qint64 index) {
+        while (!complete() && rows.size() <= index && fetchOne()) {
+        }
+    }
+    void fetchAll() { fetchTo(std::numeric_limits<qint64>::max()); }
+    QVariant cell(int i) const;
 };
+
+QVariant Query::Impl::cell(int i) const {
+    sqlite3_stmt* st = stmt.get();
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+    }
+}
+
+bool Query::Impl::fetchOne() {
+    const int step = sqlite3_step(stmt.get());
+    if (step == SQLITE_DONE) {
+        release();
+        return false;
+    }
+    if (step != SQLITE_ROW) {
+        const QString why = sql::errorText(conn.get());
+        release();
+        throw EngineError(QStringLiteral("Query failed: %1 (%2)").arg(why, text().simplified()));
+    }
+    const int columns = sqlite3_column_count(stmt.get());
+    QVariantList row;
+    row.reserve(columns);
+    for (int i = 0; i < columns; ++i) {
+        QVariant value = cell(i);
+        // Before the field list is known (the first row), values stay as SQLite gives them.
+        if (i < fields.size() && !value.isNull()) {
+            if (fields[i].type == FieldType::Boolean)
+                value = value.toLongLong() != 0;
+            else if (fields[i].type == FieldType::Float)
+                value = value.toDouble();
+        }
+        row << std::move(value);
+    }
+    rows << std::move(row);
+    return true;
+}
 
 namespace {
 
@@ -144,67 +208,56 @@ void Query::open() {
     translated += text.mid(from);
     sql::exec(raw, QStringLiteral("PRAGMA query_only=1"), QStringLiteral("query"));
 
+    // Attached tables are mapped like the engine's own, so a pass over a large table reads its
+    // pages in place.
+    for (int slot = 0; slot < attached.size(); ++slot)
+        sql::exec(raw, QStringLiteral("PRAGMA t%1.mmap_size=1073741824").arg(slot), QStringLiteral("query"));
+
     const QByteArray utf8 = translated.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(raw, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
         throw EngineError(QStringLiteral("Query failed: %1 (%2)").arg(sql::errorText(raw), shown));
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(stmt, &sqlite3_finalize);
-    if (!stmt || !QByteArray(tail).trimmed().isEmpty() || !sqlite3_stmt_readonly(stmt))
+    d->stmt.reset(stmt);
+    d->conn = std::move(conn);
+    d->rows.clear();
+    d->fields.clear();
+    if (!stmt || !QByteArray(tail).trimmed().isEmpty() || !sqlite3_stmt_readonly(stmt)) {
+        d->release();
         throw EngineError(QStringLiteral("Only one SELECT query can be run: %1").arg(shown));
-
-    QVector<QVariantList> rows;
-    const int columns = sqlite3_column_count(stmt);
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
-        QVariantList row;
-        for (int i = 0; i < columns; ++i) {
-            switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_INTEGER:
-                row << QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
-                break;
-            case SQLITE_FLOAT:
-                row << QVariant(sqlite3_column_double(stmt, i));
-                break;
-            case SQLITE_NULL:
-                row << QVariant();
-                break;
-            default:
-                row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                                  sqlite3_column_bytes(stmt, i)));
-            }
-        }
-        rows << row;
     }
-    if (step != SQLITE_DONE)
-        throw EngineError(QStringLiteral("Query failed: %1 (%2)").arg(sql::errorText(raw), shown));
 
+    // Rows are read as the cursor reaches them: a window that reads the first row of an ordered
+    // result does not copy the rest. The first row is read now; it also types the computed columns.
+    const int columns = sqlite3_column_count(stmt);
     QList<FieldDef> fields;
+    QList<QString> names;
+    QList<QString> declared;
     for (int i = 0; i < columns; ++i) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
-        QVariant sample;
-        for (const QVariantList& row : std::as_const(rows)) {
-            if (!row[i].isNull()) {
-                sample = row[i];
-                break;
-            }
-        }
+        names << QString::fromUtf8(sqlite3_column_name(stmt, i));
         const char* decl = sqlite3_column_decltype(stmt, i);
+        declared << (decl ? QString::fromUtf8(decl) : QString());
+    }
+    try {
+        d->fetchOne();
+    } catch (...) {
+        d->rows.clear();
+        throw;
+    }
+    for (int i = 0; i < columns; ++i) {
+        const QVariant sample = d->rows.isEmpty() ? QVariant() : d->rows.first()[i];
         FieldDef f;
-        f.name = engineColumnName(name);
-        f.type = typeOf(decl ? QString::fromUtf8(decl) : QString(), name, sample);
+        f.name = engineColumnName(names[i]);
+        f.type = typeOf(declared[i], names[i], sample);
         fields << f;
-        for (QVariantList& row : rows) {
-            if (row[i].isNull())
-                continue;
+        if (!d->rows.isEmpty() && !sample.isNull()) {
             if (f.type == FieldType::Boolean)
-                row[i] = row[i].toLongLong() != 0;
+                d->rows.first()[i] = sample.toLongLong() != 0;
             else if (f.type == FieldType::Float)
-                row[i] = row[i].toDouble();
+                d->rows.first()[i] = sample.toDouble();
         }
     }
     d->fields = fields;
-    d->rows = std::move(rows);
     d->active = true;
     d->pos = d->rows.isEmpty() ? -1 : 0;
     d->atBof = true;
@@ -219,6 +272,7 @@ void Query::close() {
     if (!d->active)
         return;
     d->active = false;
+    d->release();
     d->rows.clear();
     d->fields.clear();
     d->pos = -1;
@@ -228,7 +282,10 @@ void Query::close() {
 }
 
 int Query::recordCount() const {
-    return d->active ? int(d->rows.size()) : 0;
+    if (!d->active)
+        return 0;
+    d->fetchAll();
+    return int(d->rows.size());
 }
 
 void Query::first() {
@@ -238,6 +295,8 @@ void Query::first() {
 }
 
 void Query::last() {
+    if (d->active)
+        d->fetchAll();
     moveTo(int(d->rows.size()) - 1);
     d->atEof = true;
     d->atBof = d->rows.isEmpty();
@@ -254,12 +313,13 @@ void Query::prior() {
 int Query::moveBy(int distance) {
     if (!d->active)
         throw EngineError(QStringLiteral("Query is not open: %1").arg(d->text().simplified()));
+    const qint64 wanted = qint64(d->pos) + distance;
+    d->fetchTo(wanted);
     const int total = int(d->rows.size());
     if (total == 0) {
         d->atBof = d->atEof = true;
         return 0;
     }
-    const qint64 wanted = qint64(d->pos) + distance;
     const int target = int(std::clamp<qint64>(wanted, 0, total - 1));
     const int moved = target - d->pos;
     d->pos = target;
@@ -275,6 +335,7 @@ int Query::moveBy(int distance) {
 void Query::moveTo(int position) {
     if (!d->active)
         throw EngineError(QStringLiteral("Query is not open: %1").arg(d->text().simplified()));
+    d->fetchTo(position);
     const int total = int(d->rows.size());
     const int target = total == 0 ? -1 : std::clamp(position, 0, total - 1);
     const bool changed = target != d->pos;
@@ -308,6 +369,7 @@ QVariant Query::valueAt(int position, const QString& field) const {
     if (!d->active)
         throw EngineError(QStringLiteral("Query is not open: %1").arg(d->text().simplified()));
     const int column = d->column(field);
+    d->fetchTo(position);
     if (position < 0 || position >= d->rows.size())
         return QVariant();
     return d->rows[position][column];

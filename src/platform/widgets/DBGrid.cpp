@@ -45,8 +45,8 @@ void DBGrid::setDataSource(db::DataSource* source) {
     syncToCursor();
 }
 
-void DBGrid::addColumn(const QString& field, const QString& title, int width) {
-    m_model.addColumn({field, title, width});
+void DBGrid::addColumn(const QString& field, const QString& title, int width, Qt::Alignment alignment) {
+    m_model.addColumn({field, title, width, alignment});
     setColumnWidth(int(m_model.columns().size()) - 1, width);
 }
 

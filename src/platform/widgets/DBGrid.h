@@ -16,7 +16,8 @@ public:
 
     void setDataSource(db::DataSource* source);
     db::DataSource* dataSource() const { return m_source; }
-    void addColumn(const QString& field, const QString& title, int width);
+    void addColumn(const QString& field, const QString& title, int width,
+                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
     void setColumnTitle(int column, const QString& title) { m_model.setColumnTitle(column, title); }
     QString columnTitle(int column) const;
     void setReadOnly(bool on);

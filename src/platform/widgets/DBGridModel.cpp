@@ -76,6 +76,8 @@ int DBGridModel::columnCount(const QModelIndex& parent) const {
 QVariant DBGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns.size())
         return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_columns[index.column()].alignment);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     if (!m_dataSet || !m_dataSet->active())

@@ -11,6 +11,7 @@ struct DBGridColumn {
     QString field;
     QString title;
     int width = 64;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
 class DBGridModel : public QAbstractTableModel {

@@ -113,11 +113,11 @@ void TstQuery::statistics_data() {
     QTest::newRow("Query5 biggest, ties by title")
         << QStringList{"SELECT DISTINCT Title, Filesize", kFrom, "ORDER BY Filesize DESC, Title"}
         << QStringList{"Title", "Filesize"} << QStringList{"BRAZIL|1400", "DUNE|1400"};
-    // Frame sizes order as text: the width cut to "1024x57" first, "96x64" last, "640x96" after "640x480".
+    // Strings order as text: "1024x576" first, "96x64" last, "640x96" after "640x480".
     QTest::newRow("Query6 lowest resolution")
         << QStringList{"SELECT DISTINCT Title, Videoformat", kFrom, "ORDER BY Videoformat ASC, title"}
         << QStringList{"Title", "Videoformat"}
-        << QStringList{"CASABLANCA|1024x57", "ALIEN|640x272",  "FARGO|640x480",
+        << QStringList{"CASABLANCA|1024x576", "ALIEN|640x272",  "FARGO|640x480",
                        "EXTRA|640x96",       "BRAZIL|720x576", "DUNE|96x64"};
     QTest::newRow("Query7 highest resolution")
         << QStringList{"SELECT DISTINCT Title, Videoformat", kFrom, "ORDER BY Videoformat DESC, title"}

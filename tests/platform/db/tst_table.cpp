@@ -468,7 +468,9 @@ void TstTable::conversions_data() {
     const QString none;
     QTest::newRow("title cut to 100")
         << "C" << Title << QString(120, u'X') << QVariant(QString(100, u'X')) << none;
-    QTest::newRow("frame size cut to 7") << "C" << Videoformat << "1280x720" << QVariant("1280x72") << none;
+    QTest::newRow("frame size whole") << "C" << Videoformat << "1920x1080" << QVariant("1920x1080") << none;
+    QTest::newRow("frame size cut to 11")
+        << "C" << Videoformat << "12345x678901" << QVariant("12345x67890") << none;
     QTest::newRow("accented text kept") << "C" << Kind << "Comédie" << QVariant("Comédie") << none;
     QTest::newRow("empty string is null") << "C" << Kind << "" << QVariant() << none;
     QTest::newRow("float whole") << "C" << Filesize << "700" << QVariant(700.0) << none;
