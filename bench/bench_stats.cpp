@@ -24,7 +24,8 @@
 
 namespace {
 
-constexpr int repeats = 5;
+// Median of five runs; one run above 100,000 records, where a run takes seconds.
+int repeats = 5;
 
 double ms(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
         sizes = {1000, 100000, 1000000};
 
     for (int n : sizes) {
+        repeats = n > 100000 ? 1 : 5;
         TempCatalogue catalogue;
         catalogue.insertRecords(n);
         const double floor = plainSql(catalogue.catalogueFile());

@@ -1,5 +1,7 @@
 #include "stats/Unit7.h"
 
+#include <algorithm>
+
 #include <QLabel>
 
 #include "app/Unit1.h"
@@ -102,6 +104,9 @@ QList<db::Query*> TSTATISTICS::queries() const {
 void TSTATISTICS::setCaptions(bool english) {
     for (const Caption& caption : kCaptions)
         (this->*caption.label)->setText(QString::fromUtf8(english ? caption.english : caption.italian));
+    // The red heading widens about its centre to hold the longer Italian text.
+    const int width = std::max(163, Label2->sizeHint().width() + 4);
+    Label2->setGeometry(264 + (163 - width) / 2, 112, width, 25);
 }
 
 void TSTATISTICS::Radio2Click() {

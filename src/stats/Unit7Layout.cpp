@@ -22,7 +22,9 @@ QLabel* picture(QWidget* window, const QString& name, const QPixmap& pixmap, QRe
     image->setGeometry(place);
     image->setScaledContents(true);
     image->setPixmap(pixmap);
-    image->setAccessibleName(name);
+    // Pictures say what they are: the banner its title, the others that they only decorate.
+    image->setAccessibleName(name == QLatin1String("Image2") ? QStringLiteral("Statistics")
+                                                             : QStringLiteral("Decoration"));
     return image;
 }
 
@@ -69,7 +71,7 @@ void TSTATISTICS::buildControls() {
     setFont(look::verdana(11));
 
     Image1 = look::addBackground(this, 4);
-    Image1->setAccessibleName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("Background"));
     Image2 = picture(this, QStringLiteral("Image2"),
                      artwork::titleBanner(QStringLiteral("Statistics"), {380, 100}), {200, 8, 380, 100});
     Image3 = picture(this, QStringLiteral("Image3"), artwork::decoration(0, {60, 60}), {600, 144, 60, 60});
