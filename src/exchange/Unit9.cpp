@@ -1,34 +1,266 @@
 #include "exchange/Unit9.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 
+#include <tuple>
+
+#include "app/Artwork.h"
+#include "app/Product.h"
 #include "app/Unit1.h"
+#include "app/Unit17.h"
 #include "app/WindowLook.h"
+#include "exchange/ExchangeArtwork.h"
+#include "exchange/Unit11.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Table.h"
+#include "platform/sound/SoundPlayer.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/HandlerGuard.h"
+#include "platform/widgets/CylinderProgress.h"
+#include "platform/widgets/DBGrid.h"
+#include "platform/widgets/ImageButton.h"
+#include "platform/widgets/LanguageRadio.h"
+#include "platform/widgets/LinkLabel.h"
+#include "store/CatalogueTables.h"
 
 TSCAMBIO* SCAMBIO = nullptr;
+
+namespace {
+
+const QColor yellow(255, 255, 0);
+const QColor red(255, 0, 0);
+const QColor moneyGreen(192, 220, 192);
+const QColor paleBlue(240, 251, 255);
+
+QFont counterFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(11);
+    font.setBold(true);
+    return font;
+}
+
+QLabel* counterLabel(QWidget* parent, const QString& name, QPoint at, const QString& text,
+                     const QColor& colour) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(counterFont());
+    look::paint(l, colour);
+    l->move(at);
+    l->adjustSize();
+    return l;
+}
+
+QLabel* captionLabel(QWidget* parent, const QString& name, QPoint at, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(look::verdana(11, true));
+    look::paint(l, yellow);
+    l->move(at);
+    l->adjustSize();
+    return l;
+}
+
+QLabel* picture(QWidget* parent, const QPixmap& pixmap, const QRect& place) {
+    auto* p = new QLabel(parent);
+    p->setGeometry(place);
+    p->setPixmap(pixmap);
+    p->setScaledContents(true);
+    return p;
+}
+
+ImageButton* iconButton(QWidget* parent, QPoint at, const QPixmap& normal, const QPixmap& pressed,
+                        const QString& name) {
+    auto* b = new ImageButton(parent);
+    b->setGeometry(QRect(at, normal.size()));
+    b->setFaces(normal, pressed, pressed);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAccessibleName(name);
+    return b;
+}
+
+DBGrid* titleGrid(QWidget* parent, const QRect& place, db::DataSource* source, const QColor& rows,
+                  const QColor& fixed, const QColor& heading) {
+    auto* grid = new DBGrid(parent);
+    grid->setGeometry(place);
+    grid->setFont(look::verdana(11, true));
+    grid->horizontalHeader()->setFont(look::verdana(11, true));
+    grid->addColumn(store::field::Title, QStringLiteral("Title"), 284);
+    // Not read-only: Ctrl+Delete removes a record. The cells themselves are not edited.
+    grid->setReadOnly(false);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setIndicator(true);
+    grid->setFixedColor(fixed);
+    grid->setShowGrid(true);
+    QPalette palette = grid->palette();
+    palette.setColor(QPalette::Text, rows);
+    palette.setColor(QPalette::Base, Qt::white);
+    // The selection stays visible when the grid loses the focus.
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight, QColor(0, 0, 128));
+        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    grid->setPalette(palette);
+    QPalette head = grid->horizontalHeader()->palette();
+    head.setColor(QPalette::ButtonText, heading);
+    head.setColor(QPalette::WindowText, heading);
+    grid->horizontalHeader()->setPalette(head);
+    grid->setDataSource(source);
+    return grid;
+}
+
+// The wanted-list report's heading, and its preview when asked. The report is not wired yet: the
+// heading and the preview go to PRINTLIST's report once it carries one.
+void printWantedList(const QString& heading, bool preview) {
+    Q_UNUSED(heading);
+    Q_UNUSED(preview);
+}
+
+} // namespace
 
 TSCAMBIO::TSCAMBIO(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("SCAMBIO"));
     setClientSize(692, 473);
     look::setProductCaption(this);
-    Image1 = look::addBackground(this, 1);
-    Label1 = look::addLabel(this, QStringLiteral("Label1"), QStringLiteral("KOVALT eXCHANGE"),
-                            {0, 200, 692, 40}, Qt::cyan, 28, Qt::AlignCenter);
+
     Table1 = new db::Table(this);
-    Table1->setDatabaseName(QStringLiteral("KOVALT"));
-    Table1->setTableName(QStringLiteral("Kovalt.DB"));
+    Table1->setDatabaseName(store::kAlias);
+    Table1->setTableName(store::kCatalogueFile);
+    DataSource1 = new db::DataSource(this);
+    DataSource1->setDataSet(Table1);
+    Table4 = new db::Table(this);
+    Table4->setDatabaseName(store::kFloppyFolder);
+    Table4->setTableName(store::kFloppyFile);
     Table3 = new db::Table(this);
-    Table3->setDatabaseName(QStringLiteral("KOVALT"));
-    Table3->setTableName(QStringLiteral("Exchange.DB"));
+    Table3->setDatabaseName(store::kAlias);
+    Table3->setTableName(store::kExchangeFile);
+    DataSource2 = new db::DataSource(this);
+    DataSource2->setDataSet(Table3);
+    BatchMove3.setSource(Table4);
+    BatchMove3.setDestination(Table3);
+    BatchMove3.setMode(db::BatchMode::AppendUpdate);
+    BatchMove4.setSource(Table1);
+    BatchMove4.setDestination(Table3);
+    BatchMove4.setMode(db::BatchMode::Delete);
+    Sound2 = new SoundPlayer(QStringLiteral("Sounds\\02.wav"), this);
+    Sound4 = new SoundPlayer(QStringLiteral("Sounds\\04.wav"), this);
+
+    buildControls();
+    connectHandlers();
 }
 
-// The window hides the menu itself, whoever shows it.
+void TSCAMBIO::buildControls() {
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+
+    Image1 = look::addBackground(this, 1);
+    Image2 =
+        picture(this, artwork::titleBanner(QStringLiteral("eXchange"), QSize(350, 60)), {168, 8, 350, 60});
+    Image2->setAccessibleName(QStringLiteral("eXchange"));
+    Image3 = picture(this, artwork::decoration(1, QSize(60, 60)), {312, 416, 60, 60});
+    Image4 = picture(this, artwork::decoration(2, QSize(60, 60)), {72, 5, 60, 60});
+    Image5 = picture(this, artwork::decoration(3, QSize(60, 60)), {552, 5, 60, 60});
+    RaylightURLLabel2 =
+        new LinkLabel(QStringLiteral("More FREE Software HERE!"), product::makerUrl, QColor(0, 255, 0), this);
+    RaylightURLLabel2->setGeometry(235, 56, 193, 16);
+
+    Label3 = counterLabel(this, QStringLiteral("Label3"), {24, 72}, QStringLiteral("My Titles:"), yellow);
+    Label4 = counterLabel(this, QStringLiteral("Label4"), {83, 72}, QStringLiteral("0"), red);
+    Label2 =
+        counterLabel(this, QStringLiteral("Label2"), {352, 72}, QStringLiteral("Titles to verify:"), yellow);
+    Label1 = counterLabel(this, QStringLiteral("Label1"), {464, 72}, QStringLiteral("0"), red);
+    placeCounters();
+
+    DBGrid1 = titleGrid(this, {24, 88, 317, 237}, DataSource1, QColor(0, 128, 0), moneyGreen, Qt::black);
+    DBGrid1->setAccessibleName(QStringLiteral("My titles"));
+    DBGrid2 = titleGrid(this, {350, 88, 317, 237}, DataSource2, QColor(0, 0, 255), paleBlue, Qt::black);
+    DBGrid2->setAccessibleName(QStringLiteral("Titles from the floppy"));
+
+    progress = new CylinderProgress(this);
+    progress->setGeometry(24, 336, 641, 33);
+    progress->setDoneText(QStringLiteral("eXchange Completed!"));
+    progress->setAccessibleName(QStringLiteral("Exchange progress"));
+
+    Label7 = captionLabel(this, QStringLiteral("Label7"), {24, 384}, QStringLiteral("Load from floppy"));
+    ImgBtn3 = iconButton(this, {148, 376}, exchangeart::floppyIcon(false), exchangeart::floppyIcon(true),
+                         QStringLiteral("Load from floppy"));
+    button2 = new ImageButton(this);
+    button2->setGeometry(280, 371, 120, 50);
+    button2->setFaces(artwork::buttonFace(QStringLiteral("eXchange!"), QSize(120, 50), false),
+                      artwork::buttonFace(QStringLiteral("eXchange!"), QSize(120, 50), true),
+                      artwork::buttonFace(QStringLiteral("eXchange!"), QSize(120, 50), true));
+    button2->setCursor(Qt::PointingHandCursor);
+    button2->setAccessibleName(QStringLiteral("eXchange!"));
+    Label8 = captionLabel(this, QStringLiteral("Label8"), {544, 384}, QStringLiteral("Erase list"));
+    ImgBtn4 = iconButton(this, {636, 376}, exchangeart::floppyIcon(false), exchangeart::floppyIcon(true),
+                         QStringLiteral("Erase list"));
+    Label5 = captionLabel(this, QStringLiteral("Label5"), {544, 416}, QStringLiteral("Print list"));
+    ImgBtn1 = iconButton(this, {636, 408}, exchangeart::printerIcon(false), exchangeart::printerIcon(true),
+                         QStringLiteral("Print list"));
+
+    Radio2 = new LanguageRadio(Language::English, {56, 424}, this);
+    Radio1 = new LanguageRadio(Language::Italian, {56, 448}, this);
+    Radio2->setChecked(true);
+
+    ImgBtn2 = new ImageButton(this);
+    ImgBtn2->setGeometry(600, 440, 70, 30);
+    ImgBtn2->setFaces(artwork::helpButtonFace(false), artwork::helpButtonFace(true),
+                      artwork::helpButtonFace(true));
+    ImgBtn2->setHint(QStringLiteral("HELP FOR THIS PAGE"));
+    ImgBtn2->setAccessibleName(QStringLiteral("HELP FOR THIS PAGE"));
+
+    Button5 = new QPushButton(QStringLiteral("Button5"), this);
+    Button5->setGeometry(24, 8, 75, 25);
+    Button5->hide();
+    Button1 = new QPushButton(QStringLiteral("Button1"), this);
+    Button1->setGeometry(24, 32, 75, 25);
+    Button1->hide();
+}
+
+void TSCAMBIO::connectHandlers() {
+    auto guarded = [](auto handler) { return [handler] { ui::guard(handler); }; };
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(ImgBtn3, &ImageButton::clicked, this, guarded([this] { ImgBtn3Click(); }));
+    connect(button2, &ImageButton::clicked, this, guarded([this] { Button5Click(); }));
+    connect(Button5, &QPushButton::clicked, this, guarded([this] { Button5Click(); }));
+    connect(ImgBtn4, &ImageButton::clicked, this, guarded([this] { ImgBtn4Click(); }));
+    connect(ImgBtn1, &ImageButton::clicked, this, guarded([this] { ImgBtn1Click(); }));
+    connect(ImgBtn2, &ImageButton::clicked, this, guarded([this] { ImgBtn2Click(); }));
+    connect(Radio2, &LanguageRadio::chosen, this, guarded([this] { Radio2Click(); }));
+    connect(Radio1, &LanguageRadio::chosen, this, guarded([this] { Radio1Click(); }));
+}
+
+bool TSCAMBIO::english() const {
+    return Radio2->isChecked();
+}
+
+// The counters sit after their captions; a longer caption (the Italian ones) pushes its counter right
+// instead of covering it.
+void TSCAMBIO::placeCounters() {
+    for (auto [caption, counter, x] : {std::tuple{Label3, Label4, 83}, std::tuple{Label2, Label1, 464}}) {
+        caption->adjustSize();
+        counter->adjustSize();
+        counter->move(std::max(x, caption->geometry().right() + 5), counter->y());
+    }
+}
+
+void TSCAMBIO::setCount(QLabel* counter, int count) {
+    counter->setText(QString::number(count));
+    counter->adjustSize();
+}
+
+// The window hides the menu itself, whoever shows it; the list starts empty at every showing.
 void TSCAMBIO::FormShow() {
     Table1->open();
     Table3->open();
+    setCount(Label4, Table1->recordCount());
     if (MAIN)
         MAIN->Hide();
+    Button1->click();
 }
 
 void TSCAMBIO::FormClose() {
@@ -36,4 +268,119 @@ void TSCAMBIO::FormClose() {
     Table3->close();
     if (MAIN)
         MAIN->Show();
+}
+
+void TSCAMBIO::emptyList() {
+    Table3->close();
+    Table3->emptyTable(); // needs the table to itself
+    Table3->open();
+    progress->setPosition(0);
+    setCount(Label1, Table3->recordCount());
+}
+
+void TSCAMBIO::Button1Click() {
+    emptyList();
+    Label2->setText(QStringLiteral("Titles to verify:")); // English whatever the language
+    placeCounters();
+}
+
+void TSCAMBIO::ImgBtn4Click() {
+    Sound2->Play();
+    emptyList();
+    Label2->setText(english() ? QStringLiteral("Titles to verify:")
+                              : QStringLiteral("Titoli da verificare:"));
+    placeCounters();
+}
+
+void TSCAMBIO::ImgBtn3Click() {
+    Sound2->Play();
+    ui::dialogs().showMessage(english() ? QStringLiteral("Insert the floppy in drive A")
+                                        : QStringLiteral("Inserisci il floppy nel drive A"));
+    progress->setPosition(0);
+    try {
+        BatchMove3.execute();
+    } catch (...) {
+        // Whatever the engine's reason (no floppy, no copy on it, a damaged file), the user is told
+        // the one thing he can act on.
+        throw KovaltError(english() ? QStringLiteral("Floppy Damaged or not present!")
+                                    : QStringLiteral("Floppy Danneggiato o Assente!"));
+    }
+    setCount(Label1, Table3->recordCount());
+    Label2->setText(english() ? QStringLiteral("Titles to verify") : QStringLiteral("Titoli da verificare"));
+    placeCounters();
+    ui::dialogs().showMessage(english() ? QStringLiteral("Database imported correctly")
+                                        : QStringLiteral("Database importato correttamente"));
+}
+
+void TSCAMBIO::Button5Click() {
+    int n = Table3->recordCount();
+    if (n != 0) {
+        Sound4->Play();
+        BatchMove4.execute();
+    }
+    n = Table3->recordCount();
+    if (n != 0) {
+        progress->setMaximum(n);
+        fillProgress(n);
+        setCount(Label1, n);
+    }
+    Label2->setText(english() ? QStringLiteral("Titles I miss:") : QStringLiteral("Titoli mancanti:"));
+    placeCounters();
+    setCount(Label1, n);
+}
+
+// The bar runs from where it stands to `remaining`, one step per title as far as the numbers go, but
+// it is repainted only when the shown percentage changes: at most about a hundred repaints, however
+// long the list. It always takes at least one step, clamped when it already stands at the end.
+void TSCAMBIO::fillProgress(int remaining) {
+    int shown = progress->percent();
+    int position = progress->position();
+    do {
+        ++position;
+        while (position < remaining && progress->percentAt(position) == shown)
+            ++position;
+        progress->setPosition(position);
+        shown = progress->percent();
+        position = progress->position();
+    } while (position != remaining && position < progress->maximum());
+}
+
+void TSCAMBIO::ImgBtn1Click() {
+    Sound2->Play();
+    const QString heading = english() ? QStringLiteral("TITLES I NEED") : QStringLiteral("TITOLI MANCANTI");
+    printWantedList(heading, Table3->recordCount() > 0);
+}
+
+void TSCAMBIO::ImgBtn2Click() {
+    Sound2->Play();
+    if (SCAMBIOHELP)
+        SCAMBIOHELP->ShowModal();
+}
+
+void TSCAMBIO::Radio2Click() {
+    Sound2->Play();
+    Label3->setText(QStringLiteral("My Titles"));
+    Label2->setText(QStringLiteral("Titles to verify"));
+    Label7->setText(QStringLiteral("Load from floppy"));
+    Label8->setText(QStringLiteral("Erase list"));
+    Label5->setText(QStringLiteral("Print list"));
+    DBGrid1->setColumnTitle(0, QStringLiteral("Title"));
+    DBGrid2->setColumnTitle(0, QStringLiteral("Title"));
+    for (QLabel* l : {Label7, Label8, Label5})
+        l->adjustSize();
+    placeCounters();
+}
+
+void TSCAMBIO::Radio1Click() {
+    Sound2->Play();
+    Label3->setText(QStringLiteral("Titoli miei"));
+    Label2->setText(QStringLiteral("Titoli da verificare"));
+    Label7->setText(QStringLiteral("Carica da floppy"));
+    Label8->setText(QStringLiteral("Cancella lista"));
+    Label5->setText(QStringLiteral("Stampa lista"));
+    DBGrid1->setColumnTitle(0, QStringLiteral("Titoli"));
+    DBGrid2->setColumnTitle(0, QStringLiteral("Titoli"));
+    for (QLabel* l : {Label7, Label8, Label5})
+        l->adjustSize();
+    placeCounters();
 }

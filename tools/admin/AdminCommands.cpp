@@ -1,10 +1,11 @@
-// kovalt-admin's commands: alias, drive, create, check, show; backup, restore, export, import.
+// kovalt-admin's commands: alias, drive, create, check, show; backup, restore, export, import; exchange.
 
 #include "AdminCommands.h"
 #include "AdminUpgrade.h"
 
 #include "AdminBackup.h"
 #include "AdminCsv.h"
+#include "AdminExchange.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +19,8 @@ namespace admin {
 namespace {
 
 const char kUsage[] = "usage: kovalt-admin alias NAME DIR | drive LETTER DIR | create | check | upgrade | show\n"
-                      "       | backup [DIR] | restore [DIR] | export FILE.csv | import [--update] FILE.csv";
+                      "       | backup [DIR] | restore [DIR] | export FILE.csv | import [--update] FILE.csv\n"
+                      "       | exchange [DIR...]";
 
 int usage(QTextStream& err) {
     err << kUsage << '\n';
@@ -176,6 +178,8 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             return importCsv(arguments[1], false, out, err);
         if (command == QLatin1String("import") && arity == 3 && arguments[1] == QLatin1String("--update"))
             return importCsv(arguments[2], true, out, err);
+        if (command == QLatin1String("exchange"))
+            return exchange(arguments.mid(1), out, err);
     } catch (const KovaltError& e) {
         err << e.message() << '\n';
         return 1;

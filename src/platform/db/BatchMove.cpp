@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include "platform/db/TableImpl.h"
 
 namespace db {
@@ -39,12 +41,97 @@ private:
     bool m_wasOpen;
 };
 
+// One read transaction around many lookups: the file is locked and its cache checked once, not once
+// per statement. Nothing happens when the connection is already inside a transaction.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(sqlite3* db) : m_db(db), m_began(sqlite3_get_autocommit(db) != 0) {
+        if (m_began)
+            sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+    }
+    ~ReadTransaction() {
+        if (m_began)
+            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    sqlite3* m_db;
+    bool m_began;
+};
+
 void removeTableFiles(const QString& path) {
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
 } // namespace
+
+// True when the source's primary key is the destination's key field for field (same positions and
+// types, no source text longer than the destination keeps) and its view is the whole table: then
+// looking a destination key up in the source's key index finds exactly the records that match.
+bool BatchMove::sourceKeyAnswers(const QList<int>& keyPositions) const {
+    const Table::Impl& src = *m_source->d;
+    const Table::Impl& dst = *m_destination->d;
+    if (src.filtered || src.materialised || src.ranged || src.def.primaryKey.size() != keyPositions.size())
+        return false;
+    for (int i = 0; i < keyPositions.size(); ++i) {
+        const int position = keyPositions[i];
+        if (src.def.fieldIndex(src.def.primaryKey[i]) != position)
+            return false;
+        const FieldDef& s = src.def.fields[position];
+        const FieldDef& d = dst.def.fields[position];
+        if (s.type != d.type || (s.type == FieldType::String && s.size > d.size))
+            return false;
+    }
+    return true;
+}
+
+// Delete mode from a keyed source at least as large as the destination: each destination record asks
+// the source's key index for its key, so the work follows the smaller table. Returns the rows deleted.
+int BatchMove::deleteByProbing(const QList<int>& keyPositions) {
+    const Table::Impl& src = *m_source->d;
+    Table::Impl& dst = *m_destination->d;
+    QStringList keys, sourceConditions;
+    for (int position : keyPositions) {
+        keys << sql::quoted(dst.def.fields[position].name);
+        const FieldDef& f = src.def.fields[position];
+        const bool text = f.type == FieldType::String || f.type == FieldType::Memo;
+        sourceConditions << sql::quoted(f.name) +
+                                (text ? QStringLiteral(" COLLATE ") + QLatin1String(sql::kCollation)
+                                      : QString()) +
+                                QStringLiteral(" = ?");
+    }
+    sql::Statement probe(src.conn.get(),
+                         QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                             .arg(recordsTable(), sourceConditions.join(QStringLiteral(" AND "))),
+                         src.path);
+    sql::Statement scan(dst.conn.get(),
+                        QStringLiteral("SELECT rowid, %1 FROM %2").arg(keys.join(u','), recordsTable()),
+                        dst.path);
+    QVector<qint64> doomed;
+    const ReadTransaction reading(src.conn.get());
+    while (scan.step()) {
+        bool nullKey = false;
+        for (int i = 0; i < keyPositions.size(); ++i) {
+            const QVariant value = scan.column(i + 1);
+            nullKey = nullKey || value.isNull();
+            probe.bind(i + 1, value);
+        }
+        if (!nullKey && probe.step())
+            doomed << scan.column(0).toLongLong();
+        probe.reset();
+    }
+    sql::Statement remove(dst.conn.get(),
+                          QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(recordsTable()), dst.path);
+    for (qint64 rowid : std::as_const(doomed)) {
+        remove.bind(1, rowid);
+        remove.step();
+        remove.reset();
+    }
+    return int(doomed.size());
+}
 
 void BatchMove::execute() {
     m_moved = 0;
@@ -136,7 +223,13 @@ void BatchMove::execute() {
     dst.fetchStmt.reset();
     int moved = 0;
     int inserted = 0;
-    {
+    if (m_mode == BatchMode::Delete && sourceKeyAnswers(keyPositions) &&
+        src.recordCount() >= dst.recordCount()) {
+        sql::Transaction tx(conn.get(), dst.path);
+        moved = deleteByProbing(keyPositions);
+        sql::adjustCount(conn.get(), -qint64(moved), dst.path);
+        tx.commit();
+    } else {
         sql::Transaction tx(conn.get(), dst.path);
         const QString whereKey = keyConditions.join(QStringLiteral(" AND "));
         std::unique_ptr<sql::Statement> find, update, insert, remove;
@@ -164,7 +257,7 @@ void BatchMove::execute() {
             QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(recordsTable(), sets.join(u',')),
             dst.path);
         QVariantList values;
-        src.forEachRecord([&](const QVariantList& record) {
+        const auto visit = [&](const QVariantList& record) {
             values.clear();
             for (int i = 0; i < shared; ++i)
                 values << dst.convertValue(dst.def.fields[i], record[i]);
@@ -215,7 +308,8 @@ void BatchMove::execute() {
             ++moved;
             if (rowid < 0)
                 ++inserted;
-        });
+        };
+        src.forEachRecord(visit, shared); // only the fields that are moved are read
         sql::adjustCount(conn.get(), m_mode == BatchMode::Delete ? -qint64(moved) : qint64(inserted),
                          dst.path);
         tx.commit();

@@ -7,6 +7,8 @@
 //  AppendUpdate: destination records with a matching key are updated, the others appended.
 //  Delete:       destination records whose key matches a source record are deleted.
 
+#include <QList>
+
 namespace db {
 
 class Table;
@@ -23,6 +25,10 @@ public:
     int movedCount() const { return m_moved; }
 
 private:
+    // Delete mode from a keyed source: the destination's keys are looked up in the source's key index.
+    bool sourceKeyAnswers(const QList<int>& keyPositions) const;
+    int deleteByProbing(const QList<int>& keyPositions);
+
     Table* m_source = nullptr;
     Table* m_destination = nullptr;
     BatchMode m_mode = BatchMode::AppendUpdate;

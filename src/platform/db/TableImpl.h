@@ -109,7 +109,8 @@ struct Table::Impl {
     int markedPosition(const QVariant& key, qint64 rowid) const; // -1 when the marks can't tell
     void markPast(const QVariant& key, qint64 rowid) const;      // extends the marks past the entry
     int countFromMark(const Mark& mark, const QVariant& key, qint64 rowid) const;
-    void forEachRecord(const std::function<void(const QVariantList&)>& visit) const;
+    // Every record of the view in order; `columns` > 0 reads only that many leading fields.
+    void forEachRecord(const std::function<void(const QVariantList&)>& visit, int columns = -1) const;
 
     // Cursor moves.
     void setPosition(int position, bool force = false);

@@ -645,7 +645,7 @@ int Table::Impl::countFromMark(const Mark& mark, const QVariant& key, qint64 row
                    {mark.key, key, mark.key, mark.rowid, key, rowid});
 }
 
-void Table::Impl::forEachRecord(const std::function<void(const QVariantList&)>& visit) const {
+void Table::Impl::forEachRecord(const std::function<void(const QVariantList&)>& visit, int columns) const {
     if (materialised) {
         for (qint64 rowid : rows) {
             if (const auto record = fetch(rowid))
@@ -653,18 +653,19 @@ void Table::Impl::forEachRecord(const std::function<void(const QVariantList&)>& 
         }
         return;
     }
-    QStringList columns;
-    for (const FieldDef& f : def.fields)
-        columns << sql::quoted(f.name);
+    const int read = columns > 0 ? std::min(columns, int(def.fields.size())) : int(def.fields.size());
+    QStringList names;
+    for (int i = 0; i < read; ++i)
+        names << sql::quoted(def.fields[i].name);
     sql::Statement st(conn.get(),
-                      QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), recordsTable()) +
+                      QStringLiteral("SELECT %1 FROM %2").arg(names.join(u','), recordsTable()) +
                           where(QString()) + orderClause(),
                       path);
     bindRange(st, 1);
     QVariantList record;
     while (st.step()) {
         record.clear();
-        for (int i = 0; i < def.fields.size(); ++i)
+        for (int i = 0; i < read; ++i)
             record << fromStorage(def.fields[i], st.column(i));
         visit(record);
     }

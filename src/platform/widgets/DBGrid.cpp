@@ -2,6 +2,11 @@
 #include "platform/widgets/DBGrid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+
+#include "platform/db/Table.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/widgets/DBGridIndicator.h"
 
 #include "platform/ui/HandlerGuard.h"
 
@@ -59,6 +64,44 @@ void DBGrid::setReadOnly(bool on) {
     setEditTriggers(on ? QAbstractItemView::NoEditTriggers
                        : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
+}
+
+void DBGrid::setIndicator(bool on) {
+    if (on && !m_indicator) {
+        m_indicator = new DBGridIndicator(this);
+        m_indicator->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+        setVerticalHeader(m_indicator);
+        connect(selectionModel(), &QItemSelectionModel::currentRowChanged, m_indicator,
+                [this] { m_indicator->viewport()->update(); });
+    }
+    verticalHeader()->setVisible(on);
+}
+
+void DBGrid::setFixedColor(const QColor& colour) {
+    horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: %1; border: 0px; border-right: 1px solid %2;"
+                       " border-bottom: 1px solid %2; }")
+            .arg(colour.name(), colour.darker(150).name()));
+    if (m_indicator)
+        m_indicator->setFixedColor(colour);
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier && !isReadOnly()) {
+        ui::guard([this] { deleteCurrent(); });
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DBGrid::deleteCurrent() {
+    auto* table = qobject_cast<db::Table*>(m_model.dataSet());
+    if (!table || !table->active() || table->isEmpty())
+        return;
+    if (ui::dialogs().ask(QStringLiteral("Confirm"), QStringLiteral("Delete record?"), ui::Dialogs::Icon::Question,
+                          {ui::Dialogs::Button::Ok, ui::Dialogs::Button::Cancel}) != ui::Dialogs::Button::Ok)
+        return;
+    table->deleteRecord();
 }
 
 void DBGrid::syncToCursor() {

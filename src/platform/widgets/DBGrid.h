@@ -2,6 +2,7 @@
 // A data grid: a table view over the data set behind a data source. The highlighted row follows
 // the cursor and choosing a row moves the cursor; columns carry a field, a title and a width.
 // Read-only by default; editable grids write a cell through the engine's text conversions.
+// A grid that is not read-only deletes the current record on Ctrl+Delete after "Delete record?".
 
 #include <QPointer>
 #include <QTableView>
@@ -23,15 +24,23 @@ public:
     void setReadOnly(bool on);
     bool isReadOnly() const { return m_model.readOnly(); }
     DBGridModel* gridModel() { return &m_model; }
+    // The row indicator column at the left, and the colour of the fixed cells (headings, indicator).
+    void setIndicator(bool on);
+    void setFixedColor(const QColor& colour);
 
     // Brings the model and the highlighted row in line with the data set (done on its events).
     void syncToCursor();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void deleteCurrent();
     void rowChosen(const QModelIndex& current);
 
     DBGridModel m_model;
     QPointer<db::DataSource> m_source;
     QList<QMetaObject::Connection> m_links;
     bool m_syncing = false;
+    class DBGridIndicator* m_indicator = nullptr;
 };
