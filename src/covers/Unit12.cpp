@@ -75,11 +75,6 @@ QLabel* stillPicture(QWidget* parent, const QPixmap& pixmap, const QRect& place)
     return p;
 }
 
-// The cover sheet is not wired yet: the frames and the preview go to STAMPA's report once it carries one.
-void printCoverSheet(const std::optional<TPRINTSTUDIO::SheetPictures>& pictures) {
-    Q_UNUSED(pictures);
-}
-
 } // namespace
 
 TPRINTSTUDIO::TPRINTSTUDIO(QWidget* parent) : TForm(parent) {
@@ -252,7 +247,14 @@ std::optional<TPRINTSTUDIO::SheetPictures> TPRINTSTUDIO::sheetPictures() const {
 
 void TPRINTSTUDIO::Button2Click() {
     Sound2->Play();
-    printCoverSheet(sheetPictures());
+    // Each frame keeps its own copy of the whole picture; a null picture empties it.
+    if (const std::optional<SheetPictures> pictures = sheetPictures()) {
+        STAMPA->front1->setPicture(pictures->front1);
+        STAMPA->front2->setPicture(pictures->front2);
+        STAMPA->back1->setPicture(pictures->back1);
+        STAMPA->back2->setPicture(pictures->back2);
+    }
+    STAMPA->QuickRep1->preview(); // returns when the user closes the preview
 }
 
 void TPRINTSTUDIO::ImgBtn1Click() {

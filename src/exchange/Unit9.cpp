@@ -111,13 +111,6 @@ DBGrid* titleGrid(QWidget* parent, const QRect& place, db::DataSource* source, c
     return grid;
 }
 
-// The wanted-list report's heading, and its preview when asked. The report is not wired yet: the
-// heading and the preview go to PRINTLIST's report once it carries one.
-void printWantedList(const QString& heading, bool preview) {
-    Q_UNUSED(heading);
-    Q_UNUSED(preview);
-}
-
 } // namespace
 
 TSCAMBIO::TSCAMBIO(QWidget* parent) : TForm(parent) {
@@ -348,7 +341,9 @@ void TSCAMBIO::fillProgress(int remaining) {
 void TSCAMBIO::ImgBtn1Click() {
     Sound2->Play();
     const QString heading = english() ? QStringLiteral("TITLES I NEED") : QStringLiteral("TITOLI MANCANTI");
-    printWantedList(heading, Table3->recordCount() > 0);
+    PRINTLIST->QRLabel3->setCaption(heading);
+    if (Table3->recordCount() > 0)
+        PRINTLIST->QuickRep1->preview(); // returns when the user closes the preview
 }
 
 void TSCAMBIO::ImgBtn2Click() {

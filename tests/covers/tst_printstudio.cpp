@@ -9,6 +9,7 @@
 #include "app/Unit16.h"
 #include "covers/CoverPreview.h"
 #include "covers/Unit12.h"
+#include "covers/Unit13.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/widgets/FrameAnimator.h"
@@ -27,9 +28,17 @@ const QString dvd = QStringLiteral("ONE DVD FULL COVER");
 struct Studio {
     Studio() {
         PRINTSTUDIO = &window;
+        STAMPA = &sheet;
         window.Show();
     }
-    ~Studio() { PRINTSTUDIO = nullptr; }
+    ~Studio() {
+        PRINTSTUDIO = nullptr;
+        STAMPA = nullptr;
+    }
+    QList<QSize> frames() const {
+        return {sheet.front1->picture().size(), sheet.front2->picture().size(), sheet.back1->picture().size(),
+                sheet.back2->picture().size()};
+    }
     // Types a layout into the box as a user would, key by key.
     void type(const QString& text) {
         QLineEdit* edit = window.ComboBox1->lineEdit();
@@ -61,6 +70,7 @@ struct Studio {
     QTemporaryDir dir;
     ui::ScriptedDialogs dialogs;
     RecordingSoundDevice sounds;
+    TSTAMPA sheet;
     TPRINTSTUDIO window;
 };
 
@@ -87,7 +97,10 @@ void TestPrintStudio::firstShowing() {
     QCOMPARE(s.window.ComboBox1->count(), 5);
     QCOMPARE(s.visible(), (QStringList{"Front cover, left", "Button1"}));
     QCOMPARE(s.window.Image4->picture().size(), QSize(330, 265)); // the placeholder
-    QCOMPARE(s.window.Image4->drawn().size(), QSize(233, 233));   // drawn at the preview's size
+    // Print without loading anything prints the placeholder of the preview the layout uses.
+    s.window.Button2->click();
+    QCOMPARE(s.frames(), (QList<QSize>{QSize(330, 265), QSize(0, 0), QSize(0, 0), QSize(0, 0)}));
+    QCOMPARE(s.window.Image4->drawn().size(), QSize(233, 233)); // drawn at the preview's size
     QVERIFY(s.window.ComboBox1->focusPolicy() != Qt::TabFocus &&
             s.window.ComboBox1->focusPolicy() != Qt::StrongFocus);
 }
@@ -153,11 +166,8 @@ void TestPrintStudio::picturesStayAcrossLayouts() {
     s.choose(frontAndBack);
     QCOMPARE(s.window.Image4->picture().size(), front.size());
     QCOMPARE(s.window.Image5->picture().size(), back.size());
-    const auto sheet = s.window.sheetPictures();
-    QVERIFY(sheet);
-    QCOMPARE(sheet->front1.size(), QSize(64, 48));
-    QCOMPARE(sheet->back2.size(), QSize(80, 60));
-    QVERIFY(sheet->front2.isNull() && sheet->back1.isNull());
+    s.window.Button2->click();
+    QCOMPARE(s.frames(), (QList<QSize>{QSize(64, 48), QSize(0, 0), QSize(0, 0), QSize(80, 60)}));
 }
 
 // Four pictures of four sizes, one per preview; each layout's frames then get the whole pictures.
@@ -193,16 +203,21 @@ void TestPrintStudio::printFillsTheFrames() {
     QCOMPARE(s.dialogs.fileDialogs[1].filter, QStringLiteral("Jpeg Image (*.jpg)"));
     QCOMPARE(s.dialogs.fileDialogs[3].filter, QStringLiteral("Jpg Image (*.jpg)"));
     s.choose(layout);
-    const auto sheet = s.window.sheetPictures();
-    QVERIFY(sheet);
-    QCOMPARE(sheet->front1.size(), front1);
-    QCOMPARE(sheet->front2.size(), front2);
-    QCOMPARE(sheet->back1.size(), back1);
-    QCOMPARE(sheet->back2.size(), back2);
+    s.window.Button2->click();
+    QCOMPARE(s.dialogs.errors, QStringList());
+    QCOMPARE(s.dialogs.modals.size(), 1); // the cover sheet's preview
+    QCOMPARE(s.frames(), (QList<QSize>{front1, front2, back1, back2}));
+    // The frames hold copies: a picture loaded later does not reach them.
+    if (layout == oneFront) {
+        s.load(s.window.Button1, QSize(32, 32));
+        QCOMPARE(s.sheet.front1->picture().size(), QSize(640, 480));
+    }
 
-    // The typed DVD text names no frame: printing under it touches none.
+    // The typed DVD text names no frame: printing under it previews the sheet as the last print left it.
     s.type(dvd);
-    QVERIFY(!s.window.sheetPictures());
+    s.window.Button2->click();
+    QCOMPARE(s.dialogs.modals.size(), 2);
+    QCOMPARE(s.frames(), (QList<QSize>{front1, front2, back1, back2}));
 }
 
 void TestPrintStudio::loadFailures_data() {

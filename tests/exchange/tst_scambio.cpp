@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/Unit17.h"
+#include "exchange/Unit11.h"
 #include "exchange/Unit9.h"
 #include "platform/db/Table.h"
 #include "platform/sound/SoundDevice.h"
@@ -39,8 +40,12 @@ struct Exchange {
         for (const QString& title : own)
             catalogue.addFilm({.title = title});
         SCAMBIO = &window;
+        PRINTLIST = &printList;
     }
-    ~Exchange() { SCAMBIO = nullptr; }
+    ~Exchange() {
+        SCAMBIO = nullptr;
+        PRINTLIST = nullptr;
+    }
     QStringList list() const { return titles(*window.Table3); }
     void italian() { QTest::mouseClick(window.Radio1, Qt::LeftButton); }
 
@@ -48,6 +53,7 @@ struct Exchange {
     RecordingSoundDevice sounds;
     TempCatalogue catalogue;
     TSCAMBIO window;
+    TPRINTLIST printList;
 };
 
 } // namespace
@@ -66,7 +72,8 @@ private slots:
     void ctrlDeleteOnBothGrids_data();
     void ctrlDeleteOnBothGrids();
     void longListRepaintsTheBarAboutAHundredTimes();
-    void emptyListPrintsNothing();
+    void printListPreviewsTheList_data();
+    void printListPreviewsTheList();
     void helpOpensModally();
 };
 
@@ -335,14 +342,37 @@ void TestScambio::longListRepaintsTheBarAboutAHundredTimes() {
     QVERIFY2(repaints >= 100 && repaints <= 102, qPrintable(QString::number(repaints)));
 }
 
-void TestScambio::emptyListPrintsNothing() {
-    Exchange e({"A"});
+void TestScambio::printListPreviewsTheList_data() {
+    QTest::addColumn<bool>("italian");
+    QTest::addColumn<QStringList>("friends");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("English") << false << QStringList{"B", "D", "E"} << "TITLES I NEED";
+    QTest::newRow("Italian") << true << QStringList{"B", "D", "E"} << "TITOLI MANCANTI";
+    QTest::newRow("empty list, English") << false << QStringList{"B"} << "TITLES I NEED";
+    QTest::newRow("empty list, Italian") << true << QStringList{"B"} << "TITOLI MANCANTI";
+}
+
+// The heading takes the window's language; the preview opens only when the list holds titles, and
+// then lays out the list's titles.
+void TestScambio::printListPreviewsTheList() {
+    QFETCH(bool, italian);
+    QFETCH(QStringList, friends);
+    QFETCH(QString, heading);
+    Exchange e({"A", "B"});
+    writeFriendCopy(friends);
+    if (italian)
+        e.italian();
     e.window.Show();
+    e.window.ImgBtn3->click();
+    e.window.button2->click();
     e.sounds.played.clear();
     e.window.ImgBtn1->click();
-    QCOMPARE(e.sounds.played.size(), 1);
-    QCOMPARE(e.dialogs.modals.size(), 0);
     QCOMPARE(e.dialogs.errors, QStringList());
+    QCOMPARE(e.sounds.played.size(), 1);
+    QCOMPARE(e.printList.QRLabel3->caption(), heading);
+    const bool listed = e.window.Table3->recordCount() > 0;
+    QCOMPARE(e.dialogs.modals.size(), listed ? 1 : 0);
+    QVERIFY(e.window.Table3->active()); // the window's table stays open for the next print
 }
 
 void TestScambio::helpOpensModally() {
