@@ -1,6 +1,7 @@
 #!/bin/sh
 # kovalt-inspect over 1,000 AVI files, whole process, beside ffprobe and mediainfo on the same files
-# in the same run; then the system calls kovalt-inspect makes per file (strace).
+# in the same run; then the whole collection in one call (--each, every file a film of its own)
+# beside mediainfo given the same files; then the system calls kovalt-inspect makes per file (strace).
 #   bench/bench_inspect.sh [path/to/kovalt-inspect] [count]
 # Needs ffmpeg (to write the one real file that is copied), ffprobe, mediainfo and strace.
 set -eu
@@ -42,15 +43,16 @@ per_file() {
     end=$(now)
     figures "$label" "$start" "$end"
 }
-# one_process LABEL COMMAND...: COMMAND once, given every file.
+# one_process LABEL COMMAND...: COMMAND once, given every file; its seconds are kept in $last.
 one_process() {
     label=$1
     shift
     start=$(now)
     # shellcheck disable=SC2046
-    "$@" $(cat "$work/list") > /dev/null 2>&1 || { echo "bench_inspect: $label failed" >&2; exit 1; }
+    "$@" $(cat "$work/list") > "$work/out" 2>&1 || { echo "bench_inspect: $label failed" >&2; exit 1; }
     end=$(now)
     figures "$label" "$start" "$end"
+    last=$(echo "$start $end" | awk '{ print $2 - $1 }')
 }
 
 echo "== $count AVI files ($(stat -c %s "$work/film.avi") bytes each), $(nproc) CPU(s), $(uname -sr)"
@@ -61,7 +63,12 @@ per_file "ffprobe -show_streams FILE" ffprobe -v error -show_streams -show_forma
 per_file "mediainfo FILE" mediainfo
 echo "-- all files in one process"
 one_process "kovalt-inspect FILE... (parts of one film)" "$program"
+one_process "kovalt-inspect --each --json FILE..." "$program" --each --json
+each=$last
+results=$(wc -l < "$work/out")
 one_process "mediainfo FILE..." mediainfo
+echo "$each $last $results" |
+    awk '{ printf "--each: %d results; mediainfo takes %.1f times as long\n", $3, $2 / $1 }'
 
 echo "-- system calls of kovalt-inspect"
 first=$(head -n 1 "$work/list")

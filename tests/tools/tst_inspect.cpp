@@ -1,5 +1,5 @@
-// kovalt-inspect run as the user runs it: the texts of a film in lines or JSON, parts, languages,
-// the regional format, the window's messages and the exit codes.
+// kovalt-inspect run as the user runs it: the texts of a film in lines or JSON, parts, each file a
+// film of its own (--each), languages, the regional format, the window's messages and the exit codes.
 
 #include "support/AviWriter.h"
 
@@ -19,6 +19,8 @@ private slots:
     void regionalFormat();
     void failures_data();
     void failures();
+    void eachFileItsOwnFilm();
+    void eachReportsFailuresAndGoesOn();
 
 private:
     struct Result {
@@ -174,6 +176,77 @@ void TstInspect::failures() {
     QCOMPARE(r.code, code);
     QCOMPARE(r.out, QString());
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+}
+
+// --each: every file a film of its own, one result per file in the order given; the totals of one
+// never reach the next.
+void TstInspect::eachFileItsOwnFilm() {
+    AviWriter a;
+    a.riffSize = 700u << 20;
+    a.frames = 90'000;
+    AviWriter b;
+    b.width = 720; // a different resolution is no error between separate films
+    b.height = 576;
+    b.riffSize = 100u << 20;
+    const QString first = file(QStringLiteral("Alien.avi"), a);
+    const QString second = file(QStringLiteral("Brazil.avi"), b);
+
+    const Result json = inspect({"--each", "--json", first, second, first});
+    QCOMPARE(json.code, 0);
+    QCOMPARE(json.err, QString());
+    const QStringList lines = json.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QStringList files, titles, parts, sizes, widths;
+    for (const QString& line : lines) {
+        QJsonParseError error;
+        const QJsonObject o = QJsonDocument::fromJson(line.toUtf8(), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(o.size(), 13);
+        files << o["file"].toString();
+        titles << o["title"].toString();
+        parts << o["parts"].toString();
+        sizes << o["size_mb"].toString();
+        widths << o["width"].toString();
+    }
+    QCOMPARE(files, (QStringList{first, second, first}));
+    QVERIFY(lines.first().startsWith("{\"file\": "));
+    QCOMPARE(titles, (QStringList{"ALIEN", "BRAZIL", "ALIEN"}));
+    QCOMPARE(parts, (QStringList{"1", "1", "1"}));
+    QCOMPARE(sizes, (QStringList{"700", "100", "700"}));
+    QCOMPARE(widths, (QStringList{"640", "720", "640"}));
+
+    // In lines, each film's block as a single file prints it after a line naming the file, a blank
+    // line between two.
+    const Result lines2 = inspect({first, "--each", second});
+    QCOMPARE(lines2.code, 0);
+    QCOMPARE(lines2.out, "file: " + first + "\n" + inspect({first}).out + "\nfile: " + second + "\n" +
+                             inspect({second}).out);
+}
+
+// A file that fails is named on stderr with its message; the others are still printed and the exit
+// status is 1.
+void TstInspect::eachReportsFailuresAndGoesOn() {
+    const QString good = file(QStringLiteral("good.avi"));
+    AviWriter wave;
+    wave.formType = "WAVE";
+    const QString notAvi = file(QStringLiteral("song.wav"), wave);
+    const QString missing = m_dir.filePath(QStringLiteral("missing.avi"));
+
+    const Result r = inspect({"--each", "--json", notAvi, good, missing, good});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.out.count(u'\n'), 2);
+    const QStringList results = r.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(results.first(), "{\"file\": \"" + good + "\", " + inspect({"--json", good}).out.trimmed().mid(1));
+    QCOMPARE(results.last(), results.first());
+    const QStringList errors = r.err.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(errors.size(), 2);
+    QVERIFY2(errors.at(0).contains(notAvi) && errors.at(0).contains("This file is no avi"), qPrintable(r.err));
+    QVERIFY2(errors.at(1).contains(missing) && errors.at(1).contains("cannot be opened"), qPrintable(r.err));
+
+    const Result italian = inspect({"--each", "--lang", "it", notAvi});
+    QCOMPARE(italian.code, 1);
+    QCOMPARE(italian.out, QString());
+    QVERIFY2(italian.err.contains("Il file non è un Avi"), qPrintable(italian.err));
 }
 
 QTEST_GUILESS_MAIN(TstInspect)

@@ -44,26 +44,31 @@ QByteArray jsonString(const QString& s) {
 
 } // namespace
 
-QByteArray asLines(const AviTexts& shown) {
+QByteArray asLines(const AviTexts& shown, const QString& file) {
     QByteArray out;
-    for (const auto& [name, value] : fields(shown)) {
-        // A title can hold a line break on this system; keep one field per line.
-        QString v = *value;
+    auto line = [&](const char* name, QString v) {
+        // A title (or a file name) can hold a line break on this system; keep one field per line.
         v.replace(u'\n', u' ').replace(u'\r', u' ');
         out += QByteArray(name) + ": " + v.toUtf8() + '\n';
-    }
+    };
+    if (!file.isNull())
+        line("file", file);
+    for (const auto& [name, value] : fields(shown))
+        line(name, *value);
     return out;
 }
 
-QByteArray asJson(const AviTexts& shown) {
+QByteArray asJson(const AviTexts& shown, const QString& file) {
     QByteArray out = "{";
-    bool first = true;
-    for (const auto& [name, value] : fields(shown)) {
-        if (!first)
+    auto field = [&](const char* name, const QString& value) {
+        if (out.size() > 1)
             out += ", ";
-        first = false;
-        out += '"' + QByteArray(name) + "\": " + jsonString(*value);
-    }
+        out += '"' + QByteArray(name) + "\": " + jsonString(value);
+    };
+    if (!file.isNull())
+        field("file", file);
+    for (const auto& [name, value] : fields(shown))
+        field(name, *value);
     return out + "}\n";
 }
 

@@ -1,5 +1,6 @@
 // kovalt-inspect: the AVI inspection of the title entry window on the command line. The files given
-// are the parts of one film, inspected in order as "Open File" would inspect them one by one.
+// are the parts of one film, inspected in order as "Open File" would inspect them one by one; with
+// --each every file is a film of its own (a whole collection in one call).
 #include "InspectOutput.h"
 
 #include "entry/AviInspection.h"
@@ -8,10 +9,12 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-constexpr const char* usage = "usage: kovalt-inspect FILE [FILE...] [--json] [--lang en|it]\n";
+constexpr const char* usage = "usage: kovalt-inspect FILE [FILE...] [--each] [--json] [--lang en|it]\n"
+                              "  --each  every file is a film of its own: one result per file\n";
 
 void print(std::FILE* to, const QByteArray& text) {
     std::fwrite(text.constData(), 1, size_t(text.size()), to);
@@ -21,10 +24,51 @@ void fail(const QString& file, const QString& message) {
     print(stderr, ("kovalt-inspect: " + file + ": " + message + '\n').toUtf8());
 }
 
+// Inspects `file` as the next part after `totals`; reports a failure on stderr and returns nothing.
+std::optional<AviResult> inspectOne(const AviTotals& totals, const QString& file, AviLanguage language) {
+    try {
+        std::optional<AviResult> result = inspectAvi(totals, file, language);
+        if (!result) {
+            // The window passes over such a file in silence; here it is an error all the same.
+            fail(file, language == AviLanguage::English ? QStringLiteral("cannot be opened")
+                                                        : QStringLiteral("impossibile aprire il file"));
+        }
+        return result;
+    } catch (const AviError& e) {
+        fail(file, e.message());
+        return std::nullopt;
+    }
+}
+
+QByteArray format(const AviTexts& texts, bool json, const QString& file = QString()) {
+    return json ? inspect::asJson(texts.shown(), file) : inspect::asLines(texts.shown(), file);
+}
+
+// Every file a film of its own, in the order given, each result naming its file: a failure is
+// reported and the others are still printed. In lines, a blank line parts two results; in JSON, one
+// object per line.
+int inspectEach(const QStringList& files, bool json, AviLanguage language) {
+    bool failed = false;
+    bool first = true;
+    for (const QString& file : files) {
+        const std::optional<AviResult> result = inspectOne(AviTotals{}, file, language);
+        if (!result) {
+            failed = true;
+            continue;
+        }
+        if (!json && !first)
+            print(stdout, "\n");
+        first = false;
+        print(stdout, format(result->texts, json, file));
+    }
+    return failed ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     bool json = false;
+    bool each = false;
     AviLanguage language = AviLanguage::English;
     QStringList files;
     bool options = true;
@@ -37,6 +81,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (options && arg == QLatin1String("--json")) {
             json = true;
+        } else if (options && arg == QLatin1String("--each")) {
+            each = true;
         } else if (options && (arg == QLatin1String("--lang") || arg.startsWith(QLatin1String("--lang=")))) {
             QString value;
             if (arg.startsWith(QLatin1String("--lang=")))
@@ -65,24 +111,18 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (each)
+        return inspectEach(files, json, language);
+
     AviTotals totals;
     AviTexts texts;
     for (const QString& file : files) {
-        try {
-            const std::optional<AviResult> result = inspectAvi(totals, file, language);
-            if (!result) {
-                // The window passes over such a file in silence; here it is an error all the same.
-                fail(file, language == AviLanguage::English ? QStringLiteral("cannot be opened")
-                                                            : QStringLiteral("impossibile aprire il file"));
-                return 1;
-            }
-            totals = result->totals;
-            texts = result->texts;
-        } catch (const AviError& e) {
-            fail(file, e.message());
+        const std::optional<AviResult> result = inspectOne(totals, file, language);
+        if (!result)
             return 1;
-        }
+        totals = result->totals;
+        texts = result->texts;
     }
-    print(stdout, json ? inspect::asJson(texts.shown()) : inspect::asLines(texts.shown()));
+    print(stdout, format(texts, json));
     return 0;
 }
