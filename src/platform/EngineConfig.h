@@ -11,6 +11,7 @@ class EngineConfig {
 public:
     static QString defaultPath();
     // Reads the file; a missing file gives an empty configuration (every lookup then fails clearly).
+    // The file is read again only when it has changed since (a stat tells).
     static EngineConfig load(const QString& path = defaultPath());
     // Written beside and renamed over, so a failed save keeps the former file. Throws KovaltError.
     void save(const QString& path = defaultPath()) const;
@@ -26,6 +27,8 @@ public:
     QMap<QChar, QString> drives() const { return m_drives; }
 
 private:
+    static EngineConfig read(const QString& path);
+
     QMap<QString, QString> m_aliases; // key upper case
     QMap<QChar, QString> m_drives;    // key upper case
 };

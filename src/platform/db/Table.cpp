@@ -7,6 +7,7 @@
 
 #include "platform/EngineConfig.h"
 #include "platform/WinPath.h"
+#include "platform/db/SchemaCache.h"
 #include "platform/db/TableImpl.h"
 
 namespace db {
@@ -273,7 +274,7 @@ void Table::open() {
     // A table reached through a drive letter comes from elsewhere: read it only, check it first.
     const bool foreign = d->readOnlyAsked || winpath::hasDriveLetter(d->location);
     sql::Connection conn = sql::open(path, foreign ? sql::OpenMode::Foreign : sql::OpenMode::ReadWrite);
-    TableDef def = sql::readSchema(conn.get(), path);
+    TableDef def = foreign ? sql::readSchema(conn.get(), path) : sql::readSchemaCached(conn.get(), path);
     const QStringList order = orderFor(def, d->indexName, path);
 
     d->conn = std::move(conn);
@@ -690,7 +691,7 @@ QVariant Table::value(const QString& field) const {
         throw EngineError(QStringLiteral("Table is not open: %1").arg(d->describe()));
     const int index = d->fieldIndexOrThrow(field);
     if (d->probing)
-        return d->probing->value(index);
+        return d->probedValue(index);
     if (d->state == TableState::Insert || d->state == TableState::Edit)
         return d->pending.value(index);
     return d->current.value(index);

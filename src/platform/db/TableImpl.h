@@ -55,7 +55,8 @@ struct Table::Impl {
 
     // Sparse positions of an unmaterialised keyset view: every kMarkStep-th entry from the start up
     // to the furthest record looked up so far, so a position lookup counts inside one stretch
-    // instead of from the start. Extended by the lookups themselves; dropped with the other caches.
+    // instead of from the start. Extended by the lookups themselves, a few stretches per lookup (a
+    // lookup past them counts from the end); dropped with the other caches.
     struct Mark {
         QVariant key;
         qint64 rowid;
@@ -78,7 +79,20 @@ struct Table::Impl {
     QVariantList pending;
     bool modified = false;
     qint64 editRowid = -1;
-    const QVariantList* probing = nullptr; // the record the accept callback is reading
+
+    // The record the accept callback is reading while a filtered view is built. The scan reads only
+    // the view's first key field and the fields the callback was seen reading on this order before;
+    // any other field is fetched with the whole record on first read, and remembered for next time.
+    struct Candidate {
+        qint64 rowid = -1;
+        QVariantList values;
+        QVector<bool> loaded;
+        QVector<bool> scanned; // read by the scan itself
+        QList<int> missed; // fields the scan did not read but the callback asked for
+    };
+    mutable Candidate* probing = nullptr;
+    QHash<QString, QList<int>> filterReads; // by order (fields joined): what the callback reads
+    QVariant probedValue(int index) const;
 
     std::function<void(Table&, const EngineError&)> onPostError;
 
@@ -107,7 +121,7 @@ struct Table::Impl {
     int nearestPosition(const QVariant& value, qint64* rowid) const;
     int compareInView(const QVariant& aKey, qint64 aRowid, const QVariant& bKey, qint64 bRowid) const;
     int markedPosition(const QVariant& key, qint64 rowid) const; // -1 when the marks can't tell
-    void markPast(const QVariant& key, qint64 rowid) const;      // extends the marks past the entry
+    bool markPast(const QVariant& key, qint64 rowid, int budget) const; // extends the marks past the entry
     int countFromMark(const Mark& mark, const QVariant& key, qint64 rowid) const;
     // Every record of the view in order; `columns` > 0 reads only that many leading fields.
     void forEachRecord(const std::function<void(const QVariantList&)>& visit, int columns = -1) const;

@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kChunk = 256;
 constexpr int kRowCacheLimit = 4096;
-constexpr int kMarkStep = 1024; // entries between two position marks
+constexpr int kMarkStep = 1024;  // entries between two position marks
+constexpr int kMarksPerLookup = 16; // marks one lookup lays at most; past them it counts from the end
 
 // SQLite's storage classes in its order; keys arrive as null, qlonglong, double or QString.
 int storageRank(const QVariant& v) {
@@ -32,9 +33,9 @@ bool isText(FieldType type) {
 }
 
 // Scope guard for the record the accept callback reads.
-struct Probe {
-    const QVariantList*& slot;
-    Probe(const QVariantList*& s, const QVariantList* record) : slot(s) { slot = record; }
+template <typename Record> struct Probe {
+    Record*& slot;
+    Probe(Record*& s, Record* record) : slot(s) { slot = record; }
     ~Probe() { slot = nullptr; }
 };
 
@@ -128,37 +129,75 @@ void Table::Impl::rebuild() {
     invalidate();
     if (!filtered || !accept)
         return;
-    // The callback decides record by record; it reads the candidate through value().
-    QStringList columns;
-    for (const FieldDef& f : def.fields)
-        columns << sql::quoted(f.name);
+    // The callback decides record by record; it reads the candidate through value(). The scan reads
+    // only the fields the callback reads (on an index, those usually come from the index alone), so
+    // the records themselves stay on disk.
+    const int firstKey = orderFields.isEmpty() ? -1 : def.fieldIndex(orderFields[0]);
+    const QString order = orderFields.join(u',');
+    QList<int> read = filterReads.value(order);
+    read.removeIf([&](int i) { return i >= def.fields.size(); }); // learnt on another file
+    if (firstKey >= 0 && !read.contains(firstKey))
+        read.prepend(firstKey);
+    QStringList columns{QStringLiteral("rowid")};
+    for (int i : read)
+        columns << sql::quoted(def.fields[i].name);
     sql::Statement st(conn.get(),
-                      QStringLiteral("SELECT rowid,%1 FROM %2").arg(columns.join(u','), recordsTable()) +
+                      QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), recordsTable()) +
                           where(QString()) + orderClause(),
                       path);
     bindRange(st, 1);
-    const int firstKey = orderFields.isEmpty() ? -1 : def.fieldIndex(orderFields[0]);
     QVector<qint64> accepted;
     QVector<QVariant> keys;
-    QVariantList record;
+    Candidate record;
+    for (int i = 0; i < def.fields.size(); ++i)
+        record.values << QVariant();
+    record.loaded.resize(def.fields.size());
+    record.scanned.resize(def.fields.size());
+    for (int i : read)
+        record.scanned[i] = true;
     while (st.step()) {
-        record.clear();
-        for (int i = 0; i < def.fields.size(); ++i)
-            record << fromStorage(def.fields[i], st.column(i + 1));
+        record.rowid = st.column(0).toLongLong();
+        record.loaded.fill(false);
+        for (int c = 0; c < read.size(); ++c) {
+            record.values[read[c]] = fromStorage(def.fields[read[c]], st.column(c + 1));
+            record.loaded[read[c]] = true;
+        }
         bool keep = false;
         {
             Probe probe(probing, &record);
             keep = accept(*q);
         }
         if (keep) {
-            accepted << st.column(0).toLongLong();
-            keys << (firstKey >= 0 ? record[firstKey] : QVariant());
+            accepted << record.rowid;
+            keys << (firstKey >= 0 ? record.values[firstKey] : QVariant());
         }
+    }
+    if (!record.missed.isEmpty()) {
+        QList<int>& known = filterReads[order];
+        for (int i : record.missed)
+            if (!known.contains(i))
+                known << i;
     }
     rows = std::move(accepted);
     rowKeys = std::move(keys);
     materialised = true;
     count = int(rows.size());
+}
+
+QVariant Table::Impl::probedValue(int index) const {
+    Candidate& record = *probing;
+    if (!record.scanned[index] && !record.missed.contains(index))
+        record.missed << index;
+    if (!record.loaded[index]) {
+        const std::optional<QVariantList> whole = fetch(record.rowid);
+        for (int i = 0; i < record.values.size(); ++i) {
+            if (!record.loaded[i]) {
+                record.values[i] = whole ? whole->value(i) : QVariant();
+                record.loaded[i] = true;
+            }
+        }
+    }
+    return record.values.value(index);
 }
 
 int Table::Impl::recordCount() const {
@@ -419,6 +458,17 @@ int Table::Impl::positionOf(qint64 rowid) const {
     const QVariant value = keyOf.column(0);
     if (const int marked = markedPosition(value, rowid); marked >= 0)
         return marked;
+    // Counted from the end: a scan that runs to the end of the index compares no key on the way, so
+    // it costs a fraction of one that stops at the entry.
+    const int after = value.isNull()
+                          ? countOf(key + QStringLiteral(" IS NULL AND rowid >= ?"), {rowid}) +
+                                countOf(key + QStringLiteral(" IS NOT NULL"), {})
+                          : countOf(keyExpr(0) + QStringLiteral(" > ?"), {value}) +
+                                countOf(keyExpr(0) + QStringLiteral(" = ? AND rowid >= ?"), {value, rowid});
+    const int position = recordCount() - after;
+    if (position >= 0)
+        return position;
+    // The count is older than the table (changed by another connection): from the start.
     if (value.isNull())
         return countOf(key + QStringLiteral(" IS NULL AND rowid < ?"), {rowid});
     return countOf(key + QStringLiteral(" IS NULL"), {}) +
@@ -469,6 +519,10 @@ int Table::Impl::nearestPosition(const QVariant& value, qint64* rowid) const {
             c.bind(rangeClause().contains(u'?') ? 2 : 1, bound);
         return c.step() ? int(c.column(0).toLongLong()) : 0;
     };
+    // Counted from the end, as in positionOf: the entries at or after the value.
+    const int position = total - countOf(cmp + QStringLiteral(" >= ?"), value);
+    if (position >= 0)
+        return position;
     return countOf(sql::quoted(f.name) + QStringLiteral(" IS NULL"), QVariant()) +
            countOf(cmp + QStringLiteral(" < ?"), value);
 }
@@ -510,7 +564,8 @@ int Table::Impl::compareInView(const QVariant& aKey, qint64 aRowid, const QVaria
 int Table::Impl::markedPosition(const QVariant& key, qint64 rowid) const {
     if (materialised || !keyset())
         return -1;
-    markPast(key, rowid);
+    if (!markPast(key, rowid, kMarksPerLookup))
+        return -1; // the entry lies past the marks laid so far
     const QVector<Mark>& all = marks.marks;
     const auto after = std::upper_bound(all.cbegin(), all.cend(), 0, [&](int, const Mark& mark) {
         return compareInView(key, rowid, mark.key, mark.rowid) < 0;
@@ -524,10 +579,10 @@ int Table::Impl::markedPosition(const QVariant& key, qint64 rowid) const {
     return mark.position + inside;
 }
 
-// Adds marks until one sorts after (key, rowid) or the view ends. Each mark is one seek from the
-// previous one whose OFFSET skips the stretch inside SQLite, so the skipped entries never come back
-// to the engine one by one.
-void Table::Impl::markPast(const QVariant& key, qint64 rowid) const {
+// Adds marks until one sorts after (key, rowid) or the view ends, at most `budget` of them; false when
+// the entry still lies past the last mark. Each mark is one seek from the previous one whose OFFSET
+// skips the stretch inside SQLite, so the skipped entries never come back to the engine one by one.
+bool Table::Impl::markPast(const QVariant& key, qint64 rowid, int budget) const {
     const QString keyColumn = orderFields.isEmpty() ? QStringLiteral("NULL") : sql::quoted(orderFields[0]);
     const QString head = QStringLiteral("SELECT rowid,%1 FROM %2").arg(keyColumn, recordsTable());
     const QString tail = orderClause() + QStringLiteral(" LIMIT 1 OFFSET ?");
@@ -546,7 +601,9 @@ void Table::Impl::markPast(const QVariant& key, qint64 rowid) const {
                 marks.complete = true;
         }
         std::unique_ptr<sql::Statement> same, sameLeft, greater; // reused while the keys are not null
-        while (!marks.complete && !pastEntry()) {
+        for (int laid = 0; !marks.complete && !pastEntry(); ++laid) {
+            if (laid == budget)
+                return false;
             const Mark last = marks.marks.last();
             std::optional<Mark> next;
             auto take = [&](sql::Statement& st) {
@@ -614,6 +671,7 @@ void Table::Impl::markPast(const QVariant& key, qint64 rowid) const {
         marks = Marks(); // marks cut short are dropped, not trusted
         throw;
     }
+    return true;
 }
 
 // Entries from the mark's (inclusive) up to (key, rowid) (exclusive); -1 when the entry sorts before it.
