@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QtMath>
 #include <functional>
+#include <optional>
 
 namespace artwork {
 namespace {
@@ -106,10 +107,18 @@ void drawBackground(QPainter& p, QSize size, int variant) {
     b.setColorAt(1, Qt::transparent);
     p.fillRect(QRect(QPoint(0, 0), size), b);
 
-    // Faint scan lines, like a projector's light.
-    p.setPen(QColor(255, 255, 255, 7));
-    for (int y = 0; y < size.height(); y += 3)
-        p.drawLine(0, y, size.width(), y);
+    // Faint scan lines, like a projector's light. Without antialiasing a line is exactly a one-pixel
+    // row, and a filled row blends the same pixels the same way at a fraction of a line's cost; an
+    // antialiased line straddles two rows, so those painters draw lines.
+    const QColor scan(255, 255, 255, 7);
+    if (p.testRenderHint(QPainter::Antialiasing)) {
+        p.setPen(scan);
+        for (int y = 0; y < size.height(); y += 3)
+            p.drawLine(0, y, size.width(), y);
+    } else {
+        for (int y = 0; y < size.height(); y += 3)
+            p.fillRect(QRect(0, y, size.width(), 1), scan);
+    }
 
     // A scattering of stars, the same every time for a variant.
     QRandomGenerator rng(quint32(1000 + variant));
@@ -131,8 +140,14 @@ void drawBackground(QPainter& p, QSize size, int variant) {
     }
 }
 
-// The product name with a moving light sweep; `phase` < 0 draws no sweep.
-QPixmap drawBanner(QSize size, double phase, const QString& words) {
+// A banner's still picture: the words with their halo on a dark strip, and the words' outline, over
+// which the animated frames move their light.
+struct BannerBase {
+    QPixmap still;
+    QPainterPath words;
+};
+
+BannerBase drawBannerBase(QSize size, const QString& words) {
     QPixmap pixmap = blank(size, kInk);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -166,20 +181,28 @@ QPixmap drawBanner(QSize size, double phase, const QString& words) {
     fill.setColorAt(1, kMagenta);
     p.fillPath(path, fill);
     p.strokePath(path, QPen(QColor(255, 255, 255, 120), 1));
+    p.end();
+    return {pixmap, path};
+}
 
-    if (phase >= 0) {
-        const double x = -size.width() * 0.2 + phase * size.width() * 1.4;
-        QLinearGradient sweep(x - 40, 0, x + 40, 0);
-        sweep.setColorAt(0, Qt::transparent);
-        sweep.setColorAt(0.5, QColor(255, 255, 255, 210));
-        sweep.setColorAt(1, Qt::transparent);
-        p.fillPath(path, sweep);
-        // Sparks that travel with the light.
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, 200));
-        for (int i = 0; i < 3; ++i)
-            p.drawEllipse(QPointF(x + i * 9 - 9, 12 + (i * 23) % (size.height() - 24)), 1.6, 1.6);
-    }
+// One frame of the banner's light sweep (phase 0 to 1) over its still picture.
+QPixmap drawBannerFrame(const BannerBase& base, double phase) {
+    QPixmap pixmap = base.still.copy();
+    const QSize size = pixmap.size();
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const double x = -size.width() * 0.2 + phase * size.width() * 1.4;
+    QLinearGradient sweep(x - 40, 0, x + 40, 0);
+    sweep.setColorAt(0, Qt::transparent);
+    sweep.setColorAt(0.5, QColor(255, 255, 255, 210));
+    sweep.setColorAt(1, Qt::transparent);
+    p.fillPath(base.words, sweep);
+    // Sparks that travel with the light.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 200));
+    for (int i = 0; i < 3; ++i)
+        p.drawEllipse(QPointF(x + i * 9 - 9, 12 + (i * 23) % (size.height() - 24)), 1.6, 1.6);
     return pixmap;
 }
 
@@ -282,10 +305,14 @@ QPixmap background(QSize size, int variant) {
 }
 
 QList<QPixmap> banner(QSize size) {
+    // The first frame is the still picture; the other eight move the light across it.
+    std::optional<BannerBase> base;
     QList<QPixmap> frames;
     for (int i = 0; i < 9; ++i) {
-        frames << cached(QStringLiteral("banner/%1/%2").arg(sizeKey(size)).arg(i), [=] {
-            return drawBanner(size, i == 0 ? -1.0 : (i - 1) / 7.0, QStringLiteral("KOVALT"));
+        frames << cached(QStringLiteral("banner/%1/%2").arg(sizeKey(size)).arg(i), [&] {
+            if (!base)
+                base = drawBannerBase(size, QStringLiteral("KOVALT"));
+            return i == 0 ? base->still : drawBannerFrame(*base, (i - 1) / 7.0);
         });
     }
     return frames;
@@ -431,7 +458,7 @@ QList<QPixmap> clapper(QSize size) {
 
 QPixmap titleBanner(const QString& words, QSize size) {
     return cached(QStringLiteral("title/%1/%2").arg(words, sizeKey(size)),
-                  [=] { return drawBanner(size, -1.0, words); });
+                  [=] { return drawBannerBase(size, words).still; });
 }
 
 QPixmap appIcon(int size) {

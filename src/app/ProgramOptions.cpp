@@ -19,6 +19,7 @@
 #include "app/Unit17.h"
 #include "app/Unit18.h"
 #include "app/Unit2.h"
+#include "app/Windows.h"
 #include "browse/Unit6.h"
 #include "covers/Unit12.h"
 #include "entry/Unit3.h"
@@ -132,16 +133,28 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
-            // After this paint has been delivered: the menu is on screen.
+            // After this paint has been delivered: the menu is on screen. The other windows are made
+            // next; the program ends once they are.
             QTimer::singleShot(0, qApp, [] {
                 QTextStream(stdout) << "menu shown" << Qt::endl;
-                QCoreApplication::quit();
+                if (qEnvironmentVariable("KOVALT_QUIT_WHEN_SHOWN") == QLatin1String("menu"))
+                    QCoreApplication::quit();
+                else
+                    quitOnceWindowsMade();
             });
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    static void quitOnceWindowsMade() {
+        QTimer::singleShot(0, qApp, [] {
+            if (windowsPending())
+                return quitOnceWindowsMade();
+            QTextStream(stdout) << "windows made" << Qt::endl;
+            QCoreApplication::quit();
+        });
+    }
     bool m_seen = false;
 };
 

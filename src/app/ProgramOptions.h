@@ -16,7 +16,8 @@ std::optional<int> runToolOptions(const QStringList& arguments);
 void startScreenshotTourIfAsked();
 
 // When KOVALT_QUIT_WHEN_SHOWN is set: as soon as the menu has been painted on screen, writes
-// "menu shown" on the standard output and quits (start-up is measured this way).
+// "menu shown" on the standard output, then "windows made" once every window exists, and quits
+// (start-up is measured this way). Set to "menu", it quits right after the menu is shown.
 void quitWhenMenuShownIfAsked();
 
 } // namespace app

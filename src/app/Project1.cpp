@@ -1,5 +1,5 @@
-// The program's entry point: the application titled "Kovalt", its eighteen windows created hidden,
-// and the message loop, which shows the main menu.
+// The program's entry point: the application titled "Kovalt", the main menu shown first, its other
+// seventeen windows created hidden right after the menu's first paint, and the message loop.
 
 #include <QApplication>
 #include <QIcon>
@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
     if (const auto code = app::runToolOptions(QApplication::arguments()))
         return *code;
 
-    if (!app::createWindows(QApplication::arguments()))
+    if (!app::createMenuFirst(QApplication::arguments()))
         return 1;
     app::quitWhenMenuShownIfAsked();
     MAIN->Show();
