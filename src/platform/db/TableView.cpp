@@ -14,7 +14,7 @@ namespace {
 constexpr int kChunk = 256;
 constexpr int kRowCacheLimit = 4096;
 constexpr int kMarkStep = 1024;  // entries between two position marks
-constexpr int kMarksPerLookup = 16; // marks one lookup lays at most; past them it counts from the end
+constexpr int kMarksPerLookup = 4; // marks one lookup lays at most; past them it counts from the end
 
 // SQLite's storage classes in its order; keys arrive as null, qlonglong, double or QString.
 int storageRank(const QVariant& v) {
