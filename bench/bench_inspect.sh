@@ -2,11 +2,14 @@
 # kovalt-inspect over 1,000 AVI files, whole process, beside ffprobe and mediainfo on the same files
 # in the same run; then the whole collection in one call (--each, every file a film of its own)
 # beside mediainfo given the same files; then the system calls kovalt-inspect makes per file (strace).
-#   bench/bench_inspect.sh [path/to/kovalt-inspect] [count]
+#   bench/bench_inspect.sh [path/to/kovalt-inspect] [count] [collection]
+# With "collection" as the third argument only the one-process runs are made (the per-file runs of
+# ffprobe and mediainfo take minutes).
 # Needs ffmpeg (to write the one real file that is copied), ffprobe, mediainfo and strace.
 set -eu
 program=${1:-$(dirname "$0")/../build/bin/kovalt-inspect}
 count=${2:-1000}
+only_collection=${3:-}
 for tool in ffmpeg ffprobe mediainfo strace; do
     command -v "$tool" >/dev/null || { echo "bench_inspect: $tool is not installed" >&2; exit 1; }
 done
@@ -56,11 +59,13 @@ one_process() {
 }
 
 echo "== $count AVI files ($(stat -c %s "$work/film.avi") bytes each), $(nproc) CPU(s), $(uname -sr)"
-echo "-- one process per file"
-per_file "/bin/true FILE (starting a process)" /bin/true
-per_file "kovalt-inspect FILE" "$program"
-per_file "ffprobe -show_streams FILE" ffprobe -v error -show_streams -show_format
-per_file "mediainfo FILE" mediainfo
+if [ "$only_collection" != collection ]; then
+    echo "-- one process per file"
+    per_file "/bin/true FILE (starting a process)" /bin/true
+    per_file "kovalt-inspect FILE" "$program"
+    per_file "ffprobe -show_streams FILE" ffprobe -v error -show_streams -show_format
+    per_file "mediainfo FILE" mediainfo
+fi
 echo "-- all files in one process"
 one_process "kovalt-inspect FILE... (parts of one film)" "$program"
 one_process "kovalt-inspect --each --json FILE..." "$program" --each --json
