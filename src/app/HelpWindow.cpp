@@ -32,12 +32,14 @@ QPlainTextEdit* memo(QWidget* window, const QString& name, const QString& text, 
     return box;
 }
 
-QLabel* flag(QWidget* window, const QString& name, const QPixmap& picture, QPoint at) {
+QLabel* flag(QWidget* window, const QString& name, const QPixmap& picture, const QString& accessibleName,
+             QPoint at) {
     auto* image = new QLabel(window);
     image->setObjectName(name);
     image->setGeometry(QRect(at, QSize(25, 15)));
     image->setScaledContents(true);
     image->setPixmap(picture);
+    image->setAccessibleName(accessibleName);
     return image;
 }
 
@@ -52,14 +54,18 @@ HelpWindow::HelpWindow(const QString& name, const QString& english, const QStrin
                    Qt::MSWindowsFixedSizeDialogHint);
     setCaption(product::helpCaption);
     Image1 = look::addBackground(this, 3);
-    Image2 = flag(this, QStringLiteral("Image2"), flags::unitedKingdom(), {13, 6});
+    Image2 =
+        flag(this, QStringLiteral("Image2"), flags::unitedKingdom(), flags::unitedKingdomName(), {13, 6});
     Label1 = look::addLabel(this, QStringLiteral("Label1"), QStringLiteral("English Help"), {48, 8, 100, 14},
                             QColor(0x40, 0x80, 0xff), 11);
-    Image3 = flag(this, QStringLiteral("Image3"), flags::italy(), {152, 6});
+    Image3 = flag(this, QStringLiteral("Image3"), flags::italy(), flags::italyName(), {152, 6});
     Label2 = look::addLabel(this, QStringLiteral("Label2"), QStringLiteral("Italian Help"), {184, 8, 100, 14},
                             QColor(0x20, 0xd0, 0x40), 11);
     // Pale blue paper with navy ink for English, money green with black ink for Italian.
     Memo1 =
         memo(this, QStringLiteral("Memo1"), english, {13, 32}, QColor(0xf0, 0xfb, 0xff), QColor(0, 0, 0x80));
     Memo2 = memo(this, QStringLiteral("Memo2"), italian, {149, 32}, QColor(0xc0, 0xdc, 0xc0), Qt::black);
+    // Each text is read under its caption.
+    Label1->setBuddy(Memo1);
+    Label2->setBuddy(Memo2);
 }

@@ -2,9 +2,8 @@
 // seventeen windows created hidden right after the menu's first paint, and the message loop.
 
 #include <QApplication>
-#include <QIcon>
 
-#include "app/Artwork.h"
+#include "app/ApplicationSetup.h"
 #include "app/ProgramOptions.h"
 #include "app/Unit1.h"
 #include "app/Windows.h"
@@ -12,12 +11,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kovalt"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kovalt"));
-    QApplication::setDesktopFileName(QStringLiteral("kovalt"));
-    QApplication::setWindowIcon(QIcon(artwork::appIcon(64)));
-    // The windows only hide; the program ends when the main menu is closed.
-    QApplication::setQuitOnLastWindowClosed(false);
+    app::setUpApplication();
 
     if (const auto code = app::runToolOptions(QApplication::arguments()))
         return *code;

@@ -33,6 +33,7 @@ ImageButton* menuButton(QWidget* window, const QString& name, const QString& wor
     button->setCursor(Qt::PointingHandCursor);
     const QPixmap lit = artwork::buttonFace(words, QSize(190, 65), true);
     button->setFaces(artwork::buttonFace(words, QSize(190, 65), false), lit, lit);
+    button->setCaption(words);
     return button;
 }
 
@@ -41,6 +42,7 @@ QLabel* decorationAt(QWidget* window, const QString& name, int which, QPoint at)
     image->setObjectName(name);
     image->setGeometry(QRect(at, QSize(60, 60)));
     image->setPixmap(artwork::decoration(which, QSize(60, 60)));
+    image->setAccessibleName(QStringLiteral("Decoration"));
     return image;
 }
 

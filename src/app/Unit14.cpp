@@ -23,7 +23,8 @@ const QString kItalian = QStringLiteral(
     "\n"
     "Scrivi nella casella gialla di ricerca rapida e l'elenco salta al titolo che stai scrivendo.\n"
     "\n"
-    "Le tre liste a discesa filtrano il catalogo per genere, per interprete o per voto; il pulsante \"All\" "
+    "Le tre liste a discesa filtrano il catalogo per genere, per interprete o per voto; il pulsante "
+    "\"Tutti\" "
     "toglie il filtro e mostra di nuovo tutti i film.");
 
 } // namespace

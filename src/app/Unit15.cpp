@@ -21,7 +21,7 @@ const QString kEnglish = QStringLiteral(
     "- The kinds, actors and ratings lists are edited in \"Edit Database\".");
 
 const QString kItalian = QStringLiteral(
-    "Premi \"Open File\" e scegli il file video del film: i campi tecnici si riempiono da soli.\n"
+    "Premi \"Apri File\" e scegli il file video del film: i campi tecnici si riempiono da soli.\n"
     "\n"
     "Devi scrivere solo l'identificativo del supporto, cioè il numero del disco che contiene il film.\n"
     "\n"
@@ -29,7 +29,7 @@ const QString kItalian = QStringLiteral(
     "e durate si sommano.\n"
     "\n"
     "Aggiungi il collegamento alla copertina, l'interprete, il genere, il voto e la trama, poi premi "
-    "\"Insert in database\".\n"
+    "\"Inserisci Nuovo\".\n"
     "\n"
     "Consigli:\n"
     "- Il catalogo conserva solo il percorso della copertina: tieni tutte le copertine in una cartella il "

@@ -17,7 +17,7 @@ const QString kItalian =
     QStringLiteral("Qui puoi cambiare a mano ogni campo di un record.\n"
                    "\n"
                    "Puoi modificare anche le liste di interpreti, generi e voti; una lista viene salvata "
-                   "solo quando premi il suo pulsante \"Save\".\n"
+                   "solo quando premi il suo pulsante \"Salva\".\n"
                    "\n"
                    "Fai il backup del catalogo su floppy: i suoi file si possono poi tenere su disco fisso o "
                    "su CD, ma vanno rimessi su un floppy perché il programma li legga.\n"

@@ -10,6 +10,7 @@
 
 #include "app/Artwork.h"
 #include "app/Product.h"
+#include "platform/widgets/ImageButton.h"
 
 namespace look {
 
@@ -22,12 +23,32 @@ QFont verdana(int pixelHeight, bool bold) {
     return font;
 }
 
+namespace {
+
+QColor blend(const QColor& a, const QColor& b, double share) {
+    return QColor::fromRgbF(float(a.redF() * (1 - share) + b.redF() * share),
+                            float(a.greenF() * (1 - share) + b.greenF() * share),
+                            float(a.blueF() * (1 - share) + b.blueF() * share));
+}
+
+} // namespace
+
 void paint(QWidget* widget, const QColor& text, const QColor& base) {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::WindowText, text);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::Base, base);
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::WindowText, text);
+    }
+    const QColor grey(0x80, 0x80, 0x80);
+    const QColor fadedBase = blend(base, QColor(0xa0, 0xa0, 0xa0), 0.6);
+    const QColor greyText = blend(text, grey, 0.7);
+    palette.setColor(QPalette::Disabled, QPalette::Text, greyText);
+    palette.setColor(QPalette::Disabled, QPalette::Base, fadedBase);
+    palette.setColor(QPalette::Disabled, QPalette::Button, fadedBase);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, greyText);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, greyText);
     widget->setPalette(palette);
 }
 
@@ -37,6 +58,7 @@ QLabel* addBackground(QWidget* window, int variant) {
     image->setGeometry(window->rect());
     image->setScaledContents(true);
     image->setPixmap(artwork::background(window->size(), variant));
+    image->setAccessibleName(QStringLiteral("Background picture"));
     image->lower();
     return image;
 }
@@ -52,6 +74,16 @@ QLabel* addLabel(QWidget* window, const QString& name, const QString& text, QRec
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
     return label;
+}
+
+ImageButton* addHelpButton(QWidget* window, QPoint at) {
+    auto* button = new ImageButton(window);
+    button->setGeometry(QRect(at, QSize(70, 30)));
+    button->setFaces(artwork::helpButtonFace(false), artwork::helpButtonFace(true),
+                     artwork::helpButtonFace(true));
+    button->setCaption(QStringLiteral("Help"));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
 void setProductCaption(QWidget* window) {

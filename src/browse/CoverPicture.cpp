@@ -4,7 +4,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-CoverPicture::CoverPicture(QWidget* parent) : QWidget(parent) {}
+#include "platform/widgets/DrawnAccessible.h"
+
+CoverPicture::CoverPicture(QWidget* parent) : QWidget(parent) {
+    // A picture a click acts on: named by the window or by its hint ("ZOOM", "NEXT", "CLOSE").
+    a11y::describe(this, QAccessible::Graphic, {}, [this] { emit clicked(); });
+}
 
 void CoverPicture::setPicture(const QImage& picture) {
     m_picture = picture;

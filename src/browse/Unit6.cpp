@@ -24,9 +24,11 @@
 #include "platform/widgets/DBMemo.h"
 #include "platform/widgets/DBNavigator.h"
 #include "platform/widgets/DBText.h"
+#include "platform/widgets/DrawnAccessible.h"
 #include "platform/widgets/ImageButton.h"
 #include "platform/widgets/LanguageRadio.h"
 #include "platform/widgets/LinkLabel.h"
+#include "platform/widgets/Prompt.h"
 #include "store/CatalogueTables.h"
 #include "store/PickListBoxes.h"
 
@@ -101,8 +103,11 @@ void TGUARDA::buildControls() {
     setAutoFillBackground(true);
 
     Image1 = picture(this, artwork::background(QSize(692, 473), 3), QRect(0, 0, 692, 473));
-    picture(this, artwork::titleBanner(QStringLiteral("Browse"), QSize(260, 50)), QRect(24, 8, 260, 50));
+    Image1->setAccessibleName(QStringLiteral("Background picture"));
+    picture(this, artwork::titleBanner(QStringLiteral("Browse"), QSize(260, 50)), QRect(24, 8, 260, 50))
+        ->setAccessibleName(QStringLiteral("Browse"));
     SFONDO = picture(this, artwork::coverFrame(QSize(281, 370)), QRect(24, 64, 281, 370));
+    SFONDO->setAccessibleName(QStringLiteral("Cover frame"));
     Image2 = new CoverPicture(this);
     Image2->setGeometry(32, 80, 265, 345);
     Image2->setCursor(Qt::PointingHandCursor);
@@ -118,6 +123,7 @@ void TGUARDA::buildControls() {
     DBGrid1->addColumn(QStringLiteral("Title"), QStringLiteral("Title"), 320);
     DBGrid1->setReadOnly(true);
     DBGrid1->setDataSource(DataSource1);
+    DBGrid1->setAccessibleName(QStringLiteral("Titles"));
 
     DBNavigator1 = new DBNavigator(this);
     DBNavigator1->setGeometry(416, 218, 136, 18);
@@ -130,6 +136,7 @@ void TGUARDA::buildControls() {
     Edit1->setGeometry(576, 216, 89, 21);
     Edit1->setFont(look::verdana(11, false));
     look::paint(Edit1, Qt::black, Qt::yellow);
+    Edit1->setAccessibleName(QStringLiteral("Quick search"));
     Edit1->installEventFilter(this);
 
     Label5 = label(this, {312, 232}, QStringLiteral("Film Info"), QColor(0, 255, 0));
@@ -139,10 +146,14 @@ void TGUARDA::buildControls() {
     DBMemo1->setFont(look::verdana(11, false));
     DBMemo1->setDataSource(DataSource1);
     DBMemo1->setDataField(QStringLiteral("Trama"));
+    Label5->setBuddy(DBMemo1); // screen readers name the plot box after its caption
 
     Kind = filterBox(this, {528, 256, 137, 21});
     Actors = filterBox(this, {528, 280, 137, 21});
     rate = filterBox(this, {528, 304, 137, 21});
+    Kind->setAccessibleName(kindPrompt);
+    Actors->setAccessibleName(actorPrompt);
+    rate->setAccessibleName(ratePrompt);
     Button1 = new QPushButton(QStringLiteral("All"), this);
     Button1->setGeometry(528, 328, 41, 17);
     Button1->setFont(look::verdana(10, true));
@@ -167,6 +178,13 @@ void TGUARDA::buildControls() {
     DBText5 = text(384, QStringLiteral("Actors"));
     DBText4 = text(400, QStringLiteral("Rate"));
     DBText1 = text(416, QStringLiteral("Id"));
+    // Each value is read with its caption, in the window's language: "Kind: Drama".
+    for (auto [value, caption] : {std::pair{DBText2, Label1},
+                                  {DBText3, Label2},
+                                  {DBText5, Label6},
+                                  {DBText4, Label3},
+                                  {DBText1, Label4}})
+        a11y::captionedValue(value, caption);
 
     DBCheckBox1 = new DBCheckBox(QStringLiteral("Already Saw"), this);
     DBCheckBox1->setGeometry(312, 432, 150, 17);
@@ -180,11 +198,7 @@ void TGUARDA::buildControls() {
     Radio2 = new LanguageRadio(Language::Italian, {168, 448}, this);
     Radio1->setChecked(true);
 
-    ImgBtn1 = new ImageButton(this);
-    ImgBtn1->setGeometry(600, 8, 70, 30);
-    ImgBtn1->setFaces(artwork::helpButtonFace(false), artwork::helpButtonFace(true),
-                      artwork::helpButtonFace(true));
-    ImgBtn1->setCursor(Qt::PointingHandCursor);
+    ImgBtn1 = look::addHelpButton(this, {600, 8});
 
     RaylightURLLabel2 = new LinkLabel(QStringLiteral("More FREE Software HERE!"), product::makerUrl,
                                       QColor(0, 255, 255), this);
@@ -197,11 +211,18 @@ void TGUARDA::connectHandlers() {
     connect(Table1, &db::DataSet::afterScroll, this, guarded([this] { Table1AfterScroll(); }));
     connect(DataSource1, &db::DataSource::dataChange, this,
             [this](const QString& field) { ui::guard([&] { DataSource1DataChange(field); }); });
-    // The filter boxes react to the user's picks and typing; the prompts the window sets do not.
+    // The filter boxes react to the user's picks and typing, once per change of their text. The
+    // combo box also reports an activation when its edit loses the focus on a text that matches an
+    // entry: that is no change, and must not set the view back to its first record.
     auto filterChange = [&](QComboBox* box, void (TGUARDA::*handler)()) {
-        connect(box, &QComboBox::textActivated, this, guarded([this, handler] { (this->*handler)(); }));
-        connect(box->lineEdit(), &QLineEdit::textEdited, this,
-                guarded([this, handler] { (this->*handler)(); }));
+        auto run = [this, box, handler] {
+            if (box->currentText() == m_filterText.value(box))
+                return;
+            m_filterText[box] = box->currentText();
+            ui::guard([this, handler] { (this->*handler)(); });
+        };
+        connect(box, &QComboBox::textActivated, this, run);
+        connect(box->lineEdit(), &QLineEdit::textEdited, this, run);
     };
     filterChange(Kind, &TGUARDA::KindChange);
     filterChange(Actors, &TGUARDA::ActorsChange);
@@ -343,30 +364,35 @@ void TGUARDA::clearFilter() {
 
 void TGUARDA::KindChange() {
     applyFilter(kindIndex, Kind->currentText());
-    Actors->setEditText(actorPrompt);
-    rate->setEditText(ratePrompt);
+    setPrompt(Actors, actorPrompt);
+    setPrompt(rate, ratePrompt);
 }
 
 void TGUARDA::ActorsChange() {
     applyFilter(actorIndex, Actors->currentText());
-    Kind->setEditText(kindPrompt);
-    rate->setEditText(ratePrompt);
+    setPrompt(Kind, kindPrompt);
+    setPrompt(rate, ratePrompt);
 }
 
 void TGUARDA::rateChange() {
     applyFilter(rateIndex, rate->currentText());
-    Kind->setEditText(kindPrompt);
-    Actors->setEditText(actorPrompt);
+    setPrompt(Kind, kindPrompt);
+    setPrompt(Actors, actorPrompt);
+}
+
+void TGUARDA::setPrompt(QComboBox* box, const QString& prompt) {
+    prompt::show(box, prompt);
+    m_filterText[box] = prompt;
 }
 
 void TGUARDA::setPrompts() {
-    Kind->setEditText(kindPrompt);
-    Actors->setEditText(actorPrompt);
-    rate->setEditText(ratePrompt);
+    setPrompt(Kind, kindPrompt);
+    setPrompt(Actors, actorPrompt);
+    setPrompt(rate, ratePrompt);
 }
 
 void TGUARDA::setSearchPrompt() {
-    Edit1->setText(Radio1->isChecked() ? englishSearchPrompt : italianSearchPrompt);
+    prompt::show(Edit1, Radio1->isChecked() ? englishSearchPrompt : italianSearchPrompt);
 }
 
 void TGUARDA::Button1Click() {
@@ -412,7 +438,7 @@ void TGUARDA::Radio1Click() {
     DBCheckBox1->setText(QStringLiteral("Already Saw"));
     Button1->setText(QStringLiteral("All"));
     DBGrid1->setColumnTitle(0, QStringLiteral("Title"));
-    Edit1->setText(englishSearchPrompt);
+    prompt::show(Edit1, englishSearchPrompt);
     for (QLabel* l : {Label1, Label2, Label3, Label4, Label6})
         l->adjustSize();
 }
@@ -427,7 +453,7 @@ void TGUARDA::Radio2Click() {
     DBCheckBox1->setText(QStringLiteral("Gi\u00e0 Visto"));
     Button1->setText(QStringLiteral("Tutti"));
     DBGrid1->setColumnTitle(0, QStringLiteral("Titolo Film"));
-    Edit1->setText(italianSearchPrompt);
+    prompt::show(Edit1, italianSearchPrompt);
     for (QLabel* l : {Label1, Label2, Label3, Label4, Label6})
         l->adjustSize();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The browse window: the catalogue read-only, with filters, quick search and the cover.
 
+#include <QHash>
 #include <QImage>
 
 #include "platform/EngineConfig.h"
@@ -101,10 +102,13 @@ private:
     // Index, range and filter switch set in one go; the cover follows once at the end.
     void applyFilter(const QString& index, const QString& text);
     void clearFilter();
+    void setPrompt(QComboBox* box, const QString& prompt);
     void setPrompts();
     void setSearchPrompt();
 
     EngineConfig m_config;
+    // The text each filter box last filtered by (or the prompt the window put there).
+    QHash<const QComboBox*, QString> m_filterText;
     bool m_settingView = false;
     // The cover last decoded, reused by the second of the two events that announce one move.
     QString m_coverPath;

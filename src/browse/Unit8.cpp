@@ -1,6 +1,7 @@
 #include "browse/Unit8.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -44,6 +45,8 @@ TPREVIEW::TPREVIEW(QWidget* parent) : TForm(parent) {
     setCentred(false);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowState(Qt::WindowMaximized);
+    setFocusPolicy(Qt::StrongFocus); // the keys reach the window: nothing on it takes the focus
+    setAccessibleName(QStringLiteral("Full-screen preview")); // it has no caption
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
@@ -105,13 +108,41 @@ void TPREVIEW::FormShow() {
 }
 
 void TPREVIEW::Image1Click() {
+    step(true);
+}
+
+void TPREVIEW::step(bool forward) {
     if (!GUARDA)
         return;
-    // The browse window's view moves; at its last record it stays, and the same film is shown again.
-    GUARDA->Table1->next();
+    // The browse window's view moves; at its last (first) record it stays, and the same film is
+    // shown again.
+    if (forward)
+        GUARDA->Table1->next();
+    else
+        GUARDA->Table1->prior();
     Image1->setPicture(GUARDA->coverPicture(coverBounds()));
     Scrolling->stop();
     showPlot();
+}
+
+void TPREVIEW::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        ui::guard([this] { Image2Click(); });
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+        ui::guard([this] { step(true); });
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+        ui::guard([this] { step(false); });
+        return;
+    default:
+        TForm::keyPressEvent(event);
+    }
 }
 
 void TPREVIEW::Image2Click() {

@@ -1,5 +1,6 @@
 #pragma once
-// The full-screen preview: the current film's cover with its plot scrolling beneath.
+// The full-screen preview: the current film's cover with its plot scrolling beneath; the keyboard
+// steps through the films and Escape closes it.
 
 #include "platform/widgets/TForm.h"
 
@@ -23,8 +24,12 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+    // Escape closes as the close picture does; Right, Down and Page Down step on as a click on the
+    // cover does, Left, Up and Page Up step back the same way.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void step(bool forward);
     QSize coverBounds() const;
     void showPlot();
 };

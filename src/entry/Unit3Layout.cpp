@@ -54,11 +54,14 @@ void TINSERTREC::buildControls() {
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAutoFillBackground(true);
-    picture(this, artwork::background(QSize(692, 473), 2), QRect(0, 0, 692, 473));
-    picture(this, artwork::titleBanner(QStringLiteral("New Title"), QSize(300, 50)), QRect(192, 8, 300, 50));
+    picture(this, artwork::background(QSize(692, 473), 2), QRect(0, 0, 692, 473))
+        ->setAccessibleName(QStringLiteral("Background picture"));
+    picture(this, artwork::titleBanner(QStringLiteral("New Title"), QSize(300, 50)), QRect(192, 8, 300, 50))
+        ->setAccessibleName(QStringLiteral("New Title"));
     const QList<QPoint> decorations{{48, 104}, {264, 104}, {48, 312}, {472, 216}, {264, 296}};
     for (int i = 0; i < decorations.size(); ++i)
-        picture(this, artwork::decoration(i, QSize(150, 50)), QRect(decorations[i], QSize(150, 50)));
+        picture(this, artwork::decoration(i, QSize(150, 50)), QRect(decorations[i], QSize(150, 50)))
+            ->setAccessibleName(QStringLiteral("Decoration"));
 
     auto edit = [this](CaseEdit::Case letterCase, QRect place, const QColor& colour) {
         auto* e = new CaseEdit(letterCase, this);
@@ -139,12 +142,8 @@ void TINSERTREC::buildControls() {
     Radio1 = new LanguageRadio(Language::Italian, QPoint(72, 448), this);
     Radio2->setChecked(true);
 
-    ImgBtn1 = new ImageButton(this);
-    ImgBtn1->setGeometry(600, 8, 70, 30);
-    ImgBtn1->setFaces(artwork::helpButtonFace(false), artwork::helpButtonFace(true),
-                      artwork::helpButtonFace(true));
+    ImgBtn1 = look::addHelpButton(this, {600, 8});
     ImgBtn1->setHint(QStringLiteral("HELP FOR THIS PAGE"));
-    ImgBtn1->setCursor(Qt::PointingHandCursor);
 
     Label10 = label(this, 40, 56, QStringLiteral("Title"), labelYellow);
     Label1 = label(this, 40, 160, QStringLiteral("File Size (Mb)"), labelYellow);
@@ -161,6 +160,16 @@ void TINSERTREC::buildControls() {
     Label13 = label(this, 456, 56, QStringLiteral("Kind"), labelYellow);
     Label14 = label(this, 456, 104, QStringLiteral("Main Actor"), labelYellow);
     Label15 = label(this, 456, 176, QStringLiteral("Rate this film"), labelYellow);
+    // Screen readers name each box after the caption above it, in the window's language.
+    const std::pair<QLabel*, QWidget*> captions[] = {
+        {Label10, Edit1},      {Label1, BOXFILESIZE},   {Label2, BOXLENGHT}, {Label3, boxWidth},
+        {Label4, BOXHEIGHT},   {Label5, boxVideoCodec}, {Label6, BOXFPS},    {Label7, BOXAUDIOCODEC},
+        {Label8, BOXAUDIOBIT}, {Label9, BOXSAMPLE},     {Label11, Edit4},    {Label12, boxnumcd},
+        {Label13, BOXKINDS},   {Label14, BOXACTORS},    {Label15, BOXRATE}};
+    for (const auto& [caption, box] : captions)
+        caption->setBuddy(box);
+    Edit2->setAccessibleName(QStringLiteral("Cover link"));
+    Memo1->setAccessibleName(QStringLiteral("Plot"));
 
     Sound2 = new SoundPlayer(QStringLiteral("sounds\\02.wav"), this);
     Table1 = new db::Table(this);

@@ -45,12 +45,14 @@ TINSERISCO::TINSERISCO(QWidget* parent) : TForm(parent) {
     ani = new FrameAnimator(this);
     ani->setGeometry(88, 40, 60, 60);
     ani->setFrames(artwork::clapper(QSize(60, 60)));
+    ani->setAccessibleName(QStringLiteral("Clapperboard"));
 
     Button1 = new QPushButton(QStringLiteral("Ok"), this);
     Button1->setGeometry(40, 112, 49, 25);
     Button2 = new QPushButton(QStringLiteral("Close"), this);
     Button2->setGeometry(144, 112, 49, 25);
     setTabOrder(Button1, Button2);
+    Button1->setDefault(true); // Enter presses "Ok" while it has the focus
     Button1->setFocus();
 
     Sound2 = new SoundPlayer(QStringLiteral("Sounds\\02.wav"), this);

@@ -1,5 +1,6 @@
 // The browse window on a real catalogue: set-up on show, the three filters, "All", the quick
 // search, the cover rule for every kind of bad path, and the language switch.
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -21,8 +22,10 @@
 #include "platform/widgets/DBMemo.h"
 #include "platform/widgets/DBNavigator.h"
 #include "platform/widgets/DBText.h"
+#include "platform/widgets/DrawnAccessible.h"
 #include "platform/widgets/ImageButton.h"
 #include "platform/widgets/LanguageRadio.h"
+#include "support/AccessibleTree.h"
 #include "support/JpegFixtures.h"
 
 namespace {
@@ -106,6 +109,11 @@ private slots:
     void languageSwitchKeepsFilter();
     void helpButtonOpensItsHelpModally();
     void unreachableCatalogueStillOpensWindow();
+    void filterRunsOncePerChangeNotOnFocus_data();
+    void filterRunsOncePerChangeNotOnFocus();
+    void promptsShowFromFirstCharacter_data();
+    void promptsShowFromFirstCharacter();
+    void everyControlIsNamedForScreenReaders();
 };
 
 void TestGuarda::showingSetsTitleOrderAndPrompts() {
@@ -480,6 +488,102 @@ void TestGuarda::unreachableCatalogueStillOpensWindow() {
     QCOMPARE(b.window.Image2->picture(), cover::placeholder());
     b.window.Edit1->setText("A"); // searching an unopened view does nothing
     QCOMPARE(unexpectedErrors(b.dialogs).size(), 1);
+}
+
+void TestGuarda::filterRunsOncePerChangeNotOnFocus_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("target"); // where the focus goes after typing
+    QTest::addColumn<QStringList>("titles");
+    const QStringList drama{"CASABLANCA", "ERASERHEAD"};
+    const QStringList great{"ALIEN", "BLADE RUNNER", "ERASERHEAD"};
+    QTest::newRow("kind, then the plot box") << "Kind"
+                                             << "Drama"
+                                             << "memo" << drama;
+    QTest::newRow("kind, then the grid") << "Kind"
+                                         << "Drama"
+                                         << "grid" << drama;
+    QTest::newRow("kind, then the search box") << "Kind"
+                                               << "Drama"
+                                               << "search" << drama;
+    QTest::newRow("rate, then the grid") << "rate"
+                                         << "Great"
+                                         << "grid" << great;
+    QTest::newRow("actor, then the plot box") << "Actors"
+                                              << "Jack Nance"
+                                              << "memo" << QStringList{"ERASERHEAD"};
+}
+
+void TestGuarda::filterRunsOncePerChangeNotOnFocus() {
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, target);
+    QFETCH(QStringList, titles);
+    Browse b;
+    b.show();
+    QComboBox* filter = b.box(box);
+    // The typed text is one of the box's entries: leaving the box makes the combo box select it.
+    filter->addItems({"Comedy", "Drama", "Great", "Horror", "Jack Nance"});
+    filter->setCurrentIndex(-1);
+    QApplication::setActiveWindow(&b.window);
+    QVERIFY(QTest::qWaitForWindowActive(&b.window));
+    typeInto(filter, text);
+    QVERIFY(filter->lineEdit()->hasFocus());
+    db::Table& table = *b.window.Table1;
+    QCOMPARE(viewTitles(table), titles);
+    table.last();
+    const QString last = currentTitle(table);
+
+    QWidget* next = target == "memo"   ? static_cast<QWidget*>(b.window.DBMemo1)
+                    : target == "grid" ? static_cast<QWidget*>(b.window.DBGrid1)
+                                       : static_cast<QWidget*>(b.window.Edit1);
+    next->setFocus(Qt::MouseFocusReason);
+    QVERIFY(!filter->lineEdit()->hasFocus());
+    QCOMPARE(currentTitle(table), last);
+    QCOMPARE(viewTitles(table), titles);
+    QCOMPARE(filter->currentText(), text);
+    QCOMPARE(unexpectedErrors(b.dialogs), QStringList());
+}
+
+void TestGuarda::promptsShowFromFirstCharacter_data() {
+    QTest::addColumn<bool>("italian");
+    QTest::newRow("English") << false;
+    QTest::newRow("Italiano") << true;
+}
+
+void TestGuarda::promptsShowFromFirstCharacter() {
+    QFETCH(bool, italian);
+    Browse b;
+    b.window.Show(); // the entries stay: the prompts are shown over them
+    if (italian)
+        b.window.Radio2->click();
+    QCOMPARE(b.window.Edit1->text(),
+             italian ? QStringLiteral(" Ricerca Rapida...") : QStringLiteral(" Fast Search..."));
+    // The caret at the start keeps the prompt's first character in sight, however narrow the box.
+    QCOMPARE(b.window.Edit1->cursorPosition(), 0);
+    typeInto(b.window.Kind, "Drama"); // the other two boxes get their prompts again
+    for (QComboBox* box : {b.window.Actors, b.window.rate})
+        QCOMPARE(box->lineEdit()->cursorPosition(), 0);
+    b.window.Button1->click();
+    for (QComboBox* box : {b.window.Kind, b.window.Actors, b.window.rate})
+        QCOMPARE(box->lineEdit()->cursorPosition(), 0);
+}
+
+void TestGuarda::everyControlIsNamedForScreenReaders() {
+    Browse b;
+    b.show();
+    QCOMPARE(unnamedAccessibles(&b.window), QStringList());
+    // The drawn controls say what they are and what they show.
+    auto* help = QAccessible::queryAccessibleInterface(b.window.ImgBtn1);
+    QCOMPARE(help->role(), QAccessible::Button);
+    QCOMPARE(help->text(QAccessible::Name), QStringLiteral("Help"));
+    QVERIFY(help->actionInterface());
+    QCOMPARE(a11y::nameOf(b.window.Image2), QStringLiteral("ZOOM"));
+    QCOMPARE(a11y::nameOf(b.window.DBText2), QStringLiteral("Kind: Horror"));
+    b.window.Radio2->click();
+    b.window.Table1->next();
+    QCOMPARE(a11y::nameOf(b.window.DBText2), QStringLiteral("Genere: Sci-Fi"));
+    QCOMPARE(a11y::nameOf(b.window.DBMemo1), QStringLiteral("Film Info"));
 }
 
 QTEST_MAIN(TestGuarda)

@@ -77,6 +77,8 @@ private slots:
     void bandMovesOnePixelPerTickAndRestarts();
     void megabytePlotStillScrolls();
     void closePictureStopsSoundAndBand();
+    void keysStepAndClose_data();
+    void keysStepAndClose();
 };
 
 void TestPreview::clickOnBrowseCoverOpensPreview() {
@@ -197,6 +199,45 @@ void TestPreview::closePictureStopsSoundAndBand() {
     QCOMPARE(p.sounds.playing, QString());
     QVERIFY(!p.preview.Scrolling->animating());
     QVERIFY(p.browse.isVisible());
+}
+
+void TestPreview::keysStepAndClose_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("title"); // the browse window's film afterwards
+    QTest::addColumn<bool>("open");     // the preview still shown
+    QTest::newRow("Right") << int(Qt::Key_Right) << "DUNE" << true;
+    QTest::newRow("Down") << int(Qt::Key_Down) << "DUNE" << true;
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << "DUNE" << true;
+    QTest::newRow("Left") << int(Qt::Key_Left) << "BLADE RUNNER" << true;
+    QTest::newRow("Up") << int(Qt::Key_Up) << "BLADE RUNNER" << true;
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << "BLADE RUNNER" << true;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << "CASABLANCA" << false;
+    QTest::newRow("another key does nothing") << int(Qt::Key_A) << "CASABLANCA" << true;
+}
+
+void TestPreview::keysStepAndClose() {
+    QFETCH(int, key);
+    QFETCH(QString, title);
+    QFETCH(bool, open);
+    Preview p;
+    p.browse.Edit1->setText(QStringLiteral("CASABLANCA"));
+    p.preview.Show();
+    QVERIFY(isWide(p.preview.Image1->picture())); // CASABLANCA: cover 2, wide
+    for (int i = 0; i < 4; ++i)
+        p.preview.Scrolling->tick();
+
+    QTest::keyClick(&p.preview, Qt::Key(key));
+    QCOMPARE(currentTitle(*p.browse.Table1), title);
+    QCOMPARE(p.preview.isVisible(), open);
+    if (open) {
+        // A step shows that film's cover and starts its plot again, as a click does.
+        QCOMPARE(isWide(p.preview.Image1->picture()), title == "CASABLANCA");
+        QCOMPARE(p.preview.Scrolling->offset(), title == "CASABLANCA" ? 4 : 0);
+        QCOMPARE(p.preview.Scrolling->lines(), p.browse.DBMemo1->toPlainText().split('\n'));
+    } else {
+        QCOMPARE(p.sounds.playing, QString()); // Escape stops the sound as the close picture does
+        QVERIFY(!p.preview.Scrolling->animating());
+    }
 }
 
 QTEST_MAIN(TestPreview)

@@ -4,7 +4,7 @@
 #include "platform/Error.h"
 #include "platform/ui/HandlerGuard.h"
 
-DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent) {
+DBEdit::DBEdit(QWidget* parent) : CasedLineEdit(parent) {
     connect(&m_link, &DBFieldLink::dataChange, this, &DBEdit::reload);
     connect(&m_link, &DBFieldLink::updateData, this, &DBEdit::writeBack);
     connect(this, &QLineEdit::textEdited, this, &DBEdit::userEdited);
@@ -12,6 +12,9 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent) {
 
 void DBEdit::setCharCase(CharCase charCase) {
     m_case = charCase;
+    setLetterCase(charCase == CharCase::Upper   ? LetterCase::Upper
+                  : charCase == CharCase::Lower ? LetterCase::Lower
+                                                : LetterCase::Normal);
     reload();
 }
 
@@ -76,6 +79,6 @@ void DBEdit::writeBack() {
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event) {
-    QLineEdit::focusOutEvent(event);
+    CasedLineEdit::focusOutEvent(event);
     ui::guard([this] { writeBack(); });
 }

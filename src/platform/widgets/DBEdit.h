@@ -1,12 +1,13 @@
 #pragma once
 // A one-line box bound to one field: shows the field's text (optionally in upper case), accepts at
 // most the field's width, and when editable writes the text back only if the user changed it.
+// Typed text is converted before it lands, so undo and redo work.
 
-#include <QLineEdit>
+#include "platform/widgets/CasedLineEdit.h"
 
 #include "platform/widgets/DBFieldLink.h"
 
-class DBEdit : public QLineEdit {
+class DBEdit : public CasedLineEdit {
     Q_OBJECT
 public:
     enum class CharCase { Normal, Upper, Lower };

@@ -1,6 +1,7 @@
 // Data grid: keeps the view's current row and the engine cursor on the same record.
 #include "platform/widgets/DBGrid.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -8,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/DBGridIndicator.h"
 
+#include "platform/db/Table.h"
 #include "platform/ui/HandlerGuard.h"
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this) {
@@ -131,6 +133,43 @@ void DBGrid::syncToCursor() {
         clearSelection();
     }
     m_syncing = false;
+}
+
+namespace {
+
+// The field that find nearest compares in the table's index in use.
+QString firstKeyField(const db::Table& table) {
+    const db::TableDef def = table.definition();
+    const QString index = table.indexName();
+    if (index.isEmpty())
+        return def.primaryKey.value(0);
+    for (const db::IndexDef& candidate : def.indexes) {
+        if (candidate.name.compare(index, Qt::CaseInsensitive) == 0)
+            return candidate.fields.value(0);
+    }
+    return {};
+}
+
+} // namespace
+
+void DBGrid::keyboardSearch(const QString& search) {
+    if (search.isEmpty())
+        return;
+    if (!m_sinceKey.isValid() || m_sinceKey.elapsed() > QApplication::keyboardInputInterval())
+        m_search.clear();
+    m_search += search;
+    m_sinceKey.start();
+    auto* table = qobject_cast<db::Table*>(m_model.dataSet());
+    if (!table || m_model.columns().isEmpty())
+        return;
+    ui::guard([&] {
+        if (!table->active())
+            return;
+        const QString field = firstKeyField(*table);
+        if (field.isEmpty() || field.compare(m_model.columns().front().field, Qt::CaseInsensitive) != 0)
+            return;
+        table->findNearest(m_search);
+    });
 }
 
 void DBGrid::rowChosen(const QModelIndex& current) {

@@ -4,6 +4,7 @@
 // Read-only by default; editable grids write a cell through the engine's text conversions.
 // A grid that is not read-only deletes the current record on Ctrl+Delete after "Delete record?".
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTableView>
 
@@ -31,6 +32,11 @@ public:
     // Brings the model and the highlighted row in line with the data set (done on its events).
     void syncToCursor();
 
+    // Typing in the grid: the letters typed in quick succession are a key for the engine's find
+    // nearest, when the grid's first column is the first key field of the table's index in use.
+    // Otherwise typing moves nothing: the rows are never read one by one to find a match.
+    void keyboardSearch(const QString& search) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -43,4 +49,6 @@ private:
     QList<QMetaObject::Connection> m_links;
     bool m_syncing = false;
     class DBGridIndicator* m_indicator = nullptr;
+    QString m_search;
+    QElapsedTimer m_sinceKey;
 };

@@ -124,10 +124,13 @@ DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent) {
         button->setIconSize(QSize(13, 11));
         button->setFocusPolicy(Qt::NoFocus);
         button->setToolTip(defaultHint(which));
+        // Drawn glyphs only: screen readers read the hint's words, shown as tips or not.
+        button->setAccessibleName(defaultHint(which));
         connect(button, &QToolButton::clicked, this, [this, which] { click(which); });
         m_buttons << button;
     }
     setVisibleButtons(allButtons());
+    setAccessibleName(QStringLiteral("Record navigator"));
 }
 
 QToolButton* DBNavigator::button(Button which) const {

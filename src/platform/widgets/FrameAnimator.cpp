@@ -4,9 +4,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/widgets/DrawnAccessible.h"
+
 FrameAnimator::FrameAnimator(QWidget* parent) : QWidget(parent) {
     m_timer.setInterval(100);
     connect(&m_timer, &QTimer::timeout, this, &FrameAnimator::advance);
+    // Named by the window (or its hint); a screen reader's press acts as a click.
+    a11y::describe(this, QAccessible::Animation, {}, [this] { emit clicked(); });
 }
 
 void FrameAnimator::setFrames(const QList<QPixmap>& frames, int intervalMs) {

@@ -4,9 +4,18 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/widgets/DrawnAccessible.h"
+
 ImageButton::ImageButton(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    a11y::describe(
+        this, QAccessible::Button, [this] { return m_caption; }, [this] { click(); });
+}
+
+void ImageButton::setCaption(const QString& caption) {
+    m_caption = caption;
+    a11y::shownTextChanged(this);
 }
 
 void ImageButton::setFaces(const QPixmap& normal, const QPixmap& highlighted, const QPixmap& pressed) {

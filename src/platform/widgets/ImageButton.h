@@ -1,6 +1,7 @@
 #pragma once
 // A picture button with three faces: normal, highlighted while the pointer is over it, pressed while
-// held down. Emits mouseEnter, mouseDown (before clicked) and clicked, like the kit it stands for.
+// held down. Screen readers see a push button named by its caption, else its hint. Emits mouseEnter,
+// mouseDown (before clicked) and clicked, like the kit it stands for.
 
 #include <QPixmap>
 #include <QWidget>
@@ -11,6 +12,9 @@ public:
     explicit ImageButton(QWidget* parent = nullptr);
     void setFaces(const QPixmap& normal, const QPixmap& highlighted, const QPixmap& pressed);
     void setHint(const QString& hint) { setToolTip(hint); }
+    // The words its faces show: what a screen reader reads as the button's name.
+    void setCaption(const QString& caption);
+    QString caption() const { return m_caption; }
     enum class Face { Normal, Highlighted, Pressed };
     Face face() const { return m_face; }
     void click(); // as a user's click: mouseDown, then clicked
@@ -29,6 +33,7 @@ protected:
 
 private:
     QPixmap m_normal, m_highlighted, m_pressed;
+    QString m_caption;
     Face m_face = Face::Normal;
     bool m_inside = false;
 };

@@ -29,6 +29,7 @@ LanguageRadio::LanguageRadio(Language language, QPoint at, QWidget* window) : QR
     auto* flag = new QLabel(window);
     flag->setObjectName(objectName() + QStringLiteral("Flag"));
     flag->setPixmap(english ? flags::unitedKingdom() : flags::italy());
+    flag->setAccessibleName(english ? flags::unitedKingdomName() : flags::italyName());
     flag->setGeometry(QRect(at + QPoint(-32, 1), QSize(25, 15)));
 
     // A click on the radio already checked changes nothing and runs no handler.

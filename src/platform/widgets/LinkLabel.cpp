@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
+
+#include "platform/widgets/DrawnAccessible.h"
 #include <QUrl>
 
 namespace {
@@ -27,6 +29,9 @@ LinkLabel::LinkLabel(const QString& text, const QString& url, const QColor& colo
     applyColour(colour);
     QAction* copy = m_menu->addAction(QStringLiteral("Copy Link Location"));
     connect(copy, &QAction::triggered, this, &LinkLabel::copyLinkLocation);
+    // A link to screen readers, read by its text; their press action opens it as a click does.
+    a11y::describe(
+        this, QAccessible::Link, [this] { return this->text(); }, [this] { opener()(m_url); });
 }
 
 void LinkLabel::copyLinkLocation() const {

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include "platform/widgets/DrawnAccessible.h"
+
 ScrollingCredits::ScrollingCredits(QWidget* parent) : QWidget(parent) {
     QFont font(QStringLiteral("Verdana"));
     font.setPixelSize(11);
@@ -14,6 +16,8 @@ ScrollingCredits::ScrollingCredits(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_timer.setInterval(50);
     connect(&m_timer, &QTimer::timeout, this, &ScrollingCredits::tick);
+    // A screen reader reads the whole text at once, not the lines passing by.
+    a11y::describe(this, QAccessible::StaticText, [this] { return m_lines.join(QLatin1Char('\n')); });
     layOut();
 }
 
@@ -25,6 +29,7 @@ void ScrollingCredits::setText(const QString& text) {
     m_offset = 0;
     layOut();
     update();
+    a11y::shownTextChanged(this);
 }
 
 void ScrollingCredits::setTextColour(const QColor& colour) {

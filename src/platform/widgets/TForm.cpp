@@ -2,20 +2,26 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HandlerGuard.h"
+#include "platform/widgets/DrawnAccessible.h"
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
+    // A window to screen readers (not a filler), named by its caption.
+    a11y::describe(this, QAccessible::Window, [this] { return windowTitle(); });
 }
 
 void TForm::setClientSize(int width, int height) {
     setFixedSize(width, height);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 }
 
 void TForm::Show() {
@@ -30,11 +36,22 @@ void TForm::Show() {
     activateWindow();
 }
 
-void TForm::Hide() { hide(); }
+void TForm::Hide() {
+    hide();
+}
 
-bool TForm::Close() { return close(); }
+bool TForm::Close() {
+    return close();
+}
 
-int TForm::ShowModal() { return ui::dialogs().showModal(this); }
+int TForm::ShowModal() {
+    // Minimizing a modal window would leave its owner blocked with no dialog in sight.
+    if (!isVisible()) {
+        setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    }
+    return ui::dialogs().showModal(this);
+}
 
 void TForm::setModalResult(int result) {
     m_modalResult = result;
@@ -46,6 +63,7 @@ void TForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    a11y::nameUnnamed(this);
     ui::guard([this] { FormShow(); });
     emit shown();
 }
@@ -56,6 +74,26 @@ void TForm::hideEvent(QHideEvent* event) {
         return;
     ui::guard([this] { FormHide(); });
     emit hidden();
+}
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!m_modal || !enter || event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Enter reached the dialog itself: the focused button, else the default button, is pressed.
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (!button) {
+        for (QPushButton* candidate : findChildren<QPushButton*>()) {
+            if (candidate->isDefault())
+                button = candidate;
+        }
+    }
+    if (button && button->isEnabled() && button->isVisible())
+        button->click();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

@@ -54,6 +54,8 @@ private slots:
     void editableControlsWriteBackOnPost();
     void readOnlyCheckBoxIgnoresClicks();
     void editableGridWritesCellThroughEngine();
+    void typingInGridFindsNearestTitle_data();
+    void typingInGridFindsNearestTitle();
 };
 
 void TestDBControls::gridModelHoldsUnderCursorMoves_data() {
@@ -228,6 +230,11 @@ void TestDBControls::editableControlsWriteBackOnPost() {
     QTest::keyClicks(&kind, QStringLiteral("thriller"));
     QCOMPARE(kind.text(), QStringLiteral("THRILLER"));
     QCOMPARE(f.table.state(), db::TableState::Edit);
+    // Undo and redo step through the converted typing, as in any box.
+    QTest::keyClick(&kind, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(kind.text(), QStringLiteral("COMEDY"));
+    QTest::keyClick(&kind, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(kind.text(), QStringLiteral("THRILLER"));
     saw.click();
     QVERIFY(saw.isChecked());
     f.table.post();
@@ -279,6 +286,56 @@ void TestDBControls::editableGridWritesCellThroughEngine() {
     check.open();
     QVERIFY(check.findKey(QStringLiteral("RENAMED")));
     QVERIFY(!check.findKey(QStringLiteral("FILM 001")));
+}
+
+void TestDBControls::typingInGridFindsNearestTitle_data() {
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("first letter") << "tit"
+                                  << "C"
+                                  << "CASABLANCA";
+    QTest::newRow("letters typed together are one key") << "tit"
+                                                        << "DU"
+                                                        << "DUNE";
+    QTest::newRow("in the index's letter case") << "tit"
+                                                << "ca"
+                                                << "CASABLANCA";
+    QTest::newRow("between two titles, the next one") << "tit"
+                                                      << "BZ"
+                                                      << "CASABLANCA";
+    QTest::newRow("past the end, the last one") << "tit"
+                                                << "ZZ"
+                                                << "DUNE";
+    QTest::newRow("primary key order") << ""
+                                       << "B"
+                                       << "BLADE RUNNER";
+    // The grid shows titles but the view runs in kind order: typing moves nothing.
+    QTest::newRow("other index: off") << "gen"
+                                      << "C"
+                                      << "ALIEN";
+}
+
+void TestDBControls::typingInGridFindsNearestTitle() {
+    QFETCH(QString, index);
+    QFETCH(QString, typed);
+    QFETCH(QString, title);
+    Fixture f(0);
+    for (const char* film : {"ALIEN", "BLADE RUNNER", "CASABLANCA", "DUNE"})
+        f.catalogue.addFilm({.title = QString::fromLatin1(film), .kind = QStringLiteral("Drama")});
+    f.table.setIndexName(index);
+    f.table.open();
+    f.table.first();
+    DBGrid grid;
+    grid.addColumn(QStringLiteral("Title"), QStringLiteral("Title"), 200);
+    grid.setDataSource(&f.source);
+    grid.resize(300, 150);
+    grid.show();
+    grid.setFocus();
+    QTest::keyClicks(&grid, typed);
+    QCOMPARE(titleAt(f.table), title);
+    QCOMPARE(grid.currentIndex().row(), f.table.recNo());
+    QCOMPARE(f.dialogs.errors, QStringList());
 }
 
 QTEST_MAIN(TestDBControls)

@@ -1,0 +1,19 @@
+#include "app/ApplicationSetup.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include "app/Artwork.h"
+#include "app/Product.h"
+
+namespace app {
+
+void setUpApplication() {
+    QApplication::setApplicationName(product::applicationTitle);
+    QApplication::setDesktopFileName(QStringLiteral("kovalt"));
+    QApplication::setWindowIcon(QIcon(artwork::appIcon(64)));
+    // The windows only hide; the program ends when the main menu is closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+} // namespace app

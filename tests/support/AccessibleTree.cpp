@@ -1,0 +1,42 @@
+#include "support/AccessibleTree.h"
+
+namespace {
+
+void walk(QAccessibleInterface* face, const QString& path, QList<AccessibleEntry>& out, int depth) {
+    if (!face || !face->isValid() || depth > 12)
+        return;
+    if (face->state().invisible)
+        return;
+    QObject* object = face->object();
+    const QString here = path + QLatin1Char('/') +
+                         (object && !object->objectName().isEmpty() ? object->objectName()
+                          : object ? QString::fromLatin1(object->metaObject()->className())
+                                   : QStringLiteral("?"));
+    out.append({face->role(), face->text(QAccessible::Name), here});
+    // The cells and headers of the toolkit's item views are read by their contents.
+    if (face->role() == QAccessible::Table || face->role() == QAccessible::List)
+        return;
+    for (int i = 0; i < face->childCount(); ++i)
+        walk(face->child(i), here, out, depth + 1);
+}
+
+} // namespace
+
+QList<AccessibleEntry> accessibleTree(QWidget* window) {
+    QList<AccessibleEntry> entries;
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+    if (!root)
+        return entries;
+    for (int i = 0; i < root->childCount(); ++i)
+        walk(root->child(i), window->objectName(), entries, 0);
+    return entries;
+}
+
+QStringList unnamedAccessibles(QWidget* window) {
+    QStringList unnamed;
+    for (const AccessibleEntry& entry : accessibleTree(window)) {
+        if (entry.name.trimmed().isEmpty())
+            unnamed << QStringLiteral("%1 (role %2)").arg(entry.path).arg(int(entry.role));
+    }
+    return unnamed;
+}
