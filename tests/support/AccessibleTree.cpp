@@ -12,7 +12,13 @@ void walk(QAccessibleInterface* face, const QString& path, QList<AccessibleEntry
                          (object && !object->objectName().isEmpty() ? object->objectName()
                           : object ? QString::fromLatin1(object->metaObject()->className())
                                    : QStringLiteral("?"));
-    out.append({face->role(), face->text(QAccessible::Name), here});
+    QString name = face->text(QAccessible::Name);
+    // Screen readers here read a control without a name of its own by the label that names it.
+    if (name.isEmpty()) {
+        for (const auto& [label, relation] : face->relations(QAccessible::Labelled))
+            name = label->text(QAccessible::Name);
+    }
+    out.append({face->role(), name, here});
     // The cells and headers of the toolkit's item views are read by their contents.
     if (face->role() == QAccessible::Table || face->role() == QAccessible::List)
         return;

@@ -65,6 +65,23 @@ private:
     Drawn m_drawn;
 };
 
+// A control's name, else the caption of the label that names it (a drop-down box is read by its
+// text on this platform, and by that label when it holds none).
+QString captionOf(QWidget* widget) {
+    const QString name = nameOf(widget);
+    if (!name.isEmpty())
+        return name;
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    if (QWidget* parent = widget->parentWidget()) {
+        for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (label->buddy() == widget)
+                return label->text();
+        }
+    }
+    return {};
+}
+
 QAccessibleInterface* factory(const QString&, QObject* object) {
     const auto found = registry().constFind(object);
     if (found == registry().constEnd() || !object->isWidgetType())
@@ -127,7 +144,7 @@ void nameUnnamed(QWidget* window) {
         }
         // The parts a control is built of (a drop-down box's edit, a text box's page) share its name.
         if (QWidget* owner = widget->parentWidget(); owner && owner != window) {
-            const QString ownerName = nameOf(owner);
+            const QString ownerName = captionOf(owner);
             if (!ownerName.isEmpty())
                 widget->setAccessibleName(ownerName);
         }
