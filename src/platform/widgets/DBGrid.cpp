@@ -9,7 +9,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/DBGridIndicator.h"
 
-#include "platform/db/Table.h"
 #include "platform/ui/HandlerGuard.h"
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this) {
