@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QUrl>
+#include <tuple>
 
 #include "app/Product.h"
 #include "app/Unit1.h"
@@ -95,19 +96,49 @@ void TINSERTREC::OpenAvi(const QString& path) {
 }
 
 void TINSERTREC::FormShow() {
-    picklist::loadIntoBox(BOXKINDS, picklist::kindsList, true);
-    picklist::loadIntoBox(BOXACTORS, picklist::actorsList, true);
-    picklist::loadIntoBox(BOXRATE, picklist::rateList, false);
+    m_listsRead.clear();
+    // A list that cannot be read stops the loads after it; what was read so far is remembered.
+    const std::tuple<QComboBox*, const QString&, bool> lists[] = {
+        {BOXKINDS, picklist::kindsList, true},
+        {BOXACTORS, picklist::actorsList, true},
+        {BOXRATE, picklist::rateList, false},
+    };
+    for (const auto& [box, literal, sorted] : lists) {
+        picklist::loadIntoBox(box, literal, sorted);
+        m_listsRead.insert(literal);
+    }
 }
 
 void TINSERTREC::FormClose() {
     Table1->close();
     Button3Click();
-    picklist::saveBox(BOXACTORS, picklist::actorsList);
-    picklist::saveBox(BOXKINDS, picklist::kindsList);
-    picklist::saveBox(BOXRATE, picklist::rateList);
+    saveLists();
     if (MAIN)
         MAIN->Show();
+}
+
+void TINSERTREC::saveLists() {
+    // The boxes take no entries from the user (typed text goes into the record only), so a list
+    // that was not read here has nothing to write, and one that cannot be written loses nothing:
+    // its file keeps what it held. The error is shown once and the window still closes.
+    const std::pair<const QComboBox*, const QString&> lists[] = {
+        {BOXACTORS, picklist::actorsList},
+        {BOXKINDS, picklist::kindsList},
+        {BOXRATE, picklist::rateList},
+    };
+    QStringList failures;
+    for (const auto& [box, literal] : lists) {
+        if (!m_listsRead.contains(literal))
+            continue;
+        try {
+            picklist::saveBox(box, literal);
+        } catch (const KovaltError& error) {
+            failures << error.message();
+        }
+    }
+    m_listsRead.clear();
+    if (!failures.isEmpty())
+        ui::dialogs().showError(failures.join(u'\n'));
 }
 
 void TINSERTREC::Button1Click() {
@@ -195,9 +226,12 @@ void TINSERTREC::ImgBtn1Click() {
         INSERTRECHELP->ShowModal();
 }
 
-void TINSERTREC::Table1PostError(db::Table& table, const db::EngineError&) {
+void TINSERTREC::Table1PostError(db::Table& table, const db::EngineError& error) {
     table.cancel();
-    throw KovaltError(titleTakenMessage);
+    // Only a title already stored is reported as one; any other failure (a read-only catalogue, a
+    // full disk, a lock) goes on with the engine's own message, so nobody hunts for a duplicate.
+    if (error.isKeyViolation())
+        throw KovaltError(titleTakenMessage);
 }
 
 QStringList TINSERTREC::droppedAviFiles(const QMimeData* mime) {

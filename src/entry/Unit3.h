@@ -2,6 +2,7 @@
 // The title entry window: a film's AVI file is inspected and its record prepared here.
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QStringList>
 
 #include "entry/AviInspection.h"
@@ -109,8 +110,13 @@ private:
     // The captions of the language table; Button1 goes back to its "open" caption either way.
     void applyCaptions(bool inEnglish);
     static QStringList droppedAviFiles(const QMimeData* mime);
+    // Writes back the lists this showing read; failures are reported together, once.
+    void saveLists();
 
     AviTotals m_totals;
+    // The pick lists (by their literal) read successfully in the current showing. Only these are
+    // written back on close: a list that could not be read is never replaced by an empty box.
+    QSet<QString> m_listsRead;
 };
 
 extern TINSERTREC* INSERTREC;

@@ -23,16 +23,24 @@ QList<FieldDef> catalogueFields() {
 
 } // namespace
 
+QList<db::IndexDef> catalogueIndexes() {
+    return {
+        {indexes::ByTitle, {field::Title}},
+        {indexes::ByKind, {field::Kind, field::Title}},
+        {indexes::ByActor, {field::Actors, field::Title}},
+        {indexes::ByRate, {field::Rate, field::Title}},
+        {indexes::ForStatistics, {field::Lenght, field::Title}},
+    };
+}
+
 db::TableDef catalogueDef() {
     db::TableDef def;
     def.fields = catalogueFields();
     def.primaryKey = {field::Title};
-    // One key field each: the browse window ranges on it, and the title orders the "tit" view.
-    def.indexes = {
-        {indexes::ByTitle, {field::Title}},        {indexes::ByKind, {field::Kind}},
-        {indexes::ByActor, {field::Actors}},       {indexes::ByRate, {field::Rate}},
-        {indexes::ForStatistics, {field::Lenght}},
-    };
+    // The browse window ranges on the first key field; the title as second field orders the films
+    // of one kind, actor or rating alphabetically. Catalogues made with one-field indexes still open
+    // (the engine takes the index fields from the file) until kovalt-admin rebuilds their indexes.
+    def.indexes = catalogueIndexes();
     return def;
 }
 

@@ -52,6 +52,9 @@ inline const QString ForStatistics = QStringLiteral("tim");
 
 // The catalogue: fourteen fields, Title first and the primary key, indexes tit/gen/att/giu/tim.
 db::TableDef catalogueDef();
+// Its named indexes: "tit" on Title; "gen", "att", "giu", "tim" on Kind, Actors, Rate, Lenght,
+// each with Title as second key field.
+QList<db::IndexDef> catalogueIndexes();
 // The exchange table: Title only, the primary key.
 db::TableDef exchangeDef();
 // The floppy copy: the catalogue's fields, no key, no index.

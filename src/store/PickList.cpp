@@ -3,6 +3,7 @@
 
 #include "store/PickList.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -141,6 +142,8 @@ void writeText(const QString& path, const QString& text) {
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
+    // A missing TxtFiles folder is made again; if that fails, the write below reports it.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     if (!filereplace::replaceContents(path, bytes).isEmpty())
         throw KovaltError(QStringLiteral("Cannot create file %1").arg(path));
 }

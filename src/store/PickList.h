@@ -34,8 +34,9 @@ QByteArray formatText(const QString& text);
 QStringList sortedEntries(QStringList entries);
 
 // Whole-file reads and writes; `path` is a full path. A read failure throws KovaltError
-// "Cannot open file <path>"; a write failure throws "Cannot create file <path>" and leaves the
-// former content in place (the new file is written beside and renamed over only when complete).
+// "Cannot open file <path>"; a write creates a missing folder, and a write failure throws "Cannot
+// create file <path>" and leaves the former content in place (the new file is written beside and
+// renamed over only when complete).
 QStringList readEntries(const QString& path);
 QString readText(const QString& path);
 void writeEntries(const QString& path, const QStringList& entries);

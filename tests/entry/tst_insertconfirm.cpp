@@ -1,9 +1,10 @@
-// The insert confirmation: the record it builds from the title entry window, the duplicate title,
-// a size that is not a number, and the question in the window's language.
+// The insert confirmation: the record it builds from the title entry window, the duplicate title and
+// the other failed writes, a size that is not a number, and the question in the window's language.
 #include <QCheckBox>
 #include <QLabel>
 
 #include "EntryFixture.h"
+#include "platform/db/Sqlite.h"
 #include "platform/widgets/FrameAnimator.h"
 #include "platform/widgets/LanguageRadio.h"
 
@@ -51,6 +52,8 @@ private slots:
     void recordWritten_data();
     void recordWritten();
     void duplicateTitleRefusedAndBoxesKept();
+    void failedWriteNamesItsCause_data();
+    void failedWriteNamesItsCause();
     void sizeThatIsNotANumberLeavesNothingPending();
     void questionInTheEntryWindowsLanguage_data();
     void questionInTheEntryWindowsLanguage();
@@ -151,6 +154,9 @@ void TestInsertConfirm::recordWritten() {
     QVERIFY(!record.value("Filesize").isNull());
     QCOMPARE(record.value("Saw").toBool(), expected.value("Saw").toBool());
     QVERIFY(!record.value("Saw").isNull());
+    // Always written: an empty box gives an empty text, not a missing value.
+    for (const char* field : {"Id", "Ncd", "Vcodec"})
+        QVERIFY2(!record.value(field).isNull(), field);
 
     // After the write the entry window is reset for the next film and the dialog is closed.
     QVERIFY(f.entry->Edit1->text().isEmpty());
@@ -192,6 +198,42 @@ void TestInsertConfirm::duplicateTitleRefusedAndBoxesKept() {
     QCOMPARE(records.size(), 1);
     QCOMPARE(records.first().value("Filesize").toDouble(), 700.0);
     QVERIFY(records.first().value("Trama").toString().isEmpty());
+}
+
+void TestInsertConfirm::failedWriteNamesItsCause_data() {
+    QTest::addColumn<QString>("secondTitle");
+    QTest::addColumn<bool>("lockedByAnotherProgram");
+    QTest::addColumn<QString>("messageStart");
+    QTest::newRow("title already stored") << "dune" << false << "ERROR! TITLE ALREADY IN DATABASE!";
+    // Any other failure keeps the engine's own words: no duplicate to look for.
+    QTest::newRow("catalogue locked") << "arrival" << true << "Table is in use: ";
+}
+
+void TestInsertConfirm::failedWriteNamesItsCause() {
+    QFETCH(QString, secondTitle);
+    QFETCH(bool, lockedByAnotherProgram);
+    QFETCH(QString, messageStart);
+    EntryWindows f;
+    fill(*f.entry, {{"Edit1", "Dune"}});
+    f.insert();
+    QVERIFY(f.dialogs.errors.isEmpty());
+
+    // Another program holds the catalogue's write lock while this one posts.
+    db::sql::Connection other;
+    if (lockedByAnotherProgram) {
+        other = db::sql::open(f.catalogue.catalogueFile(), db::sql::OpenMode::ReadWrite);
+        db::sql::exec(other.get(), "BEGIN IMMEDIATE", f.catalogue.catalogueFile());
+    }
+    fill(*f.entry, {{"Edit1", secondTitle}, {"Memo1", "kept"}});
+    f.insert();
+    other.reset();
+
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY2(f.dialogs.errors.first().startsWith(messageStart), qPrintable(f.dialogs.errors.first()));
+    QCOMPARE(f.entry->Edit1->text(), secondTitle.toUpper());
+    QCOMPARE(f.entry->Memo1->toPlainText(), QString("kept"));
+    QCOMPARE(f.entry->Table1->state(), db::TableState::Browse);
+    QCOMPARE(EntryWindows::records().size(), 1);
 }
 
 void TestInsertConfirm::sizeThatIsNotANumberLeavesNothingPending() {

@@ -1,4 +1,5 @@
-// The title entry window: pick lists on show and close, reset, language lock, the rating box, AVI
+// The title entry window: pick lists on show and close (only lists read are written back; a list that
+// cannot be written is reported once and the window closes), reset, language lock, the rating box, AVI
 // files opened from the dialog, the command line and drag and drop, and the cover link.
 #include <QCheckBox>
 #include <QDropEvent>
@@ -98,9 +99,19 @@ void drop(QWidget* target, const QStringList& paths, bool* accepted = nullptr) {
 class TestTitleEntry : public QObject {
     Q_OBJECT
 private slots:
-    void init() { writeLists(); }
+    void init() {
+        // A fresh folder: a test may have left something in the lists' way (a file for the folder, a
+        // folder for a list).
+        QFile::remove(relocated::listFolder());
+        QDir(relocated::listFolder()).removeRecursively();
+        QDir().mkpath(relocated::listFolder());
+        writeLists();
+    }
     void listsLoadedOnShowAndSavedOnClose();
-    void missingListStopsTheShowAndUnwritableListKeepsTheWindowOpen();
+    void unreadListsAreNotWrittenBack_data();
+    void unreadListsAreNotWrittenBack();
+    void unwritableListsReportedOnceAndTheWindowCloses_data();
+    void unwritableListsReportedOnceAndTheWindowCloses();
     void resetClearsTheFilmAndKeepsTheLists();
     void openFileLocksTheLanguage_data();
     void openFileLocksTheLanguage();
@@ -136,26 +147,86 @@ void TestTitleEntry::listsLoadedOnShowAndSavedOnClose() {
     QCOMPARE(readList(rates), QByteArray("Top\r\nGood\r\nBad\r\n"));
 }
 
-void TestTitleEntry::missingListStopsTheShowAndUnwritableListKeepsTheWindowOpen() {
-    QFile::remove(relocated::listFolder() + "/" + actors);
+void TestTitleEntry::unreadListsAreNotWrittenBack_data() {
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<QStringList>("after"); // Kinds, Actors, Rate after closing
+    const QString sortedKinds = "comedy\r\nDrama\r\nThriller\r\n";
+    const QString sortedActors = "adam\r\nZed\r\n";
+    // The loads stop at the missing list: it and those after it are left as they are on disk.
+    QTest::newRow("kinds missing") << kinds << QStringList{"<missing>", "Zed\nadam\n", "Top\r\nGood\r\nBad"};
+    QTest::newRow("actors missing") << actors << QStringList{sortedKinds, "<missing>", "Top\r\nGood\r\nBad"};
+    QTest::newRow("rates missing") << rates << QStringList{sortedKinds, sortedActors, "<missing>"};
+}
+
+void TestTitleEntry::unreadListsAreNotWrittenBack() {
+    QFETCH(QString, missing);
+    QFETCH(QStringList, after);
+    QFile::remove(relocated::listFolder() + "/" + missing);
     EntryWindows f;
+    TMAIN menu;
+    MAIN = &menu;
     f.entry->Show();
     QVERIFY(f.entry->isVisible());
     QCOMPARE(f.dialogs.errors.size(), 1);
     QVERIFY(f.dialogs.errors.first().startsWith("Cannot open file "));
-    QVERIFY(f.dialogs.errors.first().contains("Actors.txt"));
-    QCOMPARE(f.entry->BOXKINDS->count(), 3);
-    QCOMPARE(f.entry->BOXRATE->count(), 0); // after the failed list: not loaded
+    QVERIFY(f.dialogs.errors.first().contains("/TxtFiles/" + missing));
 
-    // A list that cannot be written keeps the window open; the lists after it are not written.
-    QDir(relocated::listFolder()).mkdir(actors);
-    writeList(kinds, "untouched");
-    QVERIFY(!f.entry->Close());
-    QVERIFY(f.entry->isVisible());
-    QCOMPARE(f.dialogs.errors.size(), 2);
-    QVERIFY(f.dialogs.errors.last().startsWith("Cannot create file "));
-    QCOMPARE(readList(kinds), QByteArray("untouched"));
-    QDir(relocated::listFolder()).rmdir(actors);
+    QVERIFY(f.entry->Close());
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY(menu.isVisible());
+    QCOMPARE((QStringList{QString::fromUtf8(readList(kinds)), QString::fromUtf8(readList(actors)),
+                          QString::fromUtf8(readList(rates))}),
+             after);
+    MAIN = nullptr;
+}
+
+void TestTitleEntry::unwritableListsReportedOnceAndTheWindowCloses_data() {
+    QTest::addColumn<QString>("blocked"); // what stands in a list's way after the show
+    QTest::addColumn<int>("failedLists");
+    QTest::newRow("folder removed: made again") << QString() << 0;
+    QTest::newRow("actors list is a folder") << actors << 1;
+    QTest::newRow("TxtFiles is a file") << QString("TxtFiles") << 3;
+}
+
+void TestTitleEntry::unwritableListsReportedOnceAndTheWindowCloses() {
+    QFETCH(QString, blocked);
+    QFETCH(int, failedLists);
+    EntryWindows f;
+    TMAIN menu;
+    MAIN = &menu;
+    f.entry->Show();
+    QVERIFY(f.dialogs.errors.isEmpty());
+    QDir folder(relocated::listFolder());
+    QVERIFY(folder.removeRecursively());
+    const QString txtFiles = folder.absolutePath();
+    if (blocked == "TxtFiles") {
+        QFile file(txtFiles);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (!blocked.isEmpty()) {
+        QVERIFY(QDir().mkpath(txtFiles + "/" + blocked));
+    }
+
+    QVERIFY(f.entry->Close());
+    QVERIFY(!f.entry->isVisible());
+    QVERIFY(menu.isVisible());
+    if (failedLists == 0) {
+        QVERIFY(f.dialogs.errors.isEmpty());
+    } else {
+        QCOMPARE(f.dialogs.errors.size(), 1); // one box, however many lists failed
+        const QStringList lines = f.dialogs.errors.first().split('\n');
+        QCOMPARE(lines.size(), failedLists);
+        for (const QString& line : lines)
+            QVERIFY2(line.startsWith("Cannot create file "), qPrintable(line));
+    }
+    // Every list that could be written was written.
+    if (blocked != "TxtFiles") {
+        QCOMPARE(readList(kinds), QByteArray("comedy\r\nDrama\r\nThriller\r\n"));
+        QCOMPARE(readList(rates), QByteArray("Top\r\nGood\r\nBad\r\n"));
+    }
+    if (blocked.isEmpty())
+        QCOMPARE(readList(actors), QByteArray("adam\r\nZed\r\n"));
+
+    MAIN = nullptr;
 }
 
 void TestTitleEntry::resetClearsTheFilmAndKeepsTheLists() {

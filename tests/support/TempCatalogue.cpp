@@ -61,20 +61,18 @@ void TempCatalogue::addFilm(const Film& film) {
     table.setTableName(store::kCatalogueFile);
     table.open();
     table.append();
-    table.setFieldText(Title, film.title);
-    table.setFieldText(Kind, film.kind);
-    table.setFieldText(Lenght, film.lenght);
+    // An empty text is left unwritten, so the field stays null as a field never filled in.
+    const std::pair<const QString&, const QString&> texts[] = {
+        {Title, film.title},   {Kind, film.kind},           {Lenght, film.lenght}, {Actors, film.actors},
+        {Rate, film.rate},     {Ncd, film.ncd},             {Vcodec, film.vcodec}, {Videoformat, film.videoformat},
+        {Acodec, film.acodec}, {Trama, film.trama},         {Cover, film.cover},   {Id, film.id},
+    };
+    for (const auto& [field, text] : texts) {
+        if (!text.isEmpty())
+            table.setFieldText(field, text);
+    }
     table.setValue(Filesize, film.filesize);
-    table.setFieldText(Actors, film.actors);
-    table.setFieldText(Rate, film.rate);
-    table.setFieldText(Ncd, film.ncd);
-    table.setFieldText(Vcodec, film.vcodec);
-    table.setFieldText(Videoformat, film.videoformat);
-    table.setFieldText(Acodec, film.acodec);
     table.setValue(Saw, film.saw);
-    table.setFieldText(Trama, film.trama);
-    table.setFieldText(Cover, film.cover);
-    table.setFieldText(Id, film.id);
     table.post();
 }
 

@@ -47,7 +47,8 @@ public:
     QString exchangeFile() const;
     QString floppyFile() const; // <tmp>/A/Kovalt.DB (not created)
 
-    // Posts one record through the engine (strings as given, cut to their sizes; empty = null).
+    // Posts one record through the engine (strings as given, cut to their sizes; an empty string is
+    // left unwritten, so it stays null, except the title, whose empty key is stored as empty text).
     void addFilm(const Film& film);
     // Fast bulk fill of n records in one transaction, numbered from `from`: title "FILM %07d",
     // Kind "KIND %02d" (n % 100, so each kind is 1%), Actors "ACTOR %02d" (n % 50), Rate "%d STARS"

@@ -1,8 +1,13 @@
-// kovalt-admin run as the user runs it: configuration, create, check, show, refusals, usage errors.
+// kovalt-admin run as the user runs it: configuration, create, check, show, reindex, refusals, usage
+// errors.
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "platform/db/Table.h"
+#include "store/CatalogueTables.h"
 
 class TstAdmin : public QObject {
     Q_OBJECT
@@ -11,6 +16,7 @@ private slots:
     void createThenCheck();
     void usageErrors_data();
     void usageErrors();
+    void reindexBringsOlderIndexesUpToDate();
 
 private:
     struct Result {
@@ -57,7 +63,7 @@ void TstAdmin::createThenCheck() {
     for (const char* line :
          {"Kovalt.DB: integrity ok", "1 Title string(100)", "3 Lenght string(8)", "4 Filesize float",
           "11 Saw boolean", "12 Trama memo(240)", "14 Id string(7)", "primary key: Title", "tit (Title)",
-          "gen (Kind)", "att (Actors)", "giu (Rate)", "tim (Lenght)", "Exchange.DB: integrity ok"})
+          "gen (Kind,Title)", "att (Actors,Title)", "giu (Rate,Title)", "tim (Lenght,Title)", "Exchange.DB: integrity ok"})
         QVERIFY2(r.out.contains(QLatin1String(line)), line);
 
     r = admin({"show"});
@@ -95,6 +101,38 @@ void TstAdmin::usageErrors() {
     const Result r = admin(arguments);
     QCOMPARE(r.code, 2);
     QVERIFY(r.err.startsWith(QStringLiteral("usage: kovalt-admin")));
+}
+
+void TstAdmin::reindexBringsOlderIndexesUpToDate() {
+    // A catalogue made when "gen", "att", "giu" and "tim" had one key field, with a film in it.
+    const QString folder = m_dir.filePath(QStringLiteral("older"));
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(admin({"alias", "KOVALT", folder}).code, 0);
+    const QString file = folder + QStringLiteral("/Kovalt.DB");
+    db::TableDef before = store::catalogueDef();
+    for (db::IndexDef& index : before.indexes)
+        index.fields = index.fields.mid(0, 1);
+    db::Table::create(file, before);
+    {
+        qputenv("KOVALT_ENGINE_CONFIG", m_dir.filePath(QStringLiteral("engine.ini")).toLocal8Bit());
+        db::Table t;
+        t.setDatabaseName(store::kAlias);
+        t.setTableName(store::kCatalogueFile);
+        t.open();
+        t.append();
+        t.setFieldText(store::field::Title, QStringLiteral("KEPT"));
+        t.post();
+    }
+
+    Result r = admin({"reindex"});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("indexes rebuilt")), qPrintable(r.out));
+    QVERIFY(r.out.contains(QStringLiteral("gen (Kind,Title)")));
+    QCOMPARE(db::Table::check(file), store::catalogueDef());
+    r = admin({"reindex"});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.contains(QStringLiteral("indexes up to date")));
+    QCOMPARE(db::Table::check(file), store::catalogueDef());
 }
 
 QTEST_GUILESS_MAIN(TstAdmin)

@@ -6,6 +6,7 @@
 #include "AdminBackup.h"
 #include "AdminCsv.h"
 #include "AdminExchange.h"
+#include "AdminIndexes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +21,7 @@ namespace {
 
 const char kUsage[] = "usage: kovalt-admin alias NAME DIR | drive LETTER DIR | create | check | upgrade | show\n"
                       "       | backup [DIR] | restore [DIR] | export FILE.csv | import [--update] FILE.csv\n"
-                      "       | exchange [DIR...]";
+                      "       | exchange [DIR...] | reindex";
 
 int usage(QTextStream& err) {
     err << kUsage << '\n';
@@ -180,6 +181,8 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             return importCsv(arguments[2], true, out, err);
         if (command == QLatin1String("exchange"))
             return exchange(arguments.mid(1), out, err);
+        if (command == QLatin1String("reindex") && arity == 1)
+            return reindex(out);
     } catch (const KovaltError& e) {
         err << e.message() << '\n';
         return 1;

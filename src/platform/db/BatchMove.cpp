@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/db/FieldText.h"
 #include "platform/db/TableImpl.h"
 
 namespace db {
@@ -261,6 +262,9 @@ void BatchMove::execute() {
             values.clear();
             for (int i = 0; i < shared; ++i)
                 values << dst.convertValue(dst.def.fields[i], record[i]);
+            // A record without a title brings the empty title, matched like any other key.
+            for (int position : std::as_const(keyPositions))
+                values[position] = keyValue(dst.def.fields[position], values[position]);
             bool nullKey = keyPositions.isEmpty();
             for (int position : std::as_const(keyPositions))
                 nullKey = nullKey || values[position].isNull();

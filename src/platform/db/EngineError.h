@@ -1,5 +1,7 @@
 #pragma once
-// Every failure of the table engine: the message names what failed (table file, field, index, value).
+// Every failure of the table engine: the message names what failed (table file, field, index, value),
+// and the kind lets a caller tell a refused duplicate key from every other failure (a read-only file,
+// a full disk, a lock), which must be reported with the engine's own message.
 
 #include "platform/Error.h"
 
@@ -7,10 +9,17 @@ namespace db {
 
 class EngineError : public KovaltError {
 public:
-    enum class Kind { General, KeyViolation, Conversion, NotOurs, InUse };
+    enum class Kind {
+        General,
+        KeyViolation, // a second record with a key already stored; nothing else
+        Conversion,   // a text the field cannot take
+        NotOurs,      // not a table file of this engine
+        InUse         // locked by another cursor or process
+    };
     explicit EngineError(QString message, Kind kind = Kind::General)
         : KovaltError(std::move(message)), m_kind(kind) {}
     Kind kind() const noexcept { return m_kind; }
+    bool isKeyViolation() const noexcept { return m_kind == Kind::KeyViolation; }
 
 private:
     Kind m_kind;

@@ -76,6 +76,40 @@ QString indexSqlName(const QString& indexName) {
     return indexName.isEmpty() ? QStringLiteral("key") : QStringLiteral("ix_") + indexName;
 }
 
+// The key fields of an index as SQL columns, texts in the key collation.
+QString keyColumns(const TableDef& def, const QStringList& keyFields) {
+    QStringList parts;
+    for (const QString& name : keyFields) {
+        const FieldDef& f = def.fields[def.fieldIndex(name)];
+        QString part = quoted(f.name);
+        if (f.type == FieldType::String || f.type == FieldType::Memo)
+            part += QStringLiteral(" COLLATE ") + QLatin1String(kCollation);
+        parts << part;
+    }
+    return parts.join(u',');
+}
+
+// Records an index's key fields in the metadata (an empty name is the primary key).
+void describeKey(sqlite3* db, const TableDef& def, const QString& indexName, const QStringList& keyFields,
+                 const QString& path) {
+    Statement key(db, QStringLiteral("INSERT INTO kovalt_keys VALUES(?, ?, ?)"), path);
+    for (int i = 0; i < keyFields.size(); ++i) {
+        key.bind(1, indexName).bind(2, i).bind(3, def.fields[def.fieldIndex(keyFields[i])].name).step();
+        key.reset();
+    }
+}
+
+void createIndex(sqlite3* db, const TableDef& def, const IndexDef& index, const QString& path) {
+    describeKey(db, def, index.name, index.fields, path);
+    // An index on exactly the key fields is served by the key's own b-tree.
+    if (index.fields == def.primaryKey)
+        return;
+    exec(db,
+         QStringLiteral("CREATE INDEX %1 ON %2(%3)")
+             .arg(quoted(indexSqlName(index.name)), QLatin1String(kRecords), keyColumns(def, index.fields)),
+         path);
+}
+
 } // namespace
 
 int compareKeyText(const QString& a, const QString& b) {
@@ -150,7 +184,8 @@ void fail(sqlite3* db, int code, const QString& what, const QString& path) {
         notOurs(path, why);
     if (primary == SQLITE_CORRUPT)
         throw EngineError(QStringLiteral("Table is damaged: %1 (%2)").arg(path, why));
-    if (primary == SQLITE_CONSTRAINT)
+    // Only a unique key refuses a duplicate; any other constraint is a failure of its own.
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
         throw EngineError(QStringLiteral("Key violation (%1)").arg(path), EngineError::Kind::KeyViolation);
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw EngineError(QStringLiteral("Table is in use: %1 (%2)").arg(path, why),
@@ -338,41 +373,34 @@ void createSchema(sqlite3* db, const TableDef& def, const QString& path) {
     }
     exec(db, QStringLiteral("CREATE TABLE %1(%2)").arg(QLatin1String(kRecords), columns.join(u',')), path);
 
-    auto keyColumns = [&](const QStringList& keyFields) {
-        QStringList parts;
-        for (const QString& name : keyFields) {
-            const FieldDef& f = def.fields[def.fieldIndex(name)];
-            QString part = quoted(f.name);
-            if (f.type == FieldType::String || f.type == FieldType::Memo)
-                part += QStringLiteral(" COLLATE ") + QLatin1String(kCollation);
-            parts << part;
-        }
-        return parts.join(u',');
-    };
-    Statement key(db, QStringLiteral("INSERT INTO kovalt_keys VALUES(?, ?, ?)"), path);
-    auto describe = [&](const QString& indexName, const QStringList& keyFields) {
-        for (int i = 0; i < keyFields.size(); ++i) {
-            key.bind(1, indexName).bind(2, i).bind(3, def.fields[def.fieldIndex(keyFields[i])].name).step();
-            key.reset();
-        }
-    };
     if (!def.primaryKey.isEmpty()) {
-        describe(QString(), def.primaryKey);
+        describeKey(db, def, QString(), def.primaryKey, path);
         exec(db,
              QStringLiteral("CREATE UNIQUE INDEX %1 ON %2(%3)")
-                 .arg(quoted(indexSqlName(QString())), QLatin1String(kRecords), keyColumns(def.primaryKey)),
+                 .arg(quoted(indexSqlName(QString())), QLatin1String(kRecords), keyColumns(def, def.primaryKey)),
              path);
     }
-    for (const IndexDef& index : def.indexes) {
-        describe(index.name, index.fields);
-        // An index on exactly the key fields is served by the key's own b-tree.
-        if (index.fields == def.primaryKey)
-            continue;
-        exec(db,
-             QStringLiteral("CREATE INDEX %1 ON %2(%3)")
-                 .arg(quoted(indexSqlName(index.name)), QLatin1String(kRecords), keyColumns(index.fields)),
-             path);
+    for (const IndexDef& index : def.indexes)
+        createIndex(db, def, index, path);
+    tx.commit();
+}
+
+void replaceIndexes(sqlite3* db, const TableDef& def, const QList<IndexDef>& indexes, const QString& path) {
+    for (const IndexDef& index : indexes) {
+        if (index.name.isEmpty() || index.fields.isEmpty())
+            throw EngineError(QStringLiteral("Invalid index '%1': %2").arg(index.name, path));
+        for (const QString& name : index.fields) {
+            if (def.fieldIndex(name) < 0)
+                throw EngineError(
+                    QStringLiteral("Field not found: %1 in %2 (%3)").arg(name, index.name, path));
+        }
     }
+    Transaction tx(db, path);
+    for (const IndexDef& index : def.indexes)
+        exec(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(indexSqlName(index.name))), path);
+    exec(db, QStringLiteral("DELETE FROM kovalt_keys WHERE index_name <> ''"), path);
+    for (const IndexDef& index : indexes)
+        createIndex(db, def, index, path);
     tx.commit();
 }
 

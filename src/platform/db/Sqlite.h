@@ -90,6 +90,8 @@ private:
 
 // Writes the layout of a new table file (in one transaction).
 void createSchema(sqlite3* db, const TableDef& def, const QString& path);
+// Replaces the named secondary indexes of a table file (the primary key stays), in one transaction.
+void replaceIndexes(sqlite3* db, const TableDef& def, const QList<IndexDef>& indexes, const QString& path);
 // Reads and checks the layout: throws EngineError(Kind::NotOurs) unless the file is a table of
 // the engine whose metadata and record columns agree.
 TableDef readSchema(sqlite3* db, const QString& path);

@@ -8,6 +8,7 @@
 #include "platform/EngineConfig.h"
 #include "platform/WinPath.h"
 #include "platform/db/SchemaCache.h"
+#include "platform/db/FieldText.h"
 #include "platform/db/TableImpl.h"
 
 namespace db {
@@ -67,9 +68,9 @@ int Table::Impl::fieldIndexOrThrow(const QString& field) const {
 QVariant Table::Impl::convertText(const FieldDef& field, const QString& text) const {
     switch (field.type) {
     case FieldType::String:
-        if (text.isEmpty())
-            return QVariant();
-        return field.size > 0 ? text.left(field.size) : text;
+        // An empty text is a value like any other (an empty title is a key, at most once); only a
+        // field never written stays null.
+        return text.isNull() ? QStringLiteral("") : cutToSize(text, field.size);
     case FieldType::Memo:
         return text.isEmpty() ? QVariant() : QVariant(text);
     case FieldType::Float: {
@@ -544,6 +545,10 @@ void Table::post() {
         QStringList columns;
         for (const FieldDef& f : d->def.fields)
             columns << sql::quoted(f.name);
+        for (const QString& name : std::as_const(d->def.primaryKey)) {
+            const int index = d->def.fieldIndex(name);
+            d->pending[index] = keyValue(d->def.fields[index], d->pending[index]);
+        }
         sql::Transaction tx(d->conn.get(), d->path);
         if (d->state == TableState::Insert) {
             QStringList marks;

@@ -85,7 +85,8 @@ public:
     QList<FieldDef> fields() const override;
     QVariant value(const QString& field) const override;
     QVariant valueAt(int position, const QString& field) const override;
-    // Field text writes with the engine's conversions: String cut to size; Float empty -> null, else
+    // Field text writes with the engine's conversions: String cut to size at whole characters (an
+    // empty text stays an empty text, never null); Float empty -> null, else
     // a decimal number in the user's regional format, else
     // "'%s' is not a valid floating point value"; Boolean "true"/"false" in any case; Memo any length.
     void setFieldText(const QString& field, const QString& text);
@@ -100,6 +101,10 @@ public:
     static void create(const QString& filePath, const TableDef& def);
     // Opens the file, runs the integrity check and returns its definition; throws on any fault.
     static TableDef check(const QString& filePath);
+    // Replaces the file's named secondary indexes (the primary key and the records stay) in one
+    // transaction, and returns the new definition: brings a table made with older index forms up to
+    // date. Fails (Kind::InUse) while a cursor of this process has the file open.
+    static TableDef rebuildIndexes(const QString& filePath, const QList<IndexDef>& indexes);
 
 private:
     struct Impl;

@@ -115,6 +115,7 @@ struct Table::Impl {
     std::optional<QVariantList> fetch(qint64 rowid) const;
     QVariantList rowValues(int position) const;
     int positionOf(qint64 rowid) const; // -1 when the record is not in the view
+    int positionOnCompoundKey(qint64 rowid) const; // positionOf for an order on several key fields
     void seedAround(int position, qint64 rowid) const;
     QVector<qint64> fetchAfter(qint64 rowid, int limit) const;
     QVector<qint64> fetchBefore(qint64 rowid, int limit) const; // returned in view order

@@ -435,17 +435,8 @@ int Table::Impl::positionOf(qint64 rowid) const {
             return marked;
         return countOf(QStringLiteral("rowid < ?"), {rowid});
     }
-    if (!keyset()) {
-        sql::Statement st(
-            conn.get(),
-            QStringLiteral("SELECT rowid FROM ") + recordsTable() + where(QString()) + orderClause(), path);
-        bindRange(st, 1);
-        for (int i = 0; st.step(); ++i) {
-            if (st.column(0).toLongLong() == rowid)
-                return i;
-        }
-        return -1;
-    }
+    if (!keyset())
+        return positionOnCompoundKey(rowid);
     const QString key = sql::quoted(orderFields[0]);
     sql::Statement keyOf(conn.get(),
                          QStringLiteral("SELECT %1 FROM %2").arg(key, recordsTable()) +
@@ -474,6 +465,50 @@ int Table::Impl::positionOf(qint64 rowid) const {
     return countOf(key + QStringLiteral(" IS NULL"), {}) +
            countOf(keyExpr(0) + QStringLiteral(" < ?"), {value}) +
            countOf(keyExpr(0) + QStringLiteral(" = ? AND rowid < ?"), {value, rowid});
+}
+
+// A view ordered by several key fields (a two-field index such as Kind, Title): the entries before
+// the record, counted along the index level by level (equal on the fields before, less on this one,
+// null keys first), so the count is a few index ranges instead of a walk over the view.
+int Table::Impl::positionOnCompoundKey(qint64 rowid) const {
+    QStringList keyColumns;
+    for (const QString& field : orderFields)
+        keyColumns << sql::quoted(field);
+    const int offset = rangeClause().contains(u'?') ? 1 : 0;
+    sql::Statement keysOf(conn.get(),
+                          QStringLiteral("SELECT %1 FROM %2").arg(keyColumns.join(u','), recordsTable()) +
+                              where(QStringLiteral("rowid = ?")),
+                          path);
+    bindRange(keysOf, 1);
+    keysOf.bind(1 + offset, rowid);
+    if (!keysOf.step())
+        return -1;
+    auto countOf = [&](const QStringList& conditions, const QVariantList& binds) {
+        sql::Statement st(conn.get(),
+                          QStringLiteral("SELECT COUNT(*) FROM ") + recordsTable() +
+                              where(conditions.join(QStringLiteral(" AND "))),
+                          path);
+        bindRange(st, 1);
+        int i = 1 + offset;
+        for (const QVariant& v : binds)
+            st.bind(i++, v);
+        return st.step() ? int(st.column(0).toLongLong()) : 0;
+    };
+    int before = 0;
+    QStringList equal;
+    QVariantList equalBinds;
+    for (int i = 0; i < orderFields.size(); ++i) {
+        const QVariant key = keysOf.column(i);
+        if (!key.isNull()) {
+            before += countOf(equal + QStringList{keyColumns[i] + QStringLiteral(" IS NULL")}, equalBinds);
+            before += countOf(equal + QStringList{keyExpr(i) + QStringLiteral(" < ?")}, equalBinds + QVariantList{key});
+            equal << keyExpr(i) + QStringLiteral(" = ?");
+            equalBinds << key;
+        } else {
+            equal << keyColumns[i] + QStringLiteral(" IS NULL");
+        }
+    }
+    return before + countOf(equal + QStringList{QStringLiteral("rowid < ?")}, equalBinds + QVariantList{rowid});
 }
 
 int Table::Impl::nearestPosition(const QVariant& value, qint64* rowid) const {

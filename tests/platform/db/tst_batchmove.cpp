@@ -67,6 +67,8 @@ private slots:
     void failedCopyKeepsThePreviousCopy();
     void appendUpdateFromFloppy();
     void deleteMatchingKeys();
+    void emptyTitleMatchedLikeAnyKey_data();
+    void emptyTitleMatchedLikeAnyKey();
     void conversionProblemAborts();
     void killedInTheMiddle();
 };
@@ -175,6 +177,44 @@ void TstBatchMove::deleteMatchingKeys() {
     QCOMPARE(exchange.recordCount(), 1);
     QCOMPARE(exchange.value(Title).toString(), QStringLiteral("A"));
     QVERIFY(!catalogue.active());
+}
+
+void TstBatchMove::emptyTitleMatchedLikeAnyKey_data() {
+    QTest::addColumn<bool>("titleWritten"); // false: a copy made before, whose empty title is null
+    QTest::newRow("empty text") << true;
+    QTest::newRow("never written") << false;
+}
+
+void TstBatchMove::emptyTitleMatchedLikeAnyKey() {
+    QFETCH(bool, titleWritten);
+    TempCatalogue cat;
+    Table::create(cat.floppyFile(), store::floppyDef());
+    {
+        Table writer;
+        point(writer, cat.driveA(), store::kFloppyFile);
+        writer.open();
+        writer.append();
+        if (titleWritten)
+            writer.setFieldText(Title, QString());
+        writer.setFieldText(Kind, QStringLiteral("NEW"));
+        writer.post();
+    }
+    Table catalogue, floppy;
+    point(catalogue, store::kAlias, store::kCatalogueFile);
+    point(floppy, store::kFloppyFolder, store::kFloppyFile);
+    // Restored three times: still one record with the empty title.
+    for (int round = 0; round < 3; ++round)
+        move(floppy, catalogue, BatchMode::AppendUpdate);
+    QCOMPARE(cat.count(), 1);
+    QCOMPARE(column(store::kAlias, store::kCatalogueFile, Kind), QStringList{"NEW"});
+
+    // The exchange removes an owned empty title like any other.
+    Table exchange;
+    point(exchange, store::kAlias, store::kExchangeFile);
+    move(floppy, exchange, BatchMode::AppendUpdate);
+    QCOMPARE(column(store::kAlias, store::kExchangeFile, Title), QStringList{""});
+    move(catalogue, exchange, BatchMode::Delete);
+    QCOMPARE(column(store::kAlias, store::kExchangeFile, Title), QStringList{});
 }
 
 void TstBatchMove::conversionProblemAborts() {

@@ -1,6 +1,7 @@
 // Table cursors on the catalogue: moves, index order, find nearest, filters, pending records,
 // post errors, field conversions and emptying.
 
+#include <QFile>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QtTest>
@@ -59,6 +60,10 @@ private slots:
     void othersPostsSeenAfterRefresh();
     void postErrorHandler();
     void keyViolationWithoutHandler();
+    void indexFormsOfEitherAge_data();
+    void indexFormsOfEitherAge();
+    void emptyTitleIsAKey_data();
+    void emptyTitleIsAKey();
     void conversions_data();
     void conversions();
     void memoOfAnyLength();
@@ -139,8 +144,8 @@ void TstTable::indexOrder_data() {
 void TstTable::indexOrder() {
     QFETCH(QString, index);
     QFETCH(QString, field);
-    // One catalogue serves every row: mixed case, empty values (stored as null) and more records
-    // than one fetch chunk, written once through the engine.
+    // One catalogue serves every row: mixed case, empty values and more records than one fetch
+    // chunk, written once through the engine, titles in descending order.
     static const QStringList words{"beta", "Alpha", "GAMMA", "", "alpha2", "Delta", "", "epsilon", "Beta2"};
     if (!m_ordered) {
         m_ordered = std::make_unique<TempCatalogue>();
@@ -163,9 +168,12 @@ void TstTable::indexOrder() {
         const QString title = QStringLiteral("T%1 %2").arg(299 - i, 3, 10, QLatin1Char('0')).arg(word);
         expected << qMakePair(field == Title ? title : word, title);
     }
-    // Key order without regard to case, nulls first, then insertion order.
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const auto& a, const auto& b) { return keyCompare(a.first, b.first) < 0; });
+    // Key order without regard to case, empty first; equal keys in title order (the title is the
+    // second key field of "gen", "att", "giu" and "tim"), not in insertion order.
+    std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        const int byKey = keyCompare(a.first, b.first);
+        return byKey != 0 ? byKey < 0 : keyCompare(a.second, b.second) < 0;
+    });
     QStringList titles;
     for (const auto& pair : expected)
         titles << pair.second;
@@ -229,17 +237,32 @@ void TstTable::findNearestOnLargeView() {
 void TstTable::positionsAcrossLongRuns_data() {
     QTest::addColumn<QString>("index");
     QTest::addColumn<QString>("field");
-    QTest::newRow("gen: long runs of equal and null keys") << store::indexes::ByKind << Kind;
-    QTest::newRow("tit: unique keys") << store::indexes::ByTitle << Title;
-    QTest::newRow("primary") << QString() << Title;
+    QTest::addColumn<bool>("oneFieldIndexes"); // the catalogue's indexes as made before
+    QTest::newRow("gen made before: long runs of equal and null keys") << store::indexes::ByKind << Kind << true;
+    QTest::newRow("gen: long runs, ties by title") << store::indexes::ByKind << Kind << false;
+    QTest::newRow("tit: unique keys") << store::indexes::ByTitle << Title << false;
+    QTest::newRow("primary") << QString() << Title << false;
 }
 
 void TstTable::positionsAcrossLongRuns() {
     QFETCH(QString, index);
     QFETCH(QString, field);
-    // Runs of equal keys (and of empty ones, stored as null) far longer than the engine's position
+    QFETCH(bool, oneFieldIndexes);
+    // Runs of equal keys (and of null ones, never written) far longer than the engine's position
     // marks are apart, so lookups land on both sides of every mark.
     TempCatalogue cat;
+    if (oneFieldIndexes) {
+        db::TableDef before = store::catalogueDef();
+        for (db::IndexDef& i : before.indexes)
+            i.fields = i.fields.mid(0, 1);
+        QVERIFY(QFile::remove(cat.catalogueFile()));
+        Table::create(cat.catalogueFile(), before);
+    }
+    // Equal keys in insertion order with a one-field index, else in title order.
+    auto viewOrder = [byTitle = !oneFieldIndexes](const auto& a, const auto& b) {
+        const int byKey = keyCompare(a.first, b.first);
+        return byKey != 0 ? byKey < 0 : byTitle && keyCompare(a.second, b.second) < 0;
+    };
     auto kindOf = [](int i) {
         return i % 7 == 0 ? QString() : QStringLiteral("%1 kind").arg(QChar(u"bAcD"[i % 4]));
     };
@@ -251,7 +274,8 @@ void TstTable::positionsAcrossLongRuns() {
         for (int i = 0; i < n; ++i) {
             writer.append();
             writer.setFieldText(Title, titleOf((i * 7919) % n));
-            writer.setFieldText(Kind, kindOf(i));
+            if (!kindOf(i).isEmpty())
+                writer.setFieldText(Kind, kindOf(i));
             writer.post();
             QCOMPARE(writer.value(Title).toString(), titleOf((i * 7919) % n));
         }
@@ -259,8 +283,7 @@ void TstTable::positionsAcrossLongRuns() {
     QList<QPair<QString, QString>> expected; // (key, title) in insertion order, then view order
     for (int i = 0; i < n; ++i)
         expected << qMakePair(field == Title ? titleOf((i * 7919) % n) : kindOf(i), titleOf((i * 7919) % n));
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const auto& a, const auto& b) { return keyCompare(a.first, b.first) < 0; });
+    std::stable_sort(expected.begin(), expected.end(), viewOrder);
     auto positionOf = [&](const QString& title) {
         return int(std::find_if(expected.cbegin(), expected.cend(),
                                 [&](const auto& e) { return e.second == title; }) -
@@ -289,8 +312,7 @@ void TstTable::positionsAcrossLongRuns() {
     // deletion.
     const QString added = QStringLiteral("0 added");
     expected << qMakePair(field == Title ? added : QString(), added);
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const auto& a, const auto& b) { return keyCompare(a.first, b.first) < 0; });
+    std::stable_sort(expected.begin(), expected.end(), viewOrder);
     QVERIFY(t.findKey(expected[2100].second)); // marks walked past the new record's place
     t.append();
     t.setFieldText(Title, added);
@@ -349,7 +371,7 @@ void TstTable::pendingRecords() {
     t.setFieldText(Trama, QStringLiteral("only a plot"));
     t.post();
     QCOMPARE(t.recordCount(), 1);
-    QVERIFY(t.value(Title).isNull());
+    QCOMPARE(t.value(Title), QVariant(QString(""))); // a record without a title holds the empty key
     QCOMPARE(t.value(Trama).toString(), QStringLiteral("only a plot"));
 
     // A pending changed record is posted before a new one starts.
@@ -458,6 +480,95 @@ void TstTable::keyViolationWithoutHandler() {
     QCOMPARE(t.value(Title).toString(), QStringLiteral("ALIEN"));
 }
 
+void TstTable::indexFormsOfEitherAge_data() {
+    QTest::addColumn<bool>("oneFieldIndexes"); // a catalogue made before the title joined the indexes
+    QTest::addColumn<bool>("rebuilt");
+    QTest::addColumn<QStringList>("dramas");
+    const QStringList alphabetical{"ALIEN", "BRAZIL", "ZORRO"};
+    QTest::newRow("current") << false << false << alphabetical;
+    QTest::newRow("made before: opens, insertion order") << true << false << QStringList{"ZORRO", "ALIEN", "BRAZIL"};
+    QTest::newRow("made before, indexes rebuilt") << true << true << alphabetical;
+}
+
+void TstTable::indexFormsOfEitherAge() {
+    QFETCH(bool, oneFieldIndexes);
+    QFETCH(bool, rebuilt);
+    QFETCH(QStringList, dramas);
+    TempCatalogue cat;
+    if (oneFieldIndexes) {
+        db::TableDef before = store::catalogueDef();
+        for (db::IndexDef& index : before.indexes)
+            index.fields = index.fields.mid(0, 1);
+        QVERIFY(QFile::remove(cat.catalogueFile()));
+        Table::create(cat.catalogueFile(), before);
+    }
+    for (const char* title : {"ZORRO", "MATRIX", "ALIEN", "BRAZIL"})
+        cat.addFilm({.title = title, .kind = title == QLatin1String("MATRIX") ? "SCI-FI" : "DRAMA"});
+    if (rebuilt)
+        QCOMPARE(Table::rebuildIndexes(cat.catalogueFile(), store::catalogueIndexes()), store::catalogueDef());
+    QCOMPARE(cat.count(), 4);
+
+    // As the browse window filters by kind: the index, a range on its first field, the filter.
+    Table t;
+    openCatalogue(t, store::indexes::ByKind);
+    t.setRange(QStringLiteral("drama"));
+    t.setOnFilterRecord([](Table& table) { return table.value(Kind).toString() == QLatin1String("DRAMA"); });
+    t.setFiltered(true);
+    QCOMPARE(titlesByMoving(t), dramas);
+    t.findNearest(QStringLiteral("DRAMA"));
+    QCOMPARE(t.value(Title).toString(), dramas.first());
+
+    // The other indexes open and count as well; a post keeps every one of them.
+    for (const QString& index : {store::indexes::ByActor, store::indexes::ByRate, store::indexes::ForStatistics}) {
+        Table other;
+        openCatalogue(other, index);
+        QCOMPARE(other.recordCount(), 4);
+    }
+    t.setFiltered(false);
+    t.cancelRange();
+    t.append();
+    t.setFieldText(Title, QStringLiteral("CASABLANCA"));
+    t.setFieldText(Kind, QStringLiteral("DRAMA"));
+    t.post();
+    QCOMPARE(Table::check(cat.catalogueFile()).indexes.size(), 5);
+    QCOMPARE(cat.count(), 5);
+}
+
+void TstTable::emptyTitleIsAKey_data() {
+    QTest::addColumn<bool>("firstWritesTitle"); // false: the title field is never written
+    QTest::addColumn<bool>("secondWritesTitle");
+    QTest::newRow("empty text twice") << true << true;
+    QTest::newRow("unwritten, then empty text") << false << true;
+    QTest::newRow("unwritten twice") << false << false;
+}
+
+void TstTable::emptyTitleIsAKey() {
+    QFETCH(bool, firstWritesTitle);
+    QFETCH(bool, secondWritesTitle);
+    TempCatalogue cat;
+    Table t;
+    openCatalogue(t);
+    auto post = [&](bool writeTitle, const QString& kind) {
+        t.append();
+        if (writeTitle)
+            t.setFieldText(Title, QString());
+        t.setFieldText(Kind, kind);
+        t.post();
+    };
+    post(firstWritesTitle, QStringLiteral("FIRST"));
+    QCOMPARE(t.value(Title), QVariant(QString(""))); // stored as empty text, not null
+    try {
+        post(secondWritesTitle, QStringLiteral("SECOND"));
+        QFAIL("a second record with the empty title was stored");
+    } catch (const EngineError& e) {
+        QCOMPARE(e.kind(), EngineError::Kind::KeyViolation);
+    }
+    t.cancel();
+    QCOMPARE(cat.count(), 1);
+    QVERIFY(t.findKey(QString()));
+    QCOMPARE(t.value(Kind).toString(), QStringLiteral("FIRST"));
+}
+
 void TstTable::conversions_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("field");
@@ -472,7 +583,22 @@ void TstTable::conversions_data() {
     QTest::newRow("frame size cut to 11")
         << "C" << Videoformat << "12345x678901" << QVariant("12345x67890") << none;
     QTest::newRow("accented text kept") << "C" << Kind << "Comédie" << QVariant("Comédie") << none;
-    QTest::newRow("empty string is null") << "C" << Kind << "" << QVariant() << none;
+    QTest::newRow("empty string stays empty text") << "C" << Kind << "" << QVariant(QString("")) << none;
+    // Sizes count characters: a cut never leaves half a surrogate pair (stored as "?") nor half of
+    // what the reader sees as one character.
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");          // one code point, two units
+    const QString flag = QString::fromUtf8("\xF0\x9F\x87\xAE\xF0\x9F\x87\xB9"); // two code points
+    QTest::newRow("title ending in an emoji")
+        << "C" << Title << QString(99, u'X') + grin + u'Y' << QVariant(QString(99, u'X') + grin) << none;
+    QTest::newRow("hundred emoji fit a title") << "C" << Title << grin.repeated(101)
+                                               << QVariant(grin.repeated(100)) << none;
+    QTest::newRow("flag across the cut left out")
+        << "C" << Id << "ABCDEF" + flag << QVariant(QString("ABCDEF")) << none;
+    QTest::newRow("accent across the cut left out")
+        << "C" << Id << QString::fromUtf8("ABCDEFe\xCC\x81") << QVariant(QString("ABCDEF")) << none;
+    QTest::newRow("composed accent counts one")
+        << "C" << Id << QString::fromUtf8("ABCDEF\xC3\xA9Z") << QVariant(QString::fromUtf8("ABCDEF\xC3\xA9"))
+        << none;
     QTest::newRow("float whole") << "C" << Filesize << "700" << QVariant(700.0) << none;
     QTest::newRow("float point") << "en_US" << Filesize << "700.5" << QVariant(700.5) << none;
     QTest::newRow("float comma in Italy") << "it_IT" << Filesize << "700,5" << QVariant(700.5) << none;
