@@ -58,6 +58,7 @@ private slots:
     void missingFileNamesItsFullPath();
     void failedWriteKeepsFormerContent_data();
     void failedWriteKeepsFormerContent();
+    void writeMakesAMissingFolder();
     void entryBoxRoundTripSortsTheFile();
 };
 
@@ -198,7 +199,6 @@ void tst_PickList::failedWriteKeepsFormerContent_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("file read-only") << "readonly";
     QTest::newRow("folder read-only") << "folder";
-    QTest::newRow("folder missing") << "missing";
     QTest::newRow("path is a folder") << "isdir";
     QTest::newRow("disk full") << "full";
 }
@@ -217,8 +217,6 @@ void tst_PickList::failedWriteKeepsFormerContent() {
         QFile::setPermissions(path, QFile::ReadOwner);
     if (how == "folder")
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    if (how == "missing")
-        path = dir.filePath("Gone/Kinds.txt");
     if (how == "isdir")
         path = folder;
 
@@ -240,6 +238,13 @@ void tst_PickList::failedWriteKeepsFormerContent() {
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(fileBytes(dir.filePath("TxtFiles/Kinds.txt")), former);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"Kinds.txt"}); // no leftover beside it
+}
+
+void tst_PickList::writeMakesAMissingFolder() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TxtFiles/Kinds.txt");
+    picklist::writeEntries(path, {"Western"});
+    QCOMPARE(fileBytes(path), QByteArray("Western\r\n"));
 }
 
 // The editor saves Thriller, comedy, Drama; the entry window loads it sorted and writes it back.
