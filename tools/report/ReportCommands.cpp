@@ -1,14 +1,27 @@
 #include "ReportCommands.h"
 
+#include <QApplication>
+
 #include "covers/Unit13.h"
 #include "exchange/Unit11.h"
 #include "platform/db/Table.h"
 #include "platform/picture/Picture.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportFile.h"
 #include "platform/report/Renderer.h"
 #include "store/CatalogueTables.h"
 
 namespace reportcli {
+namespace {
+
+void write(const report::Document& document, const QString& path, const QString& title) {
+    if (path.endsWith(QStringLiteral(".qrp"), Qt::CaseInsensitive))
+        report::saveReport(document, path);
+    else
+        report::writePdf(document, path, title);
+}
+
+} // namespace
 
 void wantedList(bool italian, const QString& pdfPath) {
     db::Table exchange;
@@ -19,7 +32,7 @@ void wantedList(bool italian, const QString& pdfPath) {
     TPRINTLIST form;
     form.QRLabel3->setCaption(italian ? QStringLiteral("TITOLI MANCANTI") : QStringLiteral("TITLES I NEED"));
     form.QuickRep1->setDataSet(&exchange);
-    report::writePdf(*form.QuickRep1->layout(), pdfPath, QStringLiteral("Wanted list"));
+    write(*form.QuickRep1->layout(), pdfPath, QStringLiteral("Wanted list"));
 }
 
 void coverSheet(const QString& front1, const QString& front2, const QString& back1,
@@ -33,11 +46,19 @@ void coverSheet(const QString& front1, const QString& front2, const QString& bac
     fill(form.front2, front2);
     fill(form.back1, back1);
     fill(form.back2, back2);
-    report::writePdf(*form.QuickRep1->layout(), pdfPath, QStringLiteral("Cover sheet"));
+    write(*form.QuickRep1->layout(), pdfPath, QStringLiteral("Cover sheet"));
 }
 
 void convert(const QString& reportPath, const QString& pdfPath) {
-    report::writePdf(*report::loadReport(reportPath), pdfPath, QStringLiteral("Report"));
+    write(*report::loadReport(reportPath), pdfPath, QStringLiteral("Report"));
+}
+
+void preview(const QString& reportPath) {
+    report::PreviewWindow window;
+    window.setDocument(report::loadReport(reportPath));
+    window.setAttribute(Qt::WA_QuitOnClose);
+    window.show();
+    qApp->exec();
 }
 
 } // namespace reportcli

@@ -1,5 +1,6 @@
 #pragma once
-// The commands of kovalt-report. Each throws KovaltError on failure and writes nothing then.
+// The commands of kovalt-report. Each throws KovaltError on failure and writes nothing then. An
+// output file ending in ".qrp" gets a report file, any other a PDF.
 
 #include <QString>
 
@@ -12,5 +13,7 @@ void coverSheet(const QString& front1, const QString& front2, const QString& bac
                 const QString& back2, const QString& pdfPath);
 // A saved report file as PDF.
 void convert(const QString& reportPath, const QString& pdfPath);
+// A saved report file in the preview window; returns when the window closes.
+void preview(const QString& reportPath);
 
 } // namespace reportcli

@@ -14,7 +14,9 @@ namespace {
 constexpr const char* usage =
     "usage: kovalt-report wanted-list [--lang en|it] OUT.pdf\n"
     "       kovalt-report cover-sheet [--front1 F] [--front2 F] [--back1 F] [--back2 F] OUT.pdf\n"
-    "       kovalt-report convert IN.qrp OUT.pdf\n";
+    "       kovalt-report convert IN.qrp OUT.pdf\n"
+    "       kovalt-report preview IN.qrp\n"
+    "OUT ending in .qrp is written as a report file, any other as PDF.\n";
 
 int usageError(const QString& message) {
     std::fprintf(stderr, "kovalt-report: %s\n%s", message.toLocal8Bit().constData(), usage);
@@ -24,8 +26,9 @@ int usageError(const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Laying out needs fonts, not a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Laying out needs fonts, not a screen; only the preview shows a window.
+    const bool showsWindow = argc > 1 && qstrcmp(argv[1], "preview") == 0;
+    if (!showsWindow && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
@@ -85,6 +88,12 @@ int main(int argc, char** argv) {
             if (plain.size() != 2)
                 return usageError(QStringLiteral("convert takes a report file and an output file"));
             reportcli::convert(plain.at(0), plain.at(1));
+        } else if (command == QLatin1String("preview")) {
+            if (auto bad = allowOnly({}))
+                return usageError(*bad);
+            if (plain.size() != 1)
+                return usageError(QStringLiteral("preview takes a report file"));
+            reportcli::preview(plain.front());
         } else {
             return usageError(QStringLiteral("unknown command ") + command);
         }

@@ -16,9 +16,10 @@ DataText::DataText(Band* band, const QString& name, const QRectF& mm, const QStr
     : Control(band, name, mm), m_field(field) {}
 
 void ImageFrame::setPicture(const QImage& picture) {
-    // A deep copy: later changes to the caller's picture never reach the frame, even when the caller
-    // paints into it through a raw pointer.
-    m_picture = picture.isNull() ? QImage() : picture.copy();
+    // QImage shares its pixels until either side changes them; any change the caller makes to its
+    // picture then copies first, so it never reaches the frame. Sharing instead of copying at once
+    // keeps four camera-sized covers from costing a copy each on every assignment.
+    m_picture = picture.isNull() ? QImage() : picture;
 }
 
 } // namespace report

@@ -78,8 +78,8 @@ private:
     QString m_field;
 };
 
-// A picture frame. It holds its own copy of the picture; a null picture leaves it empty, and an empty
-// frame draws nothing.
+// A picture frame. It holds its own copy of the picture (shared until either side changes it); a
+// null picture leaves it empty, and an empty frame draws nothing.
 class ImageFrame : public Control {
     Q_OBJECT
 public:

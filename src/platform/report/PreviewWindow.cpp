@@ -96,9 +96,13 @@ QAction* PreviewWindow::command(const QString& caption) const {
 }
 
 void PreviewWindow::setDocument(std::shared_ptr<const Document> document) {
-    m_view->setDocument(std::move(document));
+    m_view->setDocument(document);
     applyZoom();
     updateStatus();
+    // Once the first page is up, the last page is drawn ahead: a jump to the end of a long list
+    // then shows it at once.
+    if (document && document->pageCount() > 1)
+        m_view->drawAheadAfterPainting(document->pageCount() - 1);
 }
 
 std::shared_ptr<const Document> PreviewWindow::document() const {

@@ -37,7 +37,16 @@ struct OpPainter {
     void operator()(const ImageOp& op) const {
         painter.save();
         painter.setClipRect(toUnits(op.clip), Qt::IntersectClip);
-        painter.drawImage(toUnits(op.rect), op.image);
+        const QRectF target = toUnits(op.rect);
+        // A picture larger than it lands on the device (a photograph on the screen) is scaled down
+        // once by area averaging: far faster than filtering every pixel through the transform, and
+        // smoother. Printers and PDFs at full resolution get the picture as it is.
+        const QSize onDevice = painter.transform().mapRect(target).size().toSize();
+        if (onDevice.width() > 0 && onDevice.height() > 0 && onDevice.width() < op.image.width() &&
+            onDevice.height() < op.image.height())
+            painter.drawImage(target, op.image.scaled(onDevice, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        else
+            painter.drawImage(target, op.image);
         painter.restore();
     }
 };

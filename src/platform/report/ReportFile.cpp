@@ -23,8 +23,10 @@ enum : quint8 { kindFill = 1, kindText = 2, kindPicture = 3 };
 
 // Bounds a loaded file must keep.
 constexpr double maxMm = 10000;              // ten metres: no paper is larger
-constexpr qint64 maxPicturePixels = 64 << 20; // one picture
-constexpr qint64 maxTotalPixels = 256 << 20;  // all pictures together
+// One picture: 25 million pixels print a 151 mm inlay at over 800 dots per inch. Four of them (the
+// most a cover sheet holds) together.
+constexpr qint64 maxPicturePixels = 25'000'000;
+constexpr qint64 maxTotalPixels = 4 * maxPicturePixels;
 constexpr quint32 maxTextBytes = 64 * 1024;
 // The smallest operation on file: kind, rectangle and a colour.
 constexpr qint64 minOpBytes = 1 + 4 * 8 + 4;
@@ -127,7 +129,14 @@ private:
     qint64 m_pos = 0;
 };
 
-QByteArray pngBytes(const QImage& image) {
+QByteArray pngBytes(QImage image) {
+    // A larger picture is stored scaled down to what a file may hold; it prints the same.
+    const qint64 pixels = qint64(image.width()) * image.height();
+    if (pixels > maxPicturePixels) {
+        const double factor = std::sqrt(double(maxPicturePixels) / double(pixels)) * 0.999;
+        image = image.scaled(std::max(1, int(image.width() * factor)), std::max(1, int(image.height() * factor)),
+                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -179,7 +188,11 @@ QByteArray reportBytes(const Document& document) {
             } else if (const auto* text = std::get_if<TextOp>(&op)) {
                 pages.u8(kindText);
                 pages.rect(text->rect);
-                pages.string(text->text.left(int(maxTextBytes / 4)));
+                // A text longer than a file may hold is cut at a whole character.
+                QString stored = text->text;
+                while (stored.toUtf8().size() > qsizetype(maxTextBytes))
+                    stored.chop(stored.size() > 1 && stored.at(stored.size() - 1).isLowSurrogate() ? 2 : 1);
+                pages.string(stored);
                 pages.string(text->font.family.left(256));
                 pages.f64(text->font.pointSize);
                 pages.u8(text->font.bold ? 1 : 0);

@@ -1,0 +1,14 @@
+#!/bin/sh
+# Builds the report file loader fuzz target with clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer. Not part of the normal build.
+#   fuzz/build_report.sh [output]       then: ./report_fuzz -max_len=20000 fuzz/report_corpus/
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+out=${1:-$here/report_fuzz}
+clang++-14 -std=c++20 -g -O1 -fPIC \
+    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+    -I"$root/src" $(pkg-config --cflags Qt6Gui) \
+    "$here/report_fuzz.cpp" "$root/src/platform/report/ReportFile.cpp" \
+    $(pkg-config --libs Qt6Gui) -o "$out"
+echo "$out"
