@@ -192,6 +192,9 @@ void Table::Impl::setPosition(int position, bool force) {
 
 void Table::Impl::checkBrowseMode() {
     if (state == TableState::Insert || state == TableState::Edit) {
+        // A control still holding typed text (its box kept the focus, as when a navigator button is
+        // clicked) writes it now, so the change is posted rather than dropped as unchanged.
+        emit q->beforePost();
         if (modified)
             q->post();
         else

@@ -1,0 +1,348 @@
+// The record editor on catalogues of growing size: show to first paint, a quick-search keystroke, a
+// next-record step with its thumbnail, backup, restore (a merge of the same records), erase, export
+// and import, each beside the same work in plain SQL through sqlite3 in the same run (the floor).
+//
+//   bench_editor                 # 100,000 and 1,000,000 records
+//   bench_editor 20000           # chosen sizes
+#include <algorithm>
+#include <functional>
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+
+#include "maintenance/Unit10.h"
+#include "maintenance/Unit5.h"
+#include "platform/db/Sqlite.h"
+#include "platform/db/Table.h"
+#include "platform/picture/Picture.h"
+#include "platform/sound/SoundDevice.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/widgets/DBNavigator.h"
+#include "store/CatalogueTables.h"
+#include "support/JpegFixtures.h"
+#include "support/TempCatalogue.h"
+
+namespace {
+
+constexpr int repeats = 7;
+
+double ms(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+void print(const char* step, double window, double floor) {
+    std::printf("  %-30s editor %10.2f ms   plain SQL %10.2f ms   ratio %6.2f\n", step, window, floor,
+                floor > 0 ? window / floor : 0.0);
+    std::fflush(stdout);
+}
+
+// ---- plain SQL ----
+
+struct Sql {
+    explicit Sql(const QString& file) {
+        sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        db::sql::registerCollation(db);
+    }
+    ~Sql() { sqlite3_close_v2(db); }
+    void exec(const QString& text) {
+        char* error = nullptr;
+        if (sqlite3_exec(db, text.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            std::printf("  (plain SQL failed: %s)\n", error);
+            sqlite3_free(error);
+        }
+    }
+    // Steps a statement to its end reading every column; returns the rows read.
+    int run(const char* text, const QString& parameter = QString(), const std::function<void(sqlite3_stmt*)>& row = {}) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, text, -1, &st, nullptr);
+        if (!parameter.isNull()) {
+            const QByteArray utf8 = parameter.toUtf8();
+            sqlite3_bind_text(st, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            if (row)
+                row(st);
+            else
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    sqlite3_column_text(st, c);
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        return rows;
+    }
+    sqlite3* db = nullptr;
+};
+
+const char* columns = "Title,Kind,Lenght,Filesize,Actors,Rate,Ncd,Vcodec,Videoformat,Acodec,Saw,Trama,Cover,Id";
+
+QString searchText(int i) {
+    return QStringLiteral("FILM %1").arg(1 + 7919 * i % 9, 2, 10, QLatin1Char('0'));
+}
+
+// A CSV field quoted as the export quotes it.
+void csvField(QByteArray& out, const char* text) {
+    if (!text)
+        return;
+    const QByteArray bytes(text);
+    if (!bytes.contains(',') && !bytes.contains('"') && !bytes.contains('\n') && !bytes.contains('\r')) {
+        out += bytes;
+        return;
+    }
+    out += '"';
+    out += QByteArray(bytes).replace("\"", "\"\"");
+    out += '"';
+}
+
+int runAdmin(const QStringList& arguments) {
+    QProcess process;
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kovalt-admin"), arguments);
+    process.waitForFinished(-1);
+    if (process.exitCode() != 0)
+        std::printf("  (kovalt-admin %s failed: %s)\n", qPrintable(arguments.join(u' ')),
+                    process.readAllStandardError().constData());
+    return process.exitCode();
+}
+
+void runSize(int records) {
+    TempCatalogue cat;
+    cat.insertRecords(records);
+    const QString odd = fixtures::writeJpeg(cat.root() + QStringLiteral("/odd.jpg"), QSize(600, 800));
+    const QString even = fixtures::writeJpeg(cat.root() + QStringLiteral("/even.jpg"), QSize(600, 800));
+    {
+        Sql sql(cat.catalogueFile());
+        sql.exec(QStringLiteral("UPDATE records SET Cover = CASE rowid % 2 WHEN 1 THEN '%1' ELSE '%2' END, "
+                                "Trama = 'A plot of a few words, ' || Title")
+                     .arg(odd, even));
+    }
+    std::printf("%d records (%.0f MB table file)\n", records, QFileInfo(cat.catalogueFile()).size() / 1e6);
+
+    ui::ScriptedDialogs dialogs;
+    RecordingSoundDevice silence;
+    TUTILITY window;
+    TAZZERA erase;
+    UTILITY = &window;
+    AZZERA = &erase;
+    const QString scratch = cat.root() + QStringLiteral("/scratch.DB");
+
+    // Show to first paint: open, refresh, lists, plot, the grid's first rows and the thumbnail.
+    QList<double> shows;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        window.Show();
+        window.grab();
+        shows << ms(timer);
+        window.Close();
+    }
+    double showFloor;
+    {
+        QList<double> runs;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            Sql sql(cat.catalogueFile());
+            sql.run("SELECT COUNT(*) FROM records");
+            sql.run("SELECT * FROM records ORDER BY Title COLLATE KOVALT_NOCASE, rowid LIMIT 8");
+            runs << ms(timer);
+        }
+        showFloor = median(runs);
+    }
+    print("show to first paint", median(shows), showFloor);
+
+    window.Show();
+    window.grab();
+    QList<double> searches;
+    for (int i = 0; i < repeats; ++i) {
+        window.Edit1->setText(searchText(i));
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(window.Edit1, Qt::Key_5);
+        window.grab();
+        searches << ms(timer);
+    }
+    QList<double> searchFloors;
+    {
+        Sql sql(cat.catalogueFile());
+        for (int i = 0; i < repeats; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            sql.run("SELECT * FROM records WHERE Title COLLATE KOVALT_NOCASE >= ?1 "
+                    "ORDER BY Title COLLATE KOVALT_NOCASE, rowid LIMIT 8",
+                    searchText(i) + u'5');
+            searchFloors << ms(timer);
+        }
+    }
+    print("quick-search keystroke", median(searches), median(searchFloors));
+
+    window.Edit1->setText(QStringLiteral("FILM 05"));
+    QTest::keyClick(window.Edit1, Qt::Key_0);
+    QList<double> steps;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        window.DBNavigator1->click(DBNavigator::Button::Next);
+        window.grab();
+        steps << ms(timer);
+        QCoreApplication::processEvents();
+    }
+    QList<double> stepFloors;
+    {
+        Sql sql(cat.catalogueFile());
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            QString cover;
+            sql.run("SELECT * FROM records WHERE Title COLLATE KOVALT_NOCASE > ?1 "
+                    "ORDER BY Title COLLATE KOVALT_NOCASE, rowid LIMIT 1",
+                    QStringLiteral("FILM 05%1").arg(i, 5, 10, QLatin1Char('0')),
+                    [&](sqlite3_stmt* st) { cover = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 12))); });
+            picture::loadScaled(cover, QSize(105, 105));
+            stepFloors << ms(timer);
+        }
+    }
+    print("next record with thumbnail", median(steps), median(stepFloors));
+
+    // Backup: the whole catalogue copied to drive A's folder.
+    QElapsedTimer timer;
+    timer.start();
+    window.Button7Click();
+    const double backup = ms(timer);
+    QFile::remove(scratch);
+    timer.restart();
+    {
+        Sql sql(scratch);
+        sql.exec(QStringLiteral("ATTACH '%1' AS src; BEGIN; CREATE TABLE records AS SELECT * FROM src.records; COMMIT")
+                     .arg(cat.catalogueFile()));
+    }
+    print("backup (Save DB)", backup, ms(timer));
+
+    // Restore: every record of the copy matched and rewritten.
+    timer.restart();
+    window.Button8Click();
+    const double restore = ms(timer);
+    QFile::remove(scratch);
+    QFile::copy(cat.catalogueFile(), scratch);
+    timer.restart();
+    {
+        Sql sql(scratch);
+        sql.exec(QStringLiteral("ATTACH '%1' AS f; BEGIN; "
+                                "INSERT INTO records(%2) SELECT %2 FROM f.records WHERE true "
+                                "ON CONFLICT(Title COLLATE KOVALT_NOCASE) DO UPDATE SET "
+                                "Kind=excluded.Kind, Lenght=excluded.Lenght, Filesize=excluded.Filesize, "
+                                "Actors=excluded.Actors, Rate=excluded.Rate, Ncd=excluded.Ncd, Vcodec=excluded.Vcodec, "
+                                "Videoformat=excluded.Videoformat, Acodec=excluded.Acodec, Saw=excluded.Saw, "
+                                "Trama=excluded.Trama, Cover=excluded.Cover, Id=excluded.Id; COMMIT")
+                     .arg(cat.floppyFile(), QLatin1String(columns)));
+    }
+    print("restore (Load DB, merge)", restore, ms(timer));
+    if (!dialogs.errors.isEmpty())
+        std::printf("  (errors: %s)\n", qPrintable(dialogs.errors.join(QStringLiteral("; "))));
+
+    // Export through kovalt-admin (a process of its own) and the same CSV written by plain SQL.
+    const QString csv = cat.root() + QStringLiteral("/all.csv");
+    timer.restart();
+    runAdmin({QStringLiteral("export"), csv});
+    const double exported = ms(timer);
+    timer.restart();
+    {
+        Sql sql(cat.catalogueFile());
+        QFile out(cat.root() + QStringLiteral("/floor.csv"));
+        out.open(QIODevice::WriteOnly);
+        QByteArray chunk = QByteArray(columns) + "\r\n";
+        sql.run("SELECT * FROM records ORDER BY Title COLLATE KOVALT_NOCASE, rowid", QString(), [&](sqlite3_stmt* st) {
+            for (int c = 0; c < 14; ++c) {
+                if (c > 0)
+                    chunk += ',';
+                csvField(chunk, reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+            }
+            chunk += "\r\n";
+            if (chunk.size() > (1 << 20)) {
+                out.write(chunk);
+                chunk.clear();
+            }
+        });
+        out.write(chunk);
+    }
+    print("export (kovalt-admin)", exported, ms(timer));
+
+    // Erase: the dialog's "Sure?" on the open editor.
+    timer.restart();
+    erase.Button3Click();
+    const double erased = ms(timer);
+    QFile::remove(scratch);
+    QFile::copy(cat.floppyFile(), scratch);
+    timer.restart();
+    {
+        Sql sql(scratch);
+        sql.exec(QStringLiteral("DELETE FROM records"));
+    }
+    print("erase (Sure?)", erased, ms(timer));
+    window.Close();
+
+    // Import into the empty catalogue; the floor inserts the same rows, already split, in one transaction.
+    timer.restart();
+    runAdmin({QStringLiteral("import"), csv});
+    const double imported = ms(timer);
+    QFile::remove(scratch);
+    {
+        db::Table::create(scratch, store::catalogueDef());
+    }
+    QList<QList<QByteArray>> rows;
+    {
+        Sql sql(cat.catalogueFile());
+        sql.run("SELECT * FROM records", QString(), [&](sqlite3_stmt* st) {
+            QList<QByteArray> row;
+            for (int c = 0; c < 14; ++c)
+                row << QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+            rows << row;
+        });
+    }
+    timer.restart();
+    {
+        Sql sql(scratch);
+        sql.exec(QStringLiteral("BEGIN"));
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(sql.db, QStringLiteral("INSERT INTO records(%1) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                                       .arg(QLatin1String(columns)).toUtf8().constData(), -1, &st, nullptr);
+        for (const QList<QByteArray>& row : std::as_const(rows)) {
+            for (int c = 0; c < 14; ++c)
+                sqlite3_bind_text(st, c + 1, row[c].constData(), int(row[c].size()), SQLITE_STATIC);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sql.exec(QStringLiteral("COMMIT"));
+    }
+    print("import (kovalt-admin)", imported, ms(timer));
+    if (cat.count() != records)
+        std::printf("  (the catalogue holds %d records after the import, not %d)\n", cat.count(), records);
+    UTILITY = nullptr;
+    AZZERA = nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes << QByteArray(argv[i]).toInt();
+    if (sizes.isEmpty())
+        sizes = {100000, 1000000};
+    for (int records : sizes)
+        runSize(records);
+    return 0;
+}
