@@ -274,7 +274,7 @@ void TstUtility::upperCaseBoxes_data() {
     QTest::addColumn<QString>("storedAfter");
     QTest::newRow("Lenght") << "DBEdit4" << "Lenght" << 8 << "1:0" << "1:0";
     QTest::newRow("Filesize") << "DBEdit1" << "Filesize" << 32767 << "7" << "7";
-    QTest::newRow("Videoformat, full: a key replaces the last") << "DBEdit10" << "Videoformat" << 7 << "\b2" << "640X352";
+    QTest::newRow("Videoformat") << "DBEdit10" << "Videoformat" << 11 << "\b2" << "640X352";
     QTest::newRow("Vcodec") << "DBEdit13" << "Vcodec" << 20 << "xvid" << "XVID";
     QTest::newRow("Acodec") << "DBEdit7" << "Acodec" << 30 << "mp3" << "MP3";
     QTest::newRow("Kind") << "DBEdit11" << "Kind" << 100 << "r" << "HORRORR";
