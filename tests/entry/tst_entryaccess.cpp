@@ -1,10 +1,12 @@
 // What a screen reader finds in the title entry window and its insert confirmation: every control
 // named, the edit boxes after their captions, the greyed rating box still named by its caption.
+#include <QLabel>
 #include <QTest>
 
 #include "EntryFixture.h"
 #include "platform/widgets/DrawnAccessible.h"
 #include "platform/widgets/ImageButton.h"
+#include "platform/widgets/LanguageRadio.h"
 #include "support/AccessibleTree.h"
 
 class TestEntryAccess : public QObject {
