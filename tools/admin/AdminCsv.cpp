@@ -15,6 +15,7 @@
 
 #include "AdminCsvFormat.h"
 #include "platform/EngineConfig.h"
+#include "platform/db/FieldText.h"
 #include "platform/db/Sqlite.h"
 #include "store/CatalogueTables.h"
 
@@ -70,12 +71,7 @@ QVariant importValue(const db::FieldDef& field, const QByteArray& bytes, int lin
         return {};
     switch (field.type) {
     case FieldType::String:
-        if (field.size > 0 && text.size() > field.size) {
-            text.truncate(field.size);
-            if (text.back().isHighSurrogate()) // a character is never cut in half
-                text.chop(1);
-        }
-        return text;
+        return db::cutToSize(text, field.size); // whole characters, as the engine cuts
     case FieldType::Memo:
         return text;
     case FieldType::Float: {
@@ -224,6 +220,7 @@ int importCsv(const QString& file, bool update, QTextStream& out, QTextStream& e
             values.clear();
             for (int i = 0; i < def.fields.size(); ++i)
                 values << importValue(def.fields[i], row[i], line);
+            values[keyField] = db::keyValue(def.fields[keyField], values[keyField]); // an empty title is a key too
             const QString title = values[keyField].toString();
             find.bind(1, values[keyField]);
             const qint64 rowid = find.step() ? find.column(0).toLongLong() : -1;
