@@ -187,8 +187,9 @@ void runSize(int records) {
     }
     print("quick-search keystroke", median(searches), median(searchFloors));
 
-    window.Edit1->setText(QStringLiteral("FILM 05"));
-    QTest::keyClick(window.Edit1, Qt::Key_0);
+    const QString middle = QStringLiteral("FILM %1").arg(records / 2, 7, 10, QLatin1Char('0'));
+    window.Edit1->setText(middle.chopped(1));
+    QTest::keyClicks(window.Edit1, middle.right(1));
     QList<double> steps;
     for (int i = 0; i < 20; ++i) {
         QElapsedTimer timer;
@@ -207,9 +208,10 @@ void runSize(int records) {
             QString cover;
             sql.run("SELECT * FROM records WHERE Title COLLATE KOVALT_NOCASE > ?1 "
                     "ORDER BY Title COLLATE KOVALT_NOCASE, rowid LIMIT 1",
-                    QStringLiteral("FILM 05%1").arg(i, 5, 10, QLatin1Char('0')),
+                    QStringLiteral("FILM %1").arg(records / 2 + i, 7, 10, QLatin1Char('0')),
                     [&](sqlite3_stmt* st) { cover = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 12))); });
-            picture::loadScaled(cover, QSize(105, 105));
+            if (!cover.isEmpty())
+                picture::loadScaled(cover, QSize(105, 105));
             stepFloors << ms(timer);
         }
     }
