@@ -301,8 +301,8 @@ void TestScambio::ctrlDeleteOnBothGrids() {
     db::Table* table = left ? e.window.Table1 : e.window.Table3;
     grid->setCurrentIndex(grid->model()->index(1, 0));
     QCOMPARE(table->recNo(), 1);
-    // Typing does not edit a cell.
-    QTest::keyClick(grid, Qt::Key_Q);
+    // Typing does not edit a cell (it finds the nearest title, here the current one).
+    QTest::keyClick(grid, left ? Qt::Key_B : Qt::Key_Y);
     QVERIFY(!grid->isPersistentEditorOpen(grid->currentIndex()));
     QCOMPARE(table->state(), db::TableState::Browse);
 
