@@ -5,14 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QMutex>
 #include <QTextStream>
 
 #include <optional>
 
 #include "platform/Error.h"
-#include "platform/FileStamp.h"
+#include "platform/FileStampCache.h"
 #include "platform/FileReplace.h"
 
 QString EngineConfig::defaultPath() {
@@ -25,33 +23,10 @@ QString EngineConfig::defaultPath() {
     return base + QStringLiteral("/kovalt/engine.ini");
 }
 
-namespace {
-
-struct Remembered {
-    FileStamp stamp;
-    EngineConfig config;
-};
-
-} // namespace
-
 // The configuration is read once per change of the file: opening a table asks for it every time.
 EngineConfig EngineConfig::load(const QString& path) {
-    static QMutex mutex;
-    static QHash<QString, Remembered> remembered;
-    const std::optional<FileStamp> before = FileStamp::of(path);
-    if (before) {
-        const QMutexLocker lock(&mutex);
-        const auto it = remembered.constFind(path);
-        if (it != remembered.constEnd() && it->stamp == *before)
-            return it->config;
-    }
-    const EngineConfig config = read(path);
-    const QMutexLocker lock(&mutex);
-    if (before && before->settled() && FileStamp::of(path) == before)
-        remembered.insert(path, Remembered{*before, config});
-    else
-        remembered.remove(path);
-    return config;
+    static FileStampCache<EngineConfig> cache;
+    return cache.get(path, [](const QString& file) { return read(file); });
 }
 
 EngineConfig EngineConfig::read(const QString& path) {
