@@ -12,6 +12,7 @@
 #include "platform/Error.h"
 #include "store/PickList.h"
 #include "store/PickListBoxes.h"
+#include "support/FilePermissions.h"
 
 namespace {
 
@@ -60,6 +61,9 @@ private slots:
     void failedWriteKeepsFormerContent();
     void writeMakesAMissingFolder();
     void entryBoxRoundTripSortsTheFile();
+    void readingAgreesWithWriting_data();
+    void readingAgreesWithWriting();
+    void listOver16MbIsRefused();
 };
 
 void tst_PickList::readsEntries_data() {
@@ -86,6 +90,18 @@ void tst_PickList::readsEntries_data() {
                                                  "\r\n")
                                    << QStringList{QStringLiteral("Comm\u00e9die"),
                                                   QStringLiteral("Fant\u00e0")};
+    QTest::newRow("one stray byte changes only its line")
+        << QByteArray("Comm\xC3\xA9"
+                      "die\r\nPi\xF9\r\nFant\xC3\xA0\r\n")
+        << QStringList{QStringLiteral("Comm\u00e9die"), QStringLiteral("Pi\u00f9"), QStringLiteral("Fant\u00e0")};
+    QTest::newRow("byte order mark at the start dropped")
+        << QByteArray("\xEF\xBB\xBF"
+                      "Drama\r\nAction\r\n")
+        << QStringList{"Drama", "Action"};
+    QTest::newRow("paragraph separator is no line end")
+        << QByteArray("Sci\xE2\x80\xA9"
+                      "Fi\r\n")
+        << QStringList{QStringLiteral("Sci\u2029Fi")};
     QTest::newRow("Windows-1252 accents")
         << QByteArray("Comm\xE9"
                       "die\r\nPi\xF9\r\n\x80 5\r\n")
@@ -205,8 +221,6 @@ void tst_PickList::failedWriteKeepsFormerContent_data() {
 
 void tst_PickList::failedWriteKeepsFormerContent() {
     QFETCH(QString, how);
-    if ((how == "readonly" || how == "folder") && geteuid() == 0)
-        QSKIP("permissions do not bind the superuser");
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("TxtFiles");
     QString path = dir.filePath("TxtFiles/Kinds.txt");
@@ -230,11 +244,13 @@ void tst_PickList::failedWriteKeepsFormerContent() {
         small.rlim_cur = 1024;
         setrlimit(RLIMIT_FSIZE, &small);
     }
-    const QString entriesError = errorOf([&] { picklist::writeEntries(path, {"Western", big}); });
-    const QString textError = errorOf([&] { picklist::writeText(path, "Western\n" + big); });
+    // A superuser's run tests the same refusals.
+    const QString errors = support::withPermissionsBinding([&] {
+        return errorOf([&] { picklist::writeEntries(path, {"Western", big}); }) + u'\n' +
+               errorOf([&] { picklist::writeText(path, "Western\n" + big); });
+    });
     setrlimit(RLIMIT_FSIZE, &saved);
-    QCOMPARE(entriesError, "Cannot create file " + path);
-    QCOMPARE(textError, "Cannot create file " + path);
+    QCOMPARE(errors, "Cannot create file " + path + "\nCannot create file " + path);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(fileBytes(dir.filePath("TxtFiles/Kinds.txt")), former);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"Kinds.txt"}); // no leftover beside it
@@ -264,6 +280,44 @@ void tst_PickList::entryBoxRoundTripSortsTheFile() {
         items << box.itemText(i);
     picklist::writeEntries(path, items);
     QCOMPARE(fileBytes(path), QByteArray("comedy\r\nDrama\r\nThriller\r\n"));
+}
+
+// Whatever a list file holds, what is read comes back unchanged when it is written and read again.
+void tst_PickList::readingAgreesWithWriting_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("plain") << QByteArray("Drama\r\nAction");
+    QTest::newRow("mixed line ends") << QByteArray("a\rb\nc\r\n\n\rd");
+    QTest::newRow("paragraph and line separators")
+        << QByteArray("Sci\xE2\x80\xA9"
+                      "Fi\xE2\x80\xA8x\r\n");
+    QTest::newRow("UTF-8 and Windows-1252 lines") << QByteArray("Pi\xF9\r\nFant\xC3\xA0\r\n\x81\x8D\n");
+    QTest::newRow("two byte order marks") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx\n\xEF\xBB\xBFy");
+    QTest::newRow("byte order mark after a line end") << QByteArray("x\n\xEF\xBB\xBFy\n");
+    QTest::newRow("byte order mark alone on the last line") << QByteArray("\xFF\xFB\n\n\xEF\xBB\xBF");
+    QTest::newRow("cut UTF-8 sequence") << QByteArray("\xE2\x80\r\n\xC3");
+    QTest::newRow("only line ends") << QByteArray("\r\n\r\r\n\n");
+}
+
+void tst_PickList::readingAgreesWithWriting() {
+    QFETCH(QByteArray, bytes);
+    const QStringList entries = picklist::parseEntries(bytes);
+    QCOMPARE(picklist::parseEntries(picklist::formatEntries(entries)), entries);
+    const QString text = picklist::parseText(bytes);
+    QCOMPARE(picklist::parseText(picklist::formatText(text)), text);
+    // The text box and the drop-down boxes see the same lines.
+    QCOMPARE(picklist::parseEntries(picklist::formatText(text)), entries);
+}
+
+void tst_PickList::listOver16MbIsRefused() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Actors.txt");
+    const qsizetype limit = 16 * 1024 * 1024;
+    putBytes(path, QByteArray(limit, 'a'));
+    QCOMPARE(picklist::readEntries(path).value(0).size(), limit); // a list of exactly 16 MB loads
+    putBytes(path, QByteArray(limit + 1, '\n'));
+    const QString expected = "Cannot open file " + path + " (the list is larger than 16 MB)";
+    QCOMPARE(errorOf([&] { picklist::readEntries(path); }), expected);
+    QCOMPARE(errorOf([&] { picklist::readText(path); }), expected);
 }
 
 QTEST_MAIN(tst_PickList)
