@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QImageWriter>
 #include <QPainter>
 #include <stdexcept>
 
@@ -75,6 +76,25 @@ QString writeJpegClaimingSize(const QString& path, QSize claimed) {
     const int sof = bytes.indexOf(QByteArray("\xff\xc0", 2));
     if (sof < 0 || sof + 9 > bytes.size())
         throw std::runtime_error("Qt wrote no baseline frame header");
+    bytes[sof + 5] = char(claimed.height() >> 8);
+    bytes[sof + 6] = char(claimed.height() & 0xff);
+    bytes[sof + 7] = char(claimed.width() >> 8);
+    bytes[sof + 8] = char(claimed.width() & 0xff);
+    return writeBytes(path, bytes);
+}
+
+QString writeProgressiveJpegClaimingSize(const QString& path, QSize claimed) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(quadrantPicture(QSize(16, 16))))
+        throw std::runtime_error("Qt wrote no progressive JPEG");
+    QByteArray bytes = buffer.data();
+    // Progressive frame header: FF C2, then the same fields as a baseline one.
+    const int sof = bytes.indexOf(QByteArray("\xff\xc2", 2));
+    if (sof < 0 || sof + 9 > bytes.size())
+        throw std::runtime_error("Qt wrote no progressive frame header");
     bytes[sof + 5] = char(claimed.height() >> 8);
     bytes[sof + 6] = char(claimed.height() & 0xff);
     bytes[sof + 7] = char(claimed.width() >> 8);

@@ -20,5 +20,7 @@ QString writeJpegWithoutEndMarker(const QString& path, QSize size = QSize(64, 48
 QString writeEmptyFile(const QString& path);
 // A small JPEG whose frame header claims `claimed` (at most 65535 x 65535): tests refusing absurd sizes.
 QString writeJpegClaimingSize(const QString& path, QSize claimed);
+// The same for a progressive JPEG, whose decode would hold every coefficient of the claimed size.
+QString writeProgressiveJpegClaimingSize(const QString& path, QSize claimed);
 
 } // namespace fixtures

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <ctime>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,23 @@ struct ErrorManager {
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
     bool fileEnded; // libjpeg met the end of the file and went on with a made-up end marker
+};
+
+// The processor time this thread has used, in nanoseconds. The budget counts the decoder's own
+// work, so a busy machine does not turn a good picture into a refused one.
+qint64 threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// libjpeg's progress monitor, called at least once per row group of every pass: the decode is
+// abandoned there once its time is spent.
+struct ProgressMonitor {
+    jpeg_progress_mgr pub;
+    ErrorManager* errors;
+    qint64 deadlineNs;
+    int budgetMs;
 };
 
 extern "C" {
@@ -53,6 +71,15 @@ static void emitMessage(j_common_ptr cinfo, int level) {
 // libjpeg would print to stderr; the program reports through its own errors only.
 static void outputMessage(j_common_ptr) {}
 
+static void progressMonitor(j_common_ptr cinfo) {
+    auto* monitor = reinterpret_cast<ProgressMonitor*>(cinfo->progress);
+    if (threadCpuNs() <= monitor->deadlineNs)
+        return;
+    std::snprintf(monitor->errors->message, sizeof monitor->errors->message,
+                  "decoding took longer than %d ms", monitor->budgetMs);
+    std::longjmp(monitor->errors->jump, 1);
+}
+
 } // extern "C"
 
 // Owns the decompressor and the open file for the length of one decode.
@@ -65,6 +92,8 @@ public:
         errors.pub.output_message = outputMessage;
         errors.message[0] = '\0';
         errors.fileEnded = false;
+        progress.pub.progress_monitor = progressMonitor;
+        progress.errors = &errors;
     }
     ~Decompressor() {
         jpeg_destroy_decompress(&cinfo);
@@ -76,6 +105,7 @@ public:
 
     jpeg_decompress_struct cinfo{};
     ErrorManager errors{};
+    ProgressMonitor progress{};
     FILE* file = nullptr;
 };
 
@@ -87,6 +117,10 @@ bool create(Decompressor* d) {
     if (setjmp(d->errors.jump))
         return false;
     jpeg_create_decompress(&d->cinfo);
+    // Progressive files keep every coefficient of the picture while they are decoded; past this
+    // libjpeg refuses (it has no backing store) instead of taking gigabytes for a crafted header.
+    d->cinfo.mem->max_memory_to_use = maxDecoderMemory;
+    d->cinfo.progress = &d->progress.pub;
     return true;
 }
 
@@ -127,6 +161,9 @@ bool decodeRows(Decompressor* d, JSAMPROW* rows) {
 }
 
 [[noreturn]] void failFromLibjpeg(const QString& path, const Decompressor& d) {
+    if (d.errors.pub.msg_code == JERR_NO_BACKING_STORE)
+        fail(path, QStringLiteral("the picture needs more than %1 MB to decode")
+                       .arg(maxDecoderMemory / (1024 * 1024)));
     fail(path, QString::fromLocal8Bit(d.errors.message));
 }
 
@@ -146,7 +183,8 @@ void cmykToRgb(QImage& image) {
 
 } // namespace
 
-QImage decode(const QString& path, QSize fitBounds) {
+QImage decode(const QString& path, QSize fitBounds, int budgetMs) {
+    const qint64 startedNs = threadCpuNs();
     const QFileInfo info(path);
     if (!info.exists())
         fail(path, QStringLiteral("the file does not exist"));
@@ -154,6 +192,8 @@ QImage decode(const QString& path, QSize fitBounds) {
         fail(path, QStringLiteral("it is not a file"));
 
     Decompressor d;
+    d.progress.deadlineNs = startedNs + qint64(budgetMs) * 1000000;
+    d.progress.budgetMs = budgetMs;
     if (!create(&d))
         failFromLibjpeg(path, d);
     d.file = std::fopen(QFile::encodeName(path).constData(), "rb");

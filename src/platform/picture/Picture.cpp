@@ -47,16 +47,16 @@ QImage loadWithQt(const QString& path, QSize bounds) {
 
 } // namespace
 
-QImage load(const QString& path) {
+QImage load(const QString& path, int budgetMs) {
     if (isJpeg(path))
-        return jpeg::decode(path);
+        return jpeg::decode(path, QSize(), budgetMs);
     return loadWithQt(path, QSize());
 }
 
-QImage loadScaled(const QString& path, QSize bounds) {
+QImage loadScaled(const QString& path, QSize bounds, int budgetMs) {
     if (!bounds.isValid() || bounds.isEmpty())
-        return load(path);
-    const QImage image = isJpeg(path) ? jpeg::decode(path, bounds) : loadWithQt(path, bounds);
+        return load(path, budgetMs);
+    const QImage image = isJpeg(path) ? jpeg::decode(path, bounds, budgetMs) : loadWithQt(path, bounds);
     if (image.size() == fitted(image.size(), bounds))
         return image;
     return image.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);

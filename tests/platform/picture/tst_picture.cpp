@@ -86,6 +86,9 @@ private slots:
         QTest::newRow("jpeg claiming 20000 x 20000") << "huge.jpg"
                                                      << "huge"
                                                      << "too large";
+        QTest::newRow("progressive jpeg claiming 10000 x 10000") << "deep.jpg"
+                                                                << "progressive"
+                                                                << "needs more than 128 MB to decode";
         QTest::newRow("zero-byte png") << "empty.png"
                                        << "empty"
                                        << "";
@@ -113,6 +116,8 @@ private slots:
             QVERIFY(fixtures::quadrantPicture(QSize(8, 8)).save(path, "PNG"));
         else if (kind == "huge")
             fixtures::writeJpegClaimingSize(path, QSize(20000, 20000));
+        else if (kind == "progressive")
+            fixtures::writeProgressiveJpegClaimingSize(path, QSize(10000, 10000));
         else if (kind == "text") {
             QFile text(path);
             QVERIFY(text.open(QIODevice::WriteOnly));
@@ -127,6 +132,20 @@ private slots:
                 QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
             }
         }
+    }
+
+    // A decode that runs past its time is abandoned, whole or scaled.
+    void decodeStopsWhenItsTimeIsSpent() {
+        const QString path = fixtures::writeJpeg(file("large.jpg"), QSize(3000, 3000));
+        for (const bool scaled : {false, true}) {
+            try {
+                scaled ? picture::loadScaled(path, QSize(2000, 2000), 1) : picture::load(path, 1);
+                QFAIL("the decode finished within 1 ms");
+            } catch (const PictureError& error) {
+                QVERIFY2(error.message().contains("decoding took longer than 1 ms"), qPrintable(error.message()));
+            }
+        }
+        QCOMPARE(picture::load(path, 60000).size(), QSize(3000, 3000)); // the same file, given time
     }
 
     // The scaled path decodes at the largest DCT reduction that still covers the fitted size.
