@@ -2,12 +2,14 @@
 // errors.
 
 #include <QDir>
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
+#include "support/TempCatalogue.h"
 
 class TstAdmin : public QObject {
     Q_OBJECT
@@ -17,6 +19,8 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void reindexBringsOlderIndexesUpToDate();
+    void floppyCopyFoundInAnyCase();
+    void interruptedFloppyCopyRefusedUntouched();
 
 private:
     struct Result {
@@ -133,6 +137,52 @@ void TstAdmin::reindexBringsOlderIndexesUpToDate() {
     QCOMPARE(r.code, 0);
     QVERIFY(r.out.contains(QStringLiteral("indexes up to date")));
     QCOMPARE(db::Table::check(file), store::catalogueDef());
+}
+
+// The engine finds A:\Kovalt.DB whatever the case of its name on disk; so does the check.
+void TstAdmin::floppyCopyFoundInAnyCase() {
+    const QString a = m_dir.filePath(QStringLiteral("A"));
+    QVERIFY(QDir().mkpath(a));
+    const QString copy = a + QStringLiteral("/KOVALT.DB");
+    db::Table::create(copy, store::floppyDef());
+    TempCatalogue::insertRecordsInto(copy, 3);
+    QCOMPARE(admin({"alias", "KOVALT", m_dir.filePath(QStringLiteral("catalogue"))}).code, 0);
+    QCOMPARE(admin({"drive", "A:", a}).code, 0);
+    admin({"create"});
+    const Result r = admin({"check"});
+    QVERIFY2(r.out.contains(copy + QStringLiteral(": integrity ok")), qPrintable(r.out + r.err));
+    QVERIFY(QFile::remove(copy));
+}
+
+// A copy killed while it was written keeps its journal. The check reads it without rolling the
+// journal back (nothing on A: is written) and says the copy was interrupted.
+void TstAdmin::interruptedFloppyCopyRefusedUntouched() {
+    const QString a = m_dir.filePath(QStringLiteral("A"));
+    QVERIFY(QDir().mkpath(a));
+    const QString copy = a + QStringLiteral("/Kovalt.DB");
+    db::Table::create(copy, store::floppyDef());
+    TempCatalogue::insertRecordsInto(copy, 3);
+    QFile journal(copy + QStringLiteral("-journal"));
+    QVERIFY(journal.open(QIODevice::WriteOnly));
+    // A rollback journal's header as SQLite writes it: its magic number first.
+    journal.write(QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + QByteArray(504, '\0'));
+    journal.close();
+    auto digest = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                           : QByteArray();
+    };
+    const QByteArray before = digest(copy);
+    QCOMPARE(admin({"alias", "KOVALT", m_dir.filePath(QStringLiteral("catalogue"))}).code, 0);
+    QCOMPARE(admin({"drive", "A:", a}).code, 0);
+    admin({"create"});
+    const Result r = admin({"check"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("The copy %1 was interrupted while it was written").arg(copy)),
+             qPrintable(r.err));
+    QCOMPARE(digest(copy), before);
+    QVERIFY(journal.exists());
+    QVERIFY(QFile::remove(copy) && journal.remove());
 }
 
 QTEST_GUILESS_MAIN(TstAdmin)

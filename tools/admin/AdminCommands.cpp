@@ -11,7 +11,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
+
 #include "platform/EngineConfig.h"
+#include "platform/WinPath.h"
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
 
@@ -117,20 +120,26 @@ int check(QTextStream& out, QTextStream& err) {
     const EngineConfig config = EngineConfig::load();
     const QString folder = catalogueFolder(config);
     int failures = 0;
-    QStringList files{folder + u'/' + store::kCatalogueFile, folder + u'/' + store::kExchangeFile};
-    const QString floppy = config.driveFolder(u'A');
-    if (!floppy.isEmpty() && QFileInfo::exists(floppy + u'/' + store::kFloppyFile))
-        files << floppy + u'/' + store::kFloppyFile;
-    for (const QString& file : files) {
+    auto checkOne = [&](const QString& file, bool catalogue, const std::function<db::TableDef()>& check) {
         try {
-            const db::TableDef def = db::Table::check(file);
+            const db::TableDef def = check();
             describe(file, def, out);
-            if (const QString notice = oldWidthNotice(file, def, file == files.first()); !notice.isEmpty())
+            if (const QString notice = oldWidthNotice(file, def, catalogue); !notice.isEmpty())
                 out << notice << '\n';
         } catch (const KovaltError& e) {
             err << e.message() << '\n';
             ++failures;
         }
+    };
+    const QString catalogue = folder + u'/' + store::kCatalogueFile;
+    for (const QString& file : {catalogue, folder + u'/' + store::kExchangeFile})
+        checkOne(file, file == catalogue, [&] { return db::Table::check(file); });
+    // The floppy copy is found by the engine's own rule (any letter case) and read as a file from
+    // elsewhere: immutable, unmapped, its layout one of the floppy copy's, within a time budget.
+    if (!config.driveFolder(u'A').isEmpty()) {
+        const QString floppy = winpath::resolve(store::kFloppyFolder + store::kFloppyFile, QString(), config);
+        if (QFileInfo(floppy).isFile())
+            checkOne(floppy, false, [&] { return db::Table::checkForeign(floppy, store::floppyDefs()); });
     }
     return failures == 0 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <signal.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,6 +66,35 @@ private:
 void removeTableFiles(const QString& path) {
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
+}
+
+// The file a copy onto `target` is written to before it is renamed over it: ".<name>.<pid>.partial".
+QString partialFile(const QString& target, qint64 pid) {
+    return QFileInfo(target).absolutePath() +
+           QStringLiteral("/.%1.%2.partial").arg(QFileInfo(target).fileName()).arg(pid);
+}
+
+// A copy killed half way leaves its partial file and journal behind; on a small medium they take
+// the room the next copy needs. Those of processes no longer running are removed.
+void removeAbandonedPartials(const QString& target) {
+    const QString name = QFileInfo(target).fileName();
+    const QString prefix = u'.' + name + u'.';
+    const QDir folder = QFileInfo(target).absoluteDir();
+    const QStringList leftovers = folder.entryList(
+        {prefix + QStringLiteral("*.partial"), prefix + QStringLiteral("*.partial-journal")},
+        QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& file : leftovers) {
+        QString pidText = file.mid(prefix.size());
+        pidText.truncate(pidText.indexOf(QLatin1String(".partial")));
+        bool ok = false;
+        const qint64 pid = pidText.toLongLong(&ok);
+        if (!ok || pid <= 0)
+            continue;
+        const bool running = pid != QCoreApplication::applicationPid() &&
+                             (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+        if (!running)
+            QFile::remove(folder.filePath(file));
+    }
 }
 
 } // namespace
@@ -150,16 +180,16 @@ void BatchMove::execute() {
         const QString target = m_destination->d->resolvePath();
         if (registry::usedByOthers(target, m_destination))
             throw EngineError(QStringLiteral("Table is in use: %1").arg(target), EngineError::Kind::InUse);
-        const QString temp = QFileInfo(target).absolutePath() + QStringLiteral("/.%1.%2.partial")
-                                                                    .arg(QFileInfo(target).fileName())
-                                                                    .arg(QCoreApplication::applicationPid());
+        const QString temp = partialFile(target, QCoreApplication::applicationPid());
+        removeAbandonedPartials(target);
         removeTableFiles(temp);
         int moved = 0;
         try {
             TableDef def;
             def.fields = src.def.fields;
             Table::create(temp, def);
-            sql::Connection conn = sql::open(temp, sql::OpenMode::ReadWrite);
+            // Opened as a new file: written through plain I/O, never mapped (it may be on a floppy).
+            sql::Connection conn = sql::open(temp, sql::OpenMode::Create);
             QStringList columns, marks;
             for (const FieldDef& f : def.fields) {
                 columns << sql::quoted(f.name);

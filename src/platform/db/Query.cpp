@@ -189,7 +189,7 @@ void Query::open() {
         if (slot < 0) {
             // The file must be a table of ours before SQLite reads a record of it.
             {
-                sql::Connection check = sql::open(path, sql::OpenMode::Foreign);
+                sql::Connection check = sql::open(path, sql::OpenMode::ReadOnly);
                 sql::readSchema(check.get(), path);
             }
             slot = attached.size();

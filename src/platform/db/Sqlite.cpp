@@ -4,9 +4,12 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QUrl>
 
 namespace db::sql {
 
@@ -110,6 +113,39 @@ void createIndex(sqlite3* db, const TableDef& def, const IndexDef& index, const 
          path);
 }
 
+qint64 nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A file beside the table that SQLite would replay or merge before reading: present, not empty, and
+// not zeroed at its start (a zeroed journal header means the transaction had finished).
+bool pendingSideFile(const QString& file) {
+    QFile side(file);
+    if (!side.exists())
+        return false;
+    if (!side.open(QIODevice::ReadOnly))
+        return true; // there, but unreadable: it cannot be shown to be harmless
+    const QByteArray head = side.read(32);
+    return head.size() > 0 && head.count('\0') != head.size();
+}
+
+void refuseInterrupted(const QString& path) {
+    for (const char* suffix : {"-journal", "-wal"}) {
+        if (pendingSideFile(path + QLatin1String(suffix)))
+            throw EngineError(QStringLiteral("The copy %1 was interrupted while it was written (%2 is "
+                                             "still beside it); make the copy again")
+                                  .arg(path, QFileInfo(path).fileName() + QLatin1String(suffix)));
+    }
+}
+
+// "file:" URI of a path that opens it read-only and immutable.
+QString immutableUri(const QString& path) {
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) +
+           QStringLiteral("?mode=ro&immutable=1");
+}
+
 } // namespace
 
 int compareKeyText(const QString& a, const QString& b) {
@@ -143,8 +179,11 @@ Connection open(const QString& path, OpenMode mode) {
     case OpenMode::ReadWrite:
         flags |= SQLITE_OPEN_READWRITE;
         break;
-    case OpenMode::Foreign:
+    case OpenMode::ReadOnly:
         flags |= SQLITE_OPEN_READONLY;
+        break;
+    case OpenMode::Foreign:
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
         break;
     case OpenMode::Create:
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
@@ -152,8 +191,11 @@ Connection open(const QString& path, OpenMode mode) {
     }
     if (mode != OpenMode::Create && !QFileInfo(path).isFile())
         throw EngineError(QStringLiteral("Table does not exist: %1").arg(path));
+    if (mode == OpenMode::Foreign)
+        refuseInterrupted(path);
+    const QByteArray name = mode == OpenMode::Foreign ? immutableUri(path).toUtf8() : QFile::encodeName(path);
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &raw, flags, nullptr);
     Connection db(raw);
     if (rc != SQLITE_OK) {
         const QString why = raw ? errorText(raw) : QStringLiteral("out of memory");
@@ -164,9 +206,24 @@ Connection open(const QString& path, OpenMode mode) {
     // Files from elsewhere (removable media) are read through ordinary I/O.
     if (mode == OpenMode::ReadWrite)
         exec(raw, QStringLiteral("PRAGMA mmap_size=1073741824"), path);
-    if (mode == OpenMode::Foreign)
+    if (mode == OpenMode::Foreign) {
+        exec(raw, QStringLiteral("PRAGMA mmap_size=0"), path);
         exec(raw, QStringLiteral("PRAGMA query_only=1"), path);
+    }
     return db;
+}
+
+TimeBudget::TimeBudget(sqlite3* db, int milliseconds)
+    : m_db(db), m_deadlineNs(nowNs() + qint64(milliseconds) * 1000000) {
+    sqlite3_progress_handler(db, 1000, &TimeBudget::expired, this);
+}
+
+TimeBudget::~TimeBudget() {
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+}
+
+int TimeBudget::expired(void* self) {
+    return nowNs() > static_cast<TimeBudget*>(self)->m_deadlineNs ? 1 : 0;
 }
 
 int changes(sqlite3* db) {
@@ -182,6 +239,9 @@ void fail(sqlite3* db, int code, const QString& what, const QString& path) {
     const QString why = db ? errorText(db) : QString::fromUtf8(sqlite3_errstr(code));
     if (primary == SQLITE_NOTADB)
         notOurs(path, why);
+    if (primary == SQLITE_INTERRUPT)
+        throw EngineError(
+            QStringLiteral("Reading %1 was stopped: it took longer than the time allowed").arg(path));
     if (primary == SQLITE_CORRUPT)
         throw EngineError(QStringLiteral("Table is damaged: %1 (%2)").arg(path, why));
     // Only a unique key refuses a duplicate; any other constraint is a failure of its own.
@@ -404,7 +464,54 @@ void replaceIndexes(sqlite3* db, const TableDef& def, const QList<IndexDef>& ind
     tx.commit();
 }
 
-TableDef readSchema(sqlite3* db, const QString& path) {
+namespace {
+
+// One row of sqlite_schema: type, name, table and the SQL text SQLite keeps for the object.
+using SchemaObject = QStringList;
+
+QList<SchemaObject> schemaObjects(sqlite3* db, const QString& path) {
+    Statement st(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name"),
+                 path);
+    QList<SchemaObject> objects;
+    while (st.step())
+        objects << SchemaObject{st.column(0).toString(), st.column(1).toString(), st.column(2).toString(),
+                                st.column(3).toString()};
+    return objects;
+}
+
+// What createSchema writes for `def`, made in memory and read back the way a file is read.
+QList<SchemaObject> expectedObjects(const TableDef& def, const QString& path) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
+    Connection memory(raw);
+    if (!raw)
+        throw EngineError(QStringLiteral("Cannot check table: %1 (out of memory)").arg(path));
+    harden(raw);
+    try {
+        createSchema(raw, def, path);
+    } catch (const EngineError& e) {
+        notOurs(path, e.message());
+    }
+    return schemaObjects(raw, path);
+}
+
+bool isMetadata(const SchemaObject& object) {
+    return object[2].startsWith(QLatin1String("kovalt_"));
+}
+
+} // namespace
+
+TableDef readSchema(sqlite3* db, const QString& path, bool exact) {
+    if (exact) {
+        // The metadata tables are read below: their own SQL must be ours before a row of them is.
+        QList<SchemaObject> expected = expectedObjects(TableDef{{FieldDef{QStringLiteral("x")}}, {}, {}}, path);
+        QList<SchemaObject> found = schemaObjects(db, path);
+        expected.removeIf([](const SchemaObject& o) { return !isMetadata(o); });
+        found.removeIf([](const SchemaObject& o) { return !isMetadata(o); });
+        if (found != expected)
+            notOurs(path, QStringLiteral("metadata tables differ from the engine's"));
+    }
     const QSet<QString> expectedTables{QStringLiteral("kovalt_meta"), QStringLiteral("kovalt_fields"),
                                        QStringLiteral("kovalt_keys"), QString::fromLatin1(kRecords)};
     QSet<QString> tables;
@@ -495,6 +602,8 @@ TableDef readSchema(sqlite3* db, const QString& path) {
             def.indexes.last().fields << field;
         }
     }
+    if (exact && schemaObjects(db, path) != expectedObjects(def, path))
+        notOurs(path, QStringLiteral("tables or indexes differ from the ones the engine makes"));
     return def;
 }
 

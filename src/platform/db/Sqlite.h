@@ -30,13 +30,36 @@ using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
 
 enum class OpenMode {
     ReadWrite, // an existing table file of the program's own
-    Foreign,   // a file from elsewhere: read-only
+    ReadOnly,  // an existing table file of the program's own, only read
+    Foreign,   // a file from elsewhere (a drive letter): read-only, unmapped, immutable
     Create     // a new file
 };
 
 // Opens with the engine's settings: the collation registered, defensive mode, no trusted schema,
 // no triggers or views. Never creates a file unless asked. Throws EngineError naming `path`.
+// A Foreign file is opened immutable, so reading it writes no byte beside it (no journal rolled
+// back, no -shm, no checkpoint), and never memory-mapped, so a file that shrinks while it is read
+// gives an error instead of SIGBUS. A copy left with a hot journal or an unmerged write-ahead log
+// was interrupted while it was written, and is refused.
 Connection open(const QString& path, OpenMode mode);
+
+// A memo of a foreign file longer than this many characters is refused as damaged.
+inline constexpr int kMaxForeignMemo = 16 * 1024 * 1024;
+
+// Stops every statement on `db` that runs past the budget (SQLite's progress handler); the
+// statement then fails with an error saying the time allowed was spent. Removed on destruction.
+class TimeBudget {
+public:
+    TimeBudget(sqlite3* db, int milliseconds);
+    ~TimeBudget();
+    TimeBudget(const TimeBudget&) = delete;
+    TimeBudget& operator=(const TimeBudget&) = delete;
+
+private:
+    sqlite3* m_db;
+    qint64 m_deadlineNs;
+    static int expired(void* self);
+};
 // The same settings for a connection opened elsewhere (local SQL's in-memory connection).
 void harden(sqlite3* db);
 // For a connection the engine did not open itself (tests, benchmarks).
@@ -93,8 +116,11 @@ void createSchema(sqlite3* db, const TableDef& def, const QString& path);
 // Replaces the named secondary indexes of a table file (the primary key stays), in one transaction.
 void replaceIndexes(sqlite3* db, const TableDef& def, const QList<IndexDef>& indexes, const QString& path);
 // Reads and checks the layout: throws EngineError(Kind::NotOurs) unless the file is a table of
-// the engine whose metadata and record columns agree.
-TableDef readSchema(sqlite3* db, const QString& path);
+// the engine whose metadata and record columns agree. With `exact` (files from elsewhere) every
+// object of the file must also be exactly what createSchema makes for the fields it describes:
+// the same tables, columns and indexes with the same SQL, so no CHECK clause, generated column,
+// expression index or extra object of a crafted file is ever evaluated.
+TableDef readSchema(sqlite3* db, const QString& path, bool exact = false);
 // The record count kept in the metadata, changed in the same transaction as the records, so a
 // cursor learns the size of a large table without counting it. -1 when the file keeps none.
 qint64 storedCount(sqlite3* db, const QString& path);

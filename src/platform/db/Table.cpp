@@ -2,6 +2,8 @@
 
 #include "platform/db/Table.h"
 
+#include <optional>
+
 #include <QFileInfo>
 #include <QLocale>
 
@@ -144,9 +146,31 @@ QVariant Table::Impl::convertValue(const FieldDef& field, const QVariant& value)
     return QVariant();
 }
 
+QString Table::Impl::columnExpr(int i) const {
+    const FieldDef& f = def.fields[i];
+    // A friend's copy may hold values of any length; only what the field takes is read, and a
+    // memo is read one character past the longest one accepted, to tell it is too long.
+    if (foreign && f.type == FieldType::String && f.size > 0)
+        return QStringLiteral("substr(%1,1,%2)").arg(sql::quoted(f.name)).arg(f.size);
+    if (foreign && f.type == FieldType::Memo)
+        return QStringLiteral("substr(%1,1,%2)").arg(sql::quoted(f.name)).arg(sql::kMaxForeignMemo + 1);
+    return sql::quoted(f.name);
+}
+
+QString Table::Impl::columnList() const {
+    QStringList columns;
+    for (int i = 0; i < def.fields.size(); ++i)
+        columns << columnExpr(i);
+    return columns.join(u',');
+}
+
 QVariant Table::Impl::fromStorage(const FieldDef& field, const QVariant& stored) const {
     if (stored.isNull())
         return QVariant();
+    if (foreign && field.type == FieldType::Memo && stored.toString().size() > sql::kMaxForeignMemo)
+        throw EngineError(QStringLiteral("Table is damaged: %1 (memo %2 is longer than %3 characters)")
+                              .arg(path, field.name)
+                              .arg(sql::kMaxForeignMemo));
     switch (field.type) {
     case FieldType::Boolean:
         return stored.toLongLong() != 0;
@@ -261,6 +285,19 @@ void Table::setOnPostError(std::function<void(Table&, const EngineError&)> handl
     d->onPostError = std::move(handler);
 }
 
+void Table::setAcceptedDefinitions(const QList<TableDef>& definitions) {
+    d->accepted = definitions;
+}
+
+static void requireAccepted(const TableDef& def, const QList<TableDef>& accepted, const QString& path) {
+    if (!accepted.isEmpty() && !accepted.contains(def))
+        throw EngineError(
+            QStringLiteral("Not a table of this engine: %1 (its fields, key or indexes are not the ones "
+                           "expected)")
+                .arg(path),
+            EngineError::Kind::NotOurs);
+}
+
 static QStringList orderFor(const TableDef& def, const QString& indexName, const QString& path) {
     if (indexName.isEmpty())
         return def.primaryKey;
@@ -275,16 +312,23 @@ void Table::open() {
     if (d->active)
         return;
     const QString path = d->resolvePath();
-    // A table reached through a drive letter comes from elsewhere: read it only, check it first.
-    const bool foreign = d->readOnlyAsked || winpath::hasDriveLetter(d->location);
-    sql::Connection conn = sql::open(path, foreign ? sql::OpenMode::Foreign : sql::OpenMode::ReadWrite);
-    TableDef def = foreign ? sql::readSchema(conn.get(), path) : sql::readSchemaCached(conn.get(), path);
+    // A table reached through a drive letter comes from elsewhere: read it only, immutable and
+    // unmapped, and check that its layout is exactly one of ours before a record is read.
+    // A table asked for read-only is taken as one from elsewhere too (a copy in a folder).
+    const bool elsewhere = d->readOnlyAsked || winpath::hasDriveLetter(d->location);
+    sql::Connection conn = sql::open(path, elsewhere ? sql::OpenMode::Foreign : sql::OpenMode::ReadWrite);
+    std::optional<sql::TimeBudget> budget;
+    if (elsewhere)
+        budget.emplace(conn.get(), foreignBudgetMs);
+    // A file of our own is checked once per change of the file; one from elsewhere every time.
+    TableDef def = elsewhere ? sql::readSchema(conn.get(), path, true) : sql::readSchemaCached(conn.get(), path);
+    requireAccepted(def, d->accepted, path);
     const QStringList order = orderFor(def, d->indexName, path);
 
     d->conn = std::move(conn);
     d->path = path;
     d->def = std::move(def);
-    d->foreign = foreign;
+    d->foreign = elsewhere;
     d->orderFields = order;
     d->active = true;
     d->state = TableState::Browse;
@@ -301,6 +345,7 @@ void Table::open() {
     }
     d->atBof = true;
     d->atEof = d->recordCount() == 0;
+    budget.reset();
     emit stateChanged();
     emit afterOpen();
 }
@@ -746,9 +791,19 @@ TableDef Table::check(const QString& filePath) {
     // Read-write when possible: a table left by a killed process needs its journal rolled back.
     const bool writable =
         QFileInfo(filePath).isWritable() && QFileInfo(QFileInfo(filePath).absolutePath()).isWritable();
-    sql::Connection conn = sql::open(filePath, writable ? sql::OpenMode::ReadWrite : sql::OpenMode::Foreign);
+    sql::Connection conn = sql::open(filePath, writable ? sql::OpenMode::ReadWrite : sql::OpenMode::ReadOnly);
     sql::integrityCheck(conn.get(), filePath);
     return sql::readSchema(conn.get(), filePath);
+}
+
+TableDef Table::checkForeign(const QString& filePath, const QList<TableDef>& accepted, int budgetMs) {
+    sql::Connection conn = sql::open(filePath, sql::OpenMode::Foreign);
+    const sql::TimeBudget budget(conn.get(), budgetMs);
+    // The layout first: the integrity check then only evaluates what the engine itself creates.
+    const TableDef def = sql::readSchema(conn.get(), filePath, true);
+    requireAccepted(def, accepted, filePath);
+    sql::integrityCheck(conn.get(), filePath);
+    return def;
 }
 
 } // namespace db

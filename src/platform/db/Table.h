@@ -29,8 +29,9 @@ public:
     // the view is re-read in the new order and the cursor goes to its first record.
     void setIndexName(const QString& name);
     QString indexName() const;
-    // A table opened through a drive letter comes from elsewhere: read-only, defensive, checked.
-    // It may also be asked for explicitly.
+    // A table opened through a drive letter comes from elsewhere: read-only, immutable, unmapped,
+    // its layout exactly one the engine makes, its values cut to their fields as they are read.
+    // It may also be asked for explicitly (a copy in a folder).
     void setReadOnly(bool on);
     bool readOnly() const;
 
@@ -99,12 +100,22 @@ public:
     // Creates the table file anew from a definition; fails if the file exists. Used by kovalt-admin
     // and by batch-move copy (which writes beside and renames, see BatchMove).
     static void create(const QString& filePath, const TableDef& def);
+    // Only a file whose definition is one of these opens (none given: any table of the engine).
+    void setAcceptedDefinitions(const QList<TableDef>& definitions);
+
     // Opens the file, runs the integrity check and returns its definition; throws on any fault.
     static TableDef check(const QString& filePath);
     // Replaces the file's named secondary indexes (the primary key and the records stay) in one
     // transaction, and returns the new definition: brings a table made with older index forms up to
     // date. Fails (Kind::InUse) while a cursor of this process has the file open.
     static TableDef rebuildIndexes(const QString& filePath, const QList<IndexDef>& indexes);
+    // The same for a file from elsewhere: read immutable and unmapped, its layout exactly one the
+    // engine makes and (when `accepted` is not empty) one of `accepted`, the whole check stopped
+    // with an error once it has run `budgetMs` milliseconds.
+    static TableDef checkForeign(const QString& filePath, const QList<TableDef>& accepted = {},
+                                 int budgetMs = foreignBudgetMs);
+    // How long one opening or check of a file from elsewhere may run.
+    static constexpr int foreignBudgetMs = 30000;
 
 private:
     struct Impl;

@@ -28,12 +28,13 @@ struct Table::Impl {
     QString tableName;
     QString indexName;
     bool readOnlyAsked = false;
+    QList<TableDef> accepted; // when not empty, the file's definition must be one of these
 
     // Open state.
     sql::Connection conn;
     QString path;
     TableDef def;
-    bool foreign = false;
+    bool foreign = false; // from elsewhere (drive letter, or asked read-only): values cut on read
     bool active = false;
     TableState state = TableState::Inactive;
 
@@ -136,6 +137,9 @@ struct Table::Impl {
     QVariant convertText(const FieldDef& field, const QString& text) const;
     QVariant convertValue(const FieldDef& field, const QVariant& value) const;
     QVariant fromStorage(const FieldDef& field, const QVariant& stored) const;
+    // A record column for a SELECT; from elsewhere, texts cut to their fields.
+    QString columnExpr(int field) const;
+    QString columnList() const; // every record column, in field order
     void writeField(int index, const QVariant& converted);
     void requireWritable() const;
 };

@@ -140,7 +140,7 @@ void Table::Impl::rebuild() {
         read.prepend(firstKey);
     QStringList columns{QStringLiteral("rowid")};
     for (int i : read)
-        columns << sql::quoted(def.fields[i].name);
+        columns << columnExpr(i);
     sql::Statement st(conn.get(),
                       QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), recordsTable()) +
                           where(QString()) + orderClause(),
@@ -374,12 +374,8 @@ std::optional<QVariantList> Table::Impl::fetch(qint64 rowid) const {
     if (cached != rowCache.constEnd())
         return *cached;
     if (!fetchStmt) {
-        QStringList columns;
-        for (const FieldDef& f : def.fields)
-            columns << sql::quoted(f.name);
         fetchStmt = std::make_unique<sql::Statement>(
-            conn.get(),
-            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns.join(u','), recordsTable()),
+            conn.get(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columnList(), recordsTable()),
             path);
     }
     fetchStmt->bind(1, rowid);
@@ -749,7 +745,7 @@ void Table::Impl::forEachRecord(const std::function<void(const QVariantList&)>& 
     const int read = columns > 0 ? std::min(columns, int(def.fields.size())) : int(def.fields.size());
     QStringList names;
     for (int i = 0; i < read; ++i)
-        names << sql::quoted(def.fields[i].name);
+        names << columnExpr(i);
     sql::Statement st(conn.get(),
                       QStringLiteral("SELECT %1 FROM %2").arg(names.join(u','), recordsTable()) +
                           where(QString()) + orderClause(),

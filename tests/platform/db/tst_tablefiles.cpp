@@ -74,6 +74,19 @@ void TstTableFiles::refusedFloppyFiles_data() {
                                                     << "Not a table of this engine: ";
     QTest::newRow("other format version") << "version"
                                           << "Not a table of this engine: ";
+    // Anything SQLite would evaluate per row while the copy is read or checked.
+    QTest::newRow("CHECK clause on the records") << "check"
+                                                 << "Not a table of this engine: ";
+    QTest::newRow("generated column") << "generated"
+                                      << "Not a table of this engine: ";
+    QTest::newRow("expression index") << "expression"
+                                      << "Not a table of this engine: ";
+    QTest::newRow("index the engine does not make") << "index"
+                                                    << "Not a table of this engine: ";
+    QTest::newRow("expression index on the metadata") << "metaindex"
+                                                      << "Not a table of this engine: ";
+    QTest::newRow("generated column in the metadata") << "metagenerated"
+                                                      << "Not a table of this engine: ";
 }
 
 void TstTableFiles::refusedFloppyFiles() {
@@ -102,6 +115,24 @@ void TstTableFiles::refusedFloppyFiles() {
             tamper(file, "UPDATE kovalt_fields SET type = 'float' WHERE name = 'Title';");
         else if (kind == QLatin1String("version"))
             tamper(file, "UPDATE kovalt_meta SET value = '99' WHERE key = 'version';");
+        else if (kind == QLatin1String("check"))
+            tamper(file, "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql = replace(sql, '\"Id\" "
+                         "TEXT)', '\"Id\" TEXT, CHECK(length(printf(''%.*c'', 1000, Title)) > 0))') "
+                         "WHERE name = 'records';");
+        else if (kind == QLatin1String("generated"))
+            tamper(file, "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql = replace(sql, '\"Id\" "
+                         "TEXT)', '\"Id\" TEXT, G TEXT GENERATED ALWAYS AS (printf(''%.*c'', 1000, Title)) "
+                         "VIRTUAL)') WHERE name = 'records';");
+        else if (kind == QLatin1String("expression"))
+            tamper(file, "CREATE INDEX slow ON records(length(printf('%.*c', 1000, Title)));");
+        else if (kind == QLatin1String("index"))
+            tamper(file, "CREATE INDEX ix_extra ON records(Kind);");
+        else if (kind == QLatin1String("metaindex"))
+            tamper(file, "CREATE INDEX slow ON kovalt_fields(length(printf('%.*c', 1000, name)));");
+        else if (kind == QLatin1String("metagenerated"))
+            tamper(file, "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql = replace(sql, 'size "
+                         "INTEGER NOT NULL)', 'size INTEGER NOT NULL, g GENERATED ALWAYS AS (1) VIRTUAL)') "
+                         "WHERE name = 'kovalt_fields';");
     }
     const QByteArray before = digest(file);
     Table floppy;

@@ -1,0 +1,235 @@
+// A copy on A: as a friend's program or a killed one may leave it: only the forms the engine
+// writes are read, reading changes nothing on A:, values are cut to their fields, a check stops
+// when its time is spent, and a backup clears what killed backups left.
+
+#include <sqlite3.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include "platform/db/BatchMove.h"
+#include "platform/db/Sqlite.h"
+#include "platform/db/Table.h"
+#include "store/CatalogueTables.h"
+#include "support/TempCatalogue.h"
+
+using db::EngineError;
+using db::Table;
+
+namespace {
+
+// The bytes of every file in a folder, by name: what "nothing changed on A:" compares.
+QMap<QString, QByteArray> folderDigest(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            files[name] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    }
+    return files;
+}
+
+void run(sqlite3* raw, const QString& sqlText) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(raw, sqlText.toUtf8().constData(), nullptr, nullptr, &error);
+    const QString message = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+}
+
+void tamper(const QString& path, const QString& sqlText) {
+    sqlite3* raw = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+    db::sql::registerCollation(raw);
+    run(raw, sqlText);
+    sqlite3_close(raw);
+}
+
+QString errorOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const EngineError& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+void openFloppy(Table& floppy) {
+    floppy.setDatabaseName(store::kFloppyFolder);
+    floppy.setTableName(store::kFloppyFile);
+    floppy.open();
+}
+
+db::TableDef withVideoformat(int size) {
+    db::TableDef def = store::floppyDef();
+    def.fields[def.fieldIndex(store::field::Videoformat)].size = size;
+    return def;
+}
+
+} // namespace
+
+class TstForeignCopy : public QObject {
+    Q_OBJECT
+private slots:
+    void bothVideoformatWidthsAccepted_data();
+    void bothVideoformatWidthsAccepted();
+    void checkStopsWhenItsTimeIsSpent();
+    void readingChangesNothingOnA_data();
+    void readingChangesNothingOnA();
+    void interruptedCopyIsRefused();
+    void backupClearsWhatKilledBackupsLeft();
+    void longValuesAreCutOnRead();
+    void memoOver16MbIsDamage();
+};
+
+void TstForeignCopy::bothVideoformatWidthsAccepted_data() {
+    QTest::addColumn<int>("videoformat");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("7 characters, written before the widening") << 7 << true;
+    QTest::newRow("11 characters") << 11 << true;
+    QTest::newRow("any other width") << 12 << false;
+}
+
+void TstForeignCopy::bothVideoformatWidthsAccepted() {
+    QFETCH(int, videoformat);
+    QFETCH(bool, accepted);
+    TempCatalogue cat;
+    Table::create(cat.floppyFile(), withVideoformat(videoformat));
+    TempCatalogue::insertRecordsInto(cat.floppyFile(), 3);
+    const QString error =
+        errorOf([&] { QCOMPARE(Table::checkForeign(cat.floppyFile(), store::floppyDefs()).fields.size(), 14); });
+    QCOMPARE(error.isEmpty(), accepted);
+    if (!accepted)
+        QVERIFY2(error.startsWith("Not a table of this engine: " + cat.floppyFile()), qPrintable(error));
+
+    Table floppy;
+    floppy.setAcceptedDefinitions(store::floppyDefs());
+    QCOMPARE(errorOf([&] { openFloppy(floppy); }).isEmpty(), accepted);
+}
+
+void TstForeignCopy::checkStopsWhenItsTimeIsSpent() {
+    TempCatalogue cat;
+    Table::create(cat.floppyFile(), store::floppyDef());
+    TempCatalogue::insertRecordsInto(cat.floppyFile(), 2000);
+    const QString error = errorOf([&] { Table::checkForeign(cat.floppyFile(), {}, 0); });
+    QCOMPARE(error, "Reading " + cat.floppyFile() + " was stopped: it took longer than the time allowed");
+    QCOMPARE(Table::checkForeign(cat.floppyFile()), store::floppyDef()); // within the usual budget
+}
+
+// A write-ahead-log copy would get a -shm file and, read-write, a checkpoint; a cleanly closed one
+// with a left-over empty journal would get it deleted.
+void TstForeignCopy::readingChangesNothingOnA_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("write-ahead log mode") << "wal";
+    QTest::newRow("finished journal left empty") << "emptyjournal";
+    QTest::newRow("plain copy") << "plain";
+}
+
+void TstForeignCopy::readingChangesNothingOnA() {
+    QFETCH(QString, kind);
+    TempCatalogue cat;
+    Table::create(cat.floppyFile(), store::floppyDef());
+    TempCatalogue::insertRecordsInto(cat.floppyFile(), 20);
+    if (kind == "wal")
+        tamper(cat.floppyFile(), "PRAGMA journal_mode=WAL;");
+    if (kind == "emptyjournal") {
+        QFile journal(cat.floppyFile() + "-journal");
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+    }
+    const auto before = folderDigest(cat.driveA());
+    QCOMPARE(Table::checkForeign(cat.floppyFile(), store::floppyDefs()), store::floppyDef());
+    {
+        Table floppy;
+        openFloppy(floppy);
+        QCOMPARE(floppy.recordCount(), 20);
+        floppy.last();
+        QCOMPARE(floppy.value(store::field::Title).toString(), QStringLiteral("FILM 0000020"));
+    }
+    QCOMPARE(folderDigest(cat.driveA()), before);
+}
+
+void TstForeignCopy::interruptedCopyIsRefused() {
+    TempCatalogue cat;
+    cat.insertRecords(500);
+    // Copy the catalogue and its journal in the middle of a write, as a killed copy leaves them.
+    sqlite3* raw = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(cat.catalogueFile()).constData(), &raw), SQLITE_OK);
+    db::sql::registerCollation(raw);
+    run(raw, "PRAGMA cache_size=2; BEGIN; UPDATE records SET Kind = 'CHANGED';");
+    QVERIFY(QFile::copy(cat.catalogueFile(), cat.floppyFile()));
+    QVERIFY(QFile::copy(cat.catalogueFile() + "-journal", cat.floppyFile() + "-journal"));
+    run(raw, "ROLLBACK;");
+    sqlite3_close(raw);
+
+    const auto before = folderDigest(cat.driveA());
+    const QString expected = "The copy " + cat.floppyFile() + " was interrupted while it was written";
+    QVERIFY2(errorOf([&] { Table::checkForeign(cat.floppyFile()); }).startsWith(expected),
+             qPrintable(errorOf([&] { Table::checkForeign(cat.floppyFile()); })));
+    Table floppy;
+    QVERIFY(errorOf([&] { openFloppy(floppy); }).startsWith(expected));
+    QCOMPARE(folderDigest(cat.driveA()), before); // the journal is not rolled back onto A:
+}
+
+void TstForeignCopy::backupClearsWhatKilledBackupsLeft() {
+    TempCatalogue cat;
+    cat.insertRecords(10);
+    const QDir a(cat.driveA());
+    // 999999999 is past any process number; process 1 always runs.
+    const QStringList abandoned{".Kovalt.DB.999999999.partial", ".Kovalt.DB.999999999.partial-journal",
+                                ".Kovalt.DB.999999998.partial"};
+    const QStringList kept{".Kovalt.DB.1.partial", ".Exchange.DB.999999999.partial", "notes.txt"};
+    for (const QString& name : abandoned + kept) {
+        QFile file(a.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    Table catalogue, floppy;
+    catalogue.setDatabaseName(store::kAlias);
+    catalogue.setTableName(store::kCatalogueFile);
+    floppy.setDatabaseName(store::kFloppyFolder);
+    floppy.setTableName(store::kFloppyFile);
+    db::BatchMove move;
+    move.setSource(&catalogue);
+    move.setDestination(&floppy);
+    move.setMode(db::BatchMode::Copy);
+    move.execute();
+    QStringList expected = kept + QStringList{store::kFloppyFile};
+    expected.sort();
+    QStringList present = a.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    present.sort();
+    QCOMPARE(present, expected);
+    QCOMPARE(Table::checkForeign(cat.floppyFile()), store::floppyDef());
+}
+
+void TstForeignCopy::longValuesAreCutOnRead() {
+    TempCatalogue cat;
+    Table::create(cat.floppyFile(), store::floppyDef());
+    TempCatalogue::insertRecordsInto(cat.floppyFile(), 2);
+    tamper(cat.floppyFile(), "UPDATE records SET Title = 'LONG' || printf('%.*c', 1000000, 'X'), "
+                             "Id = '12345678901', Trama = printf('%.*c', 100000, 'p') WHERE Id = '0000001';");
+    Table floppy;
+    openFloppy(floppy);
+    QCOMPARE(floppy.value(store::field::Title).toString(), "LONG" + QString(96, u'X'));
+    QCOMPARE(floppy.value(store::field::Id).toString(), QStringLiteral("1234567"));
+    QCOMPARE(floppy.value(store::field::Trama).toString().size(), 100000); // a memo takes any length
+    floppy.next();
+    QCOMPARE(floppy.value(store::field::Id).toString(), QStringLiteral("0000002"));
+}
+
+void TstForeignCopy::memoOver16MbIsDamage() {
+    TempCatalogue cat;
+    Table::create(cat.floppyFile(), store::floppyDef());
+    TempCatalogue::insertRecordsInto(cat.floppyFile(), 1);
+    tamper(cat.floppyFile(),
+           QStringLiteral("UPDATE records SET Trama = printf('%.*c', %1, 'p');").arg(db::sql::kMaxForeignMemo + 1));
+    Table floppy;
+    const QString error = errorOf([&] { openFloppy(floppy); });
+    QVERIFY2(error.startsWith("Table is damaged: " + cat.floppyFile()), qPrintable(error));
+    QVERIFY(!floppy.active());
+}
+
+QTEST_GUILESS_MAIN(TstForeignCopy)
+#include "tst_foreigncopy.moc"
