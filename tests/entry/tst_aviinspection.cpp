@@ -1,6 +1,7 @@
 // The AVI inspection core: tables, rounding, regional forms, films in parts, failures and large files.
 #include "entry/AviInspection.h"
 #include "support/AviWriter.h"
+#include "support/RequiredTool.h"
 
 #include <QFile>
 #include <QLocale>
@@ -676,9 +677,7 @@ void tst_AviInspection::largeSparseFileOnDisk() {
 
 void tst_AviInspection::realMuxerFile() {
     // A file a real muxer wrote (index placeholder JUNK, vprp, odml padding) read at the same offsets.
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (ffmpeg.isEmpty())
-        QSKIP("ffmpeg is not installed");
+    KOVALT_REQUIRE_TOOL(ffmpeg, "ffmpeg", "ffmpeg");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Real Film.avi"));
     QProcess p;
@@ -710,7 +709,8 @@ void tst_AviInspection::realMuxerFile() {
                      path});
     QVERIFY(p.waitForFinished(60000));
     if (p.exitCode() != 0)
-        QSKIP("this ffmpeg cannot write the file");
+        KOVALT_SKIP_OUTSIDE_CI(QStringLiteral("this ffmpeg cannot write the file: ") +
+                               QString::fromLocal8Bit(p.readAllStandardError()));
     const std::optional<AviResult> r = inspectAvi({}, path, AviLanguage::English);
     QVERIFY(r);
     QCOMPARE(r->texts.videoCodec, QStringLiteral("DIVX 5"));
