@@ -58,15 +58,9 @@ db::TableDef floppyDef() {
 }
 
 QList<db::TableDef> floppyDefs() {
-    QList<db::TableDef> defs{floppyDef()};
-    // Videoformat was 7 characters before it was widened to 11; copies of both are about.
-    for (const int width : {7, 11}) {
-        db::TableDef def = floppyDef();
-        def.fields[def.fieldIndex(field::Videoformat)].size = width;
-        if (!defs.contains(def))
-            defs << def;
-    }
-    return defs;
+    db::TableDef old = floppyDef();
+    old.fields[old.fieldIndex(field::Videoformat)].size = kOldVideoformatSize;
+    return {floppyDef(), old};
 }
 
 } // namespace store

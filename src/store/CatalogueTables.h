@@ -59,8 +59,8 @@ QList<db::IndexDef> catalogueIndexes();
 db::TableDef exchangeDef();
 // The floppy copy: the catalogue's fields, no key, no index.
 db::TableDef floppyDef();
-// Every form a floppy copy may have: the current one, and those with Videoformat 7 characters wide
-// (written before it was widened) and 11. Copies of any of them restore and exchange.
+// Every form a floppy copy may have: the current one, and the one written before Videoformat was
+// widened (kOldVideoformatSize). Copies of either restore and exchange.
 QList<db::TableDef> floppyDefs();
 
 } // namespace store

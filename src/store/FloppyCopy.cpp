@@ -44,7 +44,7 @@ int restoreCatalogue(db::Table& catalogue, const QString& floppyFolder) {
     floppy.setDatabaseName(floppyFolder);
     floppy.setTableName(kFloppyFile);
     floppy.setReadOnly(true);
-    floppy.setAcceptedDefinitions(floppyDefs()); // a copy of either Videoformat width
+    floppy.setAcceptedDefinitions(floppyDefs()); // either Videoformat width
     floppy.open();
     const bool wasOpen = catalogue.active();
     if (!wasOpen)
