@@ -1,15 +1,69 @@
 #!/bin/sh
-# Builds the AVI inspection fuzz target with clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer. Not part of the normal build.
-#   fuzz/build.sh [output]       then: ./avi_fuzz -max_len=40000 corpus/
+# Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
+# Not part of the normal build (which uses g++).
+#   fuzz/build.sh [outdir] [target...]     every target when none is named; outdir defaults to fuzz/
+# Targets: avi_fuzz jpeg_fuzz picklist_fuzz table_fuzz (and report_fuzz once its source is there).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-out=${1:-$here/avi_fuzz}
-clang++-14 -std=c++20 -g -O1 -fPIC \
-    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$root/src" $(pkg-config --cflags Qt6Core) \
-    "$here/avi_fuzz.cpp" "$root/src/entry/AviInspection.cpp" "$root/src/entry/AviReader.cpp" \
-    "$root/src/entry/AviTexts.cpp" \
-    $(pkg-config --libs Qt6Core) -o "$out"
-echo "$out"
+out=${1:-$here}
+[ $# -gt 0 ] && shift
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+CXX=${CXX_FUZZ:-clang++-14}
+MOC=${MOC:-/usr/lib/qt6/libexec/moc}
+FLAGS="-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all"
+
+# Runs moc on the headers that declare Q_OBJECT classes; prints the generated sources.
+moc_sources() {
+    mocdir="$out/moc"
+    mkdir -p "$mocdir"
+    for header in "$@"; do
+        generated="$mocdir/moc_$(basename "$header" .h).cpp"
+        "$MOC" -I"$root/src" "$root/src/$header" -o "$generated"
+        echo "$generated"
+    done
+}
+
+# compile NAME PKG-CONFIG-MODULES EXTRA-LIBS SOURCES...
+compile() {
+    name=$1 modules=$2 libs=$3
+    shift 3
+    # shellcheck disable=SC2046,SC2086
+    "$CXX" $FLAGS -I"$root/src" $(pkg-config --cflags $modules) "$here/$name.cpp" "$@" \
+        $(pkg-config --libs $modules) $libs -o "$out/$name"
+    echo "$out/$name"
+}
+
+platform="$root/src/platform/EngineConfig.cpp $root/src/platform/WinPath.cpp $root/src/platform/FileReplace.cpp"
+
+build() {
+    case $1 in
+    avi_fuzz)
+        compile avi_fuzz Qt6Core "" "$root/src/entry/AviInspection.cpp" "$root/src/entry/AviReader.cpp" \
+            "$root/src/entry/AviTexts.cpp" ;;
+    jpeg_fuzz)
+        compile jpeg_fuzz "Qt6Gui libjpeg" "" "$root/src/platform/picture/JpegDecoder.cpp" ;;
+    picklist_fuzz)
+        # shellcheck disable=SC2086
+        compile picklist_fuzz Qt6Core "" "$root/src/store/PickList.cpp" $platform ;;
+    table_fuzz)
+        # shellcheck disable=SC2046,SC2086
+        compile table_fuzz "Qt6Core sqlite3" "" "$root"/src/platform/db/*.cpp "$root/src/store/CatalogueTables.cpp" \
+            $platform $(moc_sources platform/db/DataSet.h platform/db/DataSource.h platform/db/Query.h \
+                platform/db/Table.h) ;;
+    report_fuzz)
+        "$here/build_report.sh" "$out/report_fuzz" ;;
+    *)
+        echo "unknown fuzz target: $1" >&2
+        exit 2 ;;
+    esac
+}
+
+targets=${*:-"avi_fuzz jpeg_fuzz picklist_fuzz table_fuzz"}
+if [ $# -eq 0 ] && [ -f "$here/report_fuzz.cpp" ]; then
+    targets="$targets report_fuzz"
+fi
+for target in $targets; do
+    build "$target"
+done

@@ -1,0 +1,105 @@
+#!/bin/sh
+# Kill trials (not part of CI): kills an operation on a full catalogue with SIGKILL at a random
+# moment, again and again, and counts what a kill left behind.
+#   scripts/kill-trials.sh [trials] [records]          defaults: 100 trials, 50000 records
+# Needs the build folder's bench_killtrial and kovalt-admin (BUILD=build by default). Each trial runs
+# one of posts, restore, backup, import and empty, in turn, killed after a random share of the time
+# the same operation takes when it is not killed. After each kill:
+#   - the integrity check of the catalogue (which rolls back what the killed writer left unfinished),
+#   - a count of half-written records (fields of one post found apart),
+#   - a count of leftover files: anything in the catalogue folder but the two tables, anything on A:
+#     but the copy, once the next backup has cleared what killed backups left there.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD:-$root/build}
+trials=${1:-100}
+records=${2:-50000}
+worker=$build/bin/bench_killtrial
+admin=$build/bin/kovalt-admin
+[ -x "$worker" ] && [ -x "$admin" ] || { echo "build bench_killtrial and kovalt-admin first" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kovalt-kill.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export KOVALT_ENGINE_CONFIG="$work/engine.ini"
+mkdir -p "$work/catalogue" "$work/A" "$work/reference"
+"$admin" alias KOVALT "$work/catalogue" >/dev/null
+"$admin" drive A "$work/A" >/dev/null
+"$admin" create >/dev/null
+"$worker" fill "$records"
+"$worker" backup
+cp "$work/A/Kovalt.DB" "$work/reference/Kovalt.DB"
+csv=""
+if "$admin" export "$work/export.csv" >/dev/null 2>&1; then
+    csv="$work/export.csv"
+fi
+
+# Milliseconds since the epoch.
+now_ms() { date +%s%3N; }
+
+# The command line of one operation.
+operation() {
+    case $1 in
+    posts) echo "$worker posts 400" ;;
+    restore) echo "$worker restore" ;;
+    backup) echo "$worker backup" ;;
+    import) if [ -n "$csv" ]; then echo "$admin import $csv"; else echo "$worker restore $work/reference"; fi ;;
+    empty) echo "$worker empty" ;;
+    esac
+}
+
+# Brings the catalogue back to the reference records when an operation emptied it.
+refill() {
+    count=$("$worker" verify | awk '/^records/{print $2}')
+    if [ "${count:-0}" -lt "$records" ]; then
+        "$worker" restore "$work/reference" >/dev/null
+    fi
+}
+
+# How long each operation takes unkilled, on the full catalogue.
+durations=""
+for op in posts restore backup import empty; do
+    start=$(now_ms)
+    # shellcheck disable=SC2046
+    $(operation "$op") >/dev/null 2>&1 || true
+    durations="$durations $op=$(($(now_ms) - start))"
+    refill
+done
+echo "unkilled durations (ms):$durations"
+
+integrity=0 half=0 leftover=0 killed=0 finished=0 partials=0
+i=0
+while [ "$i" -lt "$trials" ]; do
+    op=$(echo "posts restore backup import empty" | cut -d' ' -f$((i % 5 + 1)))
+    full=$(echo "$durations" | tr ' ' '\n' | awk -F= -v op="$op" '$1 == op {print $2}')
+    delay=$(awk -v seed="$$$i" -v full="$full" 'BEGIN{srand(seed); printf "%.3f", rand() * full / 1000}')
+    # shellcheck disable=SC2046
+    $(operation "$op") >/dev/null 2>&1 &
+    pid=$!
+    sleep "$delay"
+    if kill -9 "$pid" 2>/dev/null; then killed=$((killed + 1)); else finished=$((finished + 1)); fi
+    wait "$pid" 2>/dev/null || true
+
+    result=$("$worker" verify || true)
+    case $result in
+    records*) half=$((half + $(echo "$result" | awk '{print $4}'))) ;;
+    *) integrity=$((integrity + 1)); echo "trial $i ($op): $result" >&2 ;;
+    esac
+    extra=$(ls -A "$work/catalogue" | grep -v -x -e Kovalt.DB -e Exchange.DB | wc -l)
+    if [ "$extra" -ne 0 ]; then
+        echo "trial $i ($op): left in the catalogue folder: $(ls -A "$work/catalogue" | tr '\n' ' ')" >&2
+    fi
+    leftover=$((leftover + extra))
+    if ls -A "$work/A" | grep -q '\.partial'; then
+        partials=$((partials + 1))
+    fi
+    refill
+    i=$((i + 1))
+done
+
+# A backup clears the partial files killed backups left on A:.
+"$worker" backup
+extra=$(ls -A "$work/A" | grep -v -x Kovalt.DB | wc -l)
+leftover=$((leftover + extra))
+echo "trials $trials on $records records: killed $killed, finished before the kill $finished"
+echo "integrity failures $integrity, half-written records $half, leftover files $leftover"
+echo "(killed backups had left partial files on A: after $partials trials; the next backup removed them)"
