@@ -42,7 +42,7 @@ operation() {
     posts) echo "$worker posts 400" ;;
     restore) echo "$worker restore" ;;
     backup) echo "$worker backup" ;;
-    import) if [ -n "$csv" ]; then echo "$admin import $csv"; else echo "$worker restore $work/reference"; fi ;;
+    import) if [ -n "$csv" ]; then echo "$admin import --update $csv"; else echo "$worker restore $work/reference"; fi ;;
     empty) echo "$worker empty" ;;
     esac
 }

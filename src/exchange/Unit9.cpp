@@ -126,6 +126,9 @@ TSCAMBIO::TSCAMBIO(QWidget* parent) : TForm(parent) {
     Table4 = new db::Table(this);
     Table4->setDatabaseName(store::kFloppyFolder);
     Table4->setTableName(store::kFloppyFile);
+    // A friend's copy opens only in one of the layouts a backup writes.
+    Table4->setReadOnly(true);
+    Table4->setAcceptedDefinitions(store::floppyDefs());
     Table3 = new db::Table(this);
     Table3->setDatabaseName(store::kAlias);
     Table3->setTableName(store::kExchangeFile);

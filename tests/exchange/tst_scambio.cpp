@@ -239,7 +239,7 @@ void TestScambio::label2Texts() {
 void TestScambio::missingOrDamagedCopy_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<bool>("italian");
-    for (const char* damage : {"no copy", "not a table", "truncated"}) {
+    for (const char* damage : {"no copy", "not a table", "truncated", "other fields"}) {
         QTest::addRow("%s, English", damage) << QString::fromLatin1(damage) << false;
         QTest::addRow("%s, Italian", damage) << QString::fromLatin1(damage) << true;
     }
@@ -264,6 +264,12 @@ void TestScambio::missingOrDamagedCopy() {
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray(4096, 'x'));
+    } else if (damage == "other fields") {
+        // A well-formed table of the engine, but not in a layout a backup writes.
+        QVERIFY(QFile::remove(file));
+        db::TableDef other = store::floppyDef();
+        other.fields.append(db::FieldDef{QStringLiteral("Extra"), db::FieldType::String, 10});
+        db::Table::create(file, other);
     } else {
         QFile f(file);
         QVERIFY(f.resize(f.size() / 2));

@@ -650,4 +650,19 @@ void integrityCheck(sqlite3* db, const QString& path) {
                               .arg(stored));
 }
 
+// A writer killed just after it made its journal leaves one with an empty header: not hot, so
+// nothing to roll back, but SQLite leaves the file there. Switching the journal mode away from
+// PERSIST deletes the journal under a reserved lock, so one that a live writer holds is never
+// touched (the lock is refused and the file stays).
+void removeStaleJournal(sqlite3* db, const QString& path) {
+    if (!QFileInfo::exists(path + QStringLiteral("-journal")))
+        return;
+    try {
+        Statement(db, QStringLiteral("PRAGMA journal_mode=PERSIST"), path).step();
+        Statement(db, QStringLiteral("PRAGMA journal_mode=DELETE"), path).step();
+    } catch (const EngineError&) {
+        // Busy: a live writer owns the journal. Only a tidy-up, so the check's answer stands.
+    }
+}
+
 } // namespace db::sql

@@ -128,5 +128,7 @@ void adjustCount(sqlite3* db, qint64 delta, const QString& path);
 void recount(sqlite3* db, const QString& path); // sets the stored count from the records
 // SQLite's integrity check (and the stored count); throws naming the file and the first problem.
 void integrityCheck(sqlite3* db, const QString& path);
+// Deletes a journal no transaction needs (see the definition); a connection opened read-write.
+void removeStaleJournal(sqlite3* db, const QString& path);
 
 } // namespace db::sql

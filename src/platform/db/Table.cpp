@@ -793,6 +793,8 @@ TableDef Table::check(const QString& filePath) {
         QFileInfo(filePath).isWritable() && QFileInfo(QFileInfo(filePath).absolutePath()).isWritable();
     sql::Connection conn = sql::open(filePath, writable ? sql::OpenMode::ReadWrite : sql::OpenMode::ReadOnly);
     sql::integrityCheck(conn.get(), filePath);
+    if (writable)
+        sql::removeStaleJournal(conn.get(), filePath);
     return sql::readSchema(conn.get(), filePath);
 }
 

@@ -52,6 +52,7 @@ private slots:
     void refusedFloppyFiles_data();
     void refusedFloppyFiles();
     void damagedCatalogue();
+    void checkRemovesOnlyStaleJournals();
     void floppyIsOnlyRead();
 };
 
@@ -177,6 +178,38 @@ void TstTableFiles::damagedCatalogue() {
     } catch (const EngineError& e) {
         QVERIFY(e.message().contains(cat.catalogueFile()));
     }
+}
+
+// A writer killed right after making its journal leaves one with an empty header; the check of the
+// catalogue removes it. A journal that a live writer holds stays, and its transaction commits.
+void TstTableFiles::checkRemovesOnlyStaleJournals() {
+    TempCatalogue cat;
+    cat.insertRecords(50);
+    const QString journal = cat.catalogueFile() + QStringLiteral("-journal");
+    {
+        QFile stale(journal);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray(4096, '\0'));
+    }
+    Table::check(cat.catalogueFile());
+    QVERIFY(!QFileInfo::exists(journal));
+
+    sqlite3* writer = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(cat.catalogueFile()).constData(), &writer), SQLITE_OK);
+    db::sql::registerCollation(writer);
+    QCOMPARE(sqlite3_exec(writer, "BEGIN IMMEDIATE; UPDATE records SET Kind = 'LIVE'", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    QVERIFY(QFileInfo::exists(journal));
+    Table::check(cat.catalogueFile());
+    QVERIFY(QFileInfo::exists(journal));
+    QCOMPARE(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(writer);
+    Table t;
+    t.setDatabaseName(store::kAlias);
+    t.setTableName(store::kCatalogueFile);
+    t.open();
+    QCOMPARE(t.recordCount(), 50);
+    QCOMPARE(t.value(QStringLiteral("Kind")).toString(), QStringLiteral("LIVE"));
 }
 
 void TstTableFiles::floppyIsOnlyRead() {
