@@ -35,7 +35,8 @@ compile() {
     echo "$out/$name"
 }
 
-platform="$root/src/platform/EngineConfig.cpp $root/src/platform/WinPath.cpp $root/src/platform/FileReplace.cpp"
+# Every unit of the platform folder itself (configuration, paths, file stamps, replacing files).
+platform=$(ls "$root"/src/platform/*.cpp)
 
 build() {
     case $1 in

@@ -15,7 +15,7 @@
 namespace {
 
 struct Setup {
-    QTemporaryDir dir{QDir::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm/table_fuzz-XXXXXX")
+    QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/table_fuzz-XXXXXX")
                                                               : QDir::tempPath() + "/table_fuzz-XXXXXX"};
     QString copy;
     Setup() {
