@@ -114,6 +114,10 @@ void tst_Startup::createsEighteenWindowsHiddenInOrder() {
     QCOMPARE(visibleWindows(), QStringList{});
     QVERIFY(STATISTICS->Table1->active()); // opened while the windows were made
     QVERIFY(m_dialogs->errors.isEmpty());
+    // Qt Multimedia comes with the first sound, not with the windows.
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY(!maps.readAll().contains("libQt6Multimedia"));
 
     // A start-up argument naming a file that does not exist is ignored.
     app::destroyWindows();

@@ -1,6 +1,6 @@
 #pragma once
-// The one voice of the program. The real device plays through Qt Multimedia; tests install a
-// recording stand-in. Only one sound plays at a time: play() cuts whatever is playing.
+// The one voice of the program. The real device plays through Qt Multimedia, in a module loaded at
+// the first sound; tests install a recording stand-in. Only one sound plays at a time: play() cuts whatever is playing.
 
 #include <QString>
 #include <QStringList>

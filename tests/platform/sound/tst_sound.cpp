@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "platform/sound/QtSoundDevice.h"
+#include "platform/sound/qt/QtSoundDevice.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/sound/SoundPlayer.h"
 
@@ -130,6 +130,11 @@ private slots:
         if (recording) {
             QCOMPARE(recording->played.size(), 2);
             QCOMPARE(recording->playing, QString());
+        } else {
+            // The real voice is the sound module beside the executable, loaded by the first play.
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            QVERIFY(maps.open(QIODevice::ReadOnly));
+            QVERIFY(maps.readAll().contains("kovalt_sound_qt.so"));
         }
     }
 

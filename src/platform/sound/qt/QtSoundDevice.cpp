@@ -1,5 +1,5 @@
 // The real voice over Qt Multimedia: asynchronous, never looping, silent when it cannot play.
-#include "platform/sound/QtSoundDevice.h"
+#include "platform/sound/qt/QtSoundDevice.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
