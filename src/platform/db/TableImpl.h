@@ -68,6 +68,14 @@ struct Table::Impl {
         bool complete = false; // the last mark is the view's last one
     };
     mutable Marks marks;
+    // The last nearest-key lookup: the value looked for and the position of the first entry at or
+    // after it. Typing into a search box looks up value after value close to each other, so the
+    // next lookup counts only the entries between the two values; dropped with the other caches.
+    struct LastFind {
+        QVariant value;
+        int position;
+    };
+    mutable std::optional<LastFind> lastFind;
 
     // The cursor.
     int pos = -1;

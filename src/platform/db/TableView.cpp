@@ -123,6 +123,7 @@ void Table::Impl::invalidate() {
     rows.clear();
     rowKeys.clear();
     marks = Marks();
+    lastFind.reset();
 }
 
 void Table::Impl::rebuild() {
@@ -540,22 +541,36 @@ int Table::Impl::nearestPosition(const QVariant& value, qint64* rowid) const {
     *rowid = st.column(0).toLongLong();
     if (!keyset())
         return positionOf(*rowid);
+    const auto remember = [&](int position) {
+        lastFind = LastFind{value, position};
+        return position;
+    };
     if (const int marked = markedPosition(st.column(1), *rowid); marked >= 0)
-        return marked;
-    auto countOf = [&](const QString& cond, const QVariant& bound) {
+        return remember(marked);
+    auto countOf = [&](const QString& cond, const QVariantList& binds) {
         sql::Statement c(conn.get(), QStringLiteral("SELECT COUNT(*) FROM ") + recordsTable() + where(cond),
                          path);
         bindRange(c, 1);
-        if (bound.isValid())
-            c.bind(rangeClause().contains(u'?') ? 2 : 1, bound);
+        int i = rangeClause().contains(u'?') ? 2 : 1;
+        for (const QVariant& v : binds)
+            c.bind(i++, v);
         return c.step() ? int(c.column(0).toLongLong()) : 0;
     };
+    // From the last lookup: only the entries between its value and this one.
+    if (lastFind) {
+        const QString between = cmp + QStringLiteral(" >= ? AND ") + cmp + QStringLiteral(" < ?");
+        const int position = less(lastFind->value)
+                                 ? lastFind->position + countOf(between, {lastFind->value, value})
+                                 : lastFind->position - countOf(between, {value, lastFind->value});
+        if (position >= 0 && position < total)
+            return remember(position);
+    }
     // Counted from the end, as in positionOf: the entries at or after the value.
-    const int position = total - countOf(cmp + QStringLiteral(" >= ?"), value);
+    const int position = total - countOf(cmp + QStringLiteral(" >= ?"), {value});
     if (position >= 0)
-        return position;
-    return countOf(sql::quoted(f.name) + QStringLiteral(" IS NULL"), QVariant()) +
-           countOf(cmp + QStringLiteral(" < ?"), value);
+        return remember(position);
+    return remember(countOf(sql::quoted(f.name) + QStringLiteral(" IS NULL"), {}) +
+                    countOf(cmp + QStringLiteral(" < ?"), {value}));
 }
 
 int Table::Impl::compareInView(const QVariant& aKey, qint64 aRowid, const QVariant& bKey,

@@ -53,6 +53,7 @@ private slots:
     void findNearest_data();
     void findNearest();
     void findNearestOnLargeView();
+    void findNearestWhileTyping();
     void positionsAcrossLongRuns_data();
     void positionsAcrossLongRuns();
     void rangeAndFilter();
@@ -232,6 +233,36 @@ void TstTable::findNearestOnLargeView() {
     QCOMPARE(t.value(Title).toString(), QStringLiteral("FILM 0001700"));
     t.findNearest(QStringLiteral("FILM 9"));
     QCOMPARE(t.recNo(), 2999);
+}
+
+// Each lookup past the position marks counts from the one before; every answer must be the one a
+// fresh cursor gives, forwards, backwards, past both ends and across the cursor's own write. The
+// view is long enough that the lookups near its end lie beyond what the marks reach.
+void TstTable::findNearestWhileTyping() {
+    TempCatalogue cat;
+    cat.insertRecords(12000);
+    Table typed;
+    openCatalogue(typed, store::indexes::ByTitle);
+    auto expectFresh = [](const QString& key) {
+        Table fresh;
+        openCatalogue(fresh, store::indexes::ByTitle);
+        fresh.findNearest(key);
+        return fresh.recNo();
+    };
+    const QStringList keys{"FILM 0011", "FILM 00115", "FILM 001157", "FILM 0011", "film 0012", "FILM 0009",
+                           "ZZ", "FILM 0011999", "FILM 0010500", "FILM 0010500", "FILM 00105", "A", "F"};
+    for (const QString& key : keys) {
+        typed.findNearest(key);
+        QCOMPARE(typed.recNo(), expectFresh(key));
+    }
+    typed.append();
+    typed.setFieldText(Title, QStringLiteral("FILM 0010500 BIS"));
+    typed.post();
+    for (const QString& key : {QStringLiteral("FILM 0011501"), QStringLiteral("FILM 0010500 C"),
+                               QStringLiteral("FILM 0010")}) {
+        typed.findNearest(key);
+        QCOMPARE(typed.recNo(), expectFresh(key));
+    }
 }
 
 void TstTable::positionsAcrossLongRuns_data() {
