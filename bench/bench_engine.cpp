@@ -138,6 +138,23 @@ void run(int records) {
         fresh.value(Title);
     });
     report("  first find after open (floor: seek + count)", findFirst, findPlain + positionPlain);
+    // Typing the title into a search box: every keystroke after the first looks up a longer prefix
+    // on the same cursor. Median over the runs of the mean time of those keystrokes.
+    QList<double> perKeystroke;
+    for (int run = 0; run < runs; ++run) {
+        db::Table typing;
+        openCatalogue(typing, store::indexes::ByTitle);
+        typing.findNearest(wanted.left(1));
+        QElapsedTimer timer;
+        timer.start();
+        for (int length = 2; length <= wanted.size(); ++length)
+            typing.findNearest(wanted.left(length));
+        typing.value(Title);
+        perKeystroke << timer.nsecsElapsed() / 1e6 / (wanted.size() - 1);
+    }
+    std::sort(perKeystroke.begin(), perKeystroke.end());
+    report("  each later keystroke (floor: seek + count)", perKeystroke[runs / 2],
+           findPlain + positionPlain);
 
     const QString kind = QStringLiteral("KIND 42");
     int accepted = 0;

@@ -15,6 +15,7 @@ constexpr int kChunk = 256;
 constexpr int kRowCacheLimit = 4096;
 constexpr int kMarkStep = 1024;  // entries between two position marks
 constexpr int kMarksPerLookup = 4; // marks one lookup lays at most; past them it counts from the end
+constexpr int kNearbyEntries = 8192; // a find nearest counts from the last one across at most these
 
 // SQLite's storage classes in its order; keys arrive as null, qlonglong, double or QString.
 int storageRank(const QVariant& v) {
@@ -556,13 +557,22 @@ int Table::Impl::nearestPosition(const QVariant& value, qint64* rowid) const {
             c.bind(i++, v);
         return c.step() ? int(c.column(0).toLongLong()) : 0;
     };
-    // From the last lookup: only the entries between its value and this one.
+    // From the last lookup: only the entries between its value and this one, when they are few. A
+    // count bounded on both sides compares every entry's key, so a long way (a jump, not a keystroke)
+    // is left to the count from the end; the capped try costs at most kNearbyEntries.
     if (lastFind) {
-        const QString between = cmp + QStringLiteral(" >= ? AND ") + cmp + QStringLiteral(" < ?");
-        const int position = less(lastFind->value)
-                                 ? lastFind->position + countOf(between, {lastFind->value, value})
-                                 : lastFind->position - countOf(between, {value, lastFind->value});
-        if (position >= 0 && position < total)
+        sql::Statement between(conn.get(),
+                               QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + recordsTable() +
+                                   where(cmp + QStringLiteral(" >= ? AND ") + cmp + QStringLiteral(" < ?")) +
+                                   QStringLiteral(" LIMIT %1)").arg(kNearbyEntries + 1),
+                               path);
+        bindRange(between, 1);
+        const bool forward = less(lastFind->value);
+        const int first = rangeClause().contains(u'?') ? 2 : 1;
+        between.bind(first, forward ? lastFind->value : value).bind(first + 1, forward ? value : lastFind->value);
+        const int entries = between.step() ? int(between.column(0).toLongLong()) : kNearbyEntries + 1;
+        const int position = forward ? lastFind->position + entries : lastFind->position - entries;
+        if (entries <= kNearbyEntries && position >= 0 && position < total)
             return remember(position);
     }
     // Counted from the end, as in positionOf: the entries at or after the value.

@@ -240,7 +240,7 @@ void TstTable::findNearestOnLargeView() {
 // view is long enough that the lookups near its end lie beyond what the marks reach.
 void TstTable::findNearestWhileTyping() {
     TempCatalogue cat;
-    cat.insertRecords(12000);
+    cat.insertRecords(100000);
     Table typed;
     openCatalogue(typed, store::indexes::ByTitle);
     auto expectFresh = [](const QString& key) {
@@ -249,17 +249,18 @@ void TstTable::findNearestWhileTyping() {
         fresh.findNearest(key);
         return fresh.recNo();
     };
-    const QStringList keys{"FILM 0011", "FILM 00115", "FILM 001157", "FILM 0011", "film 0012", "FILM 0009",
-                           "ZZ", "FILM 0011999", "FILM 0010500", "FILM 0010500", "FILM 00105", "A", "F"};
+    // Keystrokes close to each other, then jumps longer than the engine counts from the last lookup.
+    const QStringList keys{"FILM 0095", "FILM 00955", "FILM 009555", "FILM 0095", "film 0096", "FILM 0090",
+                           "ZZ", "FILM 0099999", "FILM 0050000", "FILM 0050000", "FILM 00500", "A", "F"};
     for (const QString& key : keys) {
         typed.findNearest(key);
         QCOMPARE(typed.recNo(), expectFresh(key));
     }
     typed.append();
-    typed.setFieldText(Title, QStringLiteral("FILM 0010500 BIS"));
+    typed.setFieldText(Title, QStringLiteral("FILM 0090500 BIS"));
     typed.post();
-    for (const QString& key : {QStringLiteral("FILM 0011501"), QStringLiteral("FILM 0010500 C"),
-                               QStringLiteral("FILM 0010")}) {
+    for (const QString& key : {QStringLiteral("FILM 0091501"), QStringLiteral("FILM 0090500 C"),
+                               QStringLiteral("FILM 0090")}) {
         typed.findNearest(key);
         QCOMPARE(typed.recNo(), expectFresh(key));
     }
