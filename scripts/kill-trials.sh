@@ -102,4 +102,4 @@ extra=$(ls -A "$work/A" | grep -v -x Kovalt.DB | wc -l)
 leftover=$((leftover + extra))
 echo "trials $trials on $records records: killed $killed, finished before the kill $finished"
 echo "integrity failures $integrity, half-written records $half, leftover files $leftover"
-echo "(killed backups had left partial files on A: after $partials trials; the next backup removed them)"
+echo "(partial files of killed backups stood on A: after $partials of the trials, until the backup above removed them)"
