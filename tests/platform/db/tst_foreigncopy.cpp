@@ -83,6 +83,7 @@ private slots:
     void backupClearsWhatKilledBackupsLeft();
     void longValuesAreCutOnRead();
     void memoOver16MbIsDamage();
+    void copyShrinkingWhileReadIsAnError();
 };
 
 void TstForeignCopy::bothVideoformatWidthsAccepted_data() {
@@ -229,6 +230,29 @@ void TstForeignCopy::memoOver16MbIsDamage() {
     const QString error = errorOf([&] { openFloppy(floppy); });
     QVERIFY2(error.startsWith("Table is damaged: " + cat.floppyFile()), qPrintable(error));
     QVERIFY(!floppy.active());
+}
+
+// A copy on a medium can shrink under the reader (the medium pulled, a friend's program writing):
+// a memory-mapped read would end the program with SIGBUS; an unmapped one reads short and fails.
+void TstForeignCopy::copyShrinkingWhileReadIsAnError() {
+    TempCatalogue cat;
+    Table::create(cat.floppyFile(), store::floppyDef());
+    TempCatalogue::insertRecordsInto(cat.floppyFile(), 3000);
+    Table floppy;
+    openFloppy(floppy);
+    QCOMPARE(floppy.recordCount(), 3000);
+    floppy.last();
+    QVERIFY(QFile::resize(cat.floppyFile(), QFileInfo(cat.floppyFile()).size() / 4));
+    const QString error = errorOf([&] {
+        for (int i = 0; i < floppy.recordCount(); ++i) {
+            for (const db::FieldDef& f : floppy.fields())
+                floppy.valueAt(i, f.name);
+        }
+    });
+    // Pages read before may still answer from the reader's cache; what cannot be read is an error.
+    QVERIFY2(error.isEmpty() || error.contains(cat.floppyFile()), qPrintable(error));
+    const QString checked = errorOf([&] { Table::checkForeign(cat.floppyFile(), store::floppyDefs()); });
+    QVERIFY2(checked.contains(cat.floppyFile()), qPrintable(checked));
 }
 
 QTEST_GUILESS_MAIN(TstForeignCopy)
