@@ -67,4 +67,6 @@ if [ "$ci" = true ] && [ "$skipped" -ne 0 ]; then
     echo "test.sh: $skipped test functions were skipped under CI" >&2
     exit 1
 fi
+# The cases on files a real muxer wrote, by name: the evidence that they ran rather than skipped.
+grep -h -E '^(PASS|FAIL!|SKIP) +: [A-Za-z_]+::realMuxer' build/Testing/Temporary/LastTest.log || true
 echo "Test functions: $plain; with sanitizers: $asan"
