@@ -3,6 +3,7 @@
 // dialog's two states and erasing while the statistics window holds its cursor.
 #include <QLabel>
 #include <QPushButton>
+#include <QtEndian>
 
 #include "maintenance/EditorFixture.h"
 #include "platform/EngineConfig.h"
@@ -167,6 +168,15 @@ void TstAzzera::failureTexts() {
         QVERIFY(file.open(QIODevice::ReadWrite));
         file.seek(file.size() * 3 / 4);
         file.write(QByteArray(65536, '\x5a'));
+        // As any writer does, the damage moves the file's change counter, so no reader trusts the
+        // pages it read before.
+        file.seek(24);
+        const QByteArray counter = file.read(4);
+        const quint32 next = qFromBigEndian<quint32>(counter.constData()) + 1;
+        file.seek(24);
+        char bytes[4];
+        qToBigEndian<quint32>(next, bytes);
+        file.write(bytes, 4);
     } else if (fault == QLatin1String("restore garbage")) {
         QFile file(copy);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -202,14 +202,13 @@ Connection open(const QString& path, OpenMode mode) {
         throw EngineError(QStringLiteral("Cannot open table: %1 (%2)").arg(path, why));
     }
     harden(raw);
-    // The program's own tables are mapped: a fresh cursor reads its index pages without a copy.
-    // Files from elsewhere (removable media) are read through ordinary I/O.
-    if (mode == OpenMode::ReadWrite)
-        exec(raw, QStringLiteral("PRAGMA mmap_size=1073741824"), path);
-    if (mode == OpenMode::Foreign) {
-        exec(raw, QStringLiteral("PRAGMA mmap_size=0"), path);
+    // Every table is read through ordinary I/O, never memory-mapped. A fresh cursor's first lookup
+    // walks a third of an index or more, and a page fault on each newly mapped page costs several
+    // times the read of the same page (a first find at a million records: 50 ms mapped, 19 ms read);
+    // a file from elsewhere that shrinks under a mapping would end the program with SIGBUS.
+    exec(raw, QStringLiteral("PRAGMA mmap_size=0"), path);
+    if (mode == OpenMode::Foreign)
         exec(raw, QStringLiteral("PRAGMA query_only=1"), path);
-    }
     return db;
 }
 
