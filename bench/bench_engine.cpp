@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 #include <functional>
@@ -98,17 +99,21 @@ void run(int records) {
     Plain plain(cat.catalogueFile());
     const int runs = 5;
 
-    const double openEngine = medianMs(runs, [] {
+    const auto openFirstPage = [] {
         db::Table t;
         openCatalogue(t, store::indexes::ByTitle);
         for (int i = 0; i < 20; ++i, t.next())
             t.value(Title), t.value(Kind), t.value(Trama);
-    });
+    };
     const double openPlain = medianMs(runs, [&] {
         Plain fresh(cat.catalogueFile());
         fresh.rows("SELECT rowid,* FROM records ORDER BY Title COLLATE KOVALT_NOCASE, rowid LIMIT 20");
     });
-    report("open \"tit\", first 20 records (floor opens too)", openEngine, openPlain);
+    // Within two seconds of a write the file's times cannot tell a later change, so the engine reads
+    // the table's layout again on every open; after that, once per change of the file.
+    report("open \"tit\", first 20 (file just written)", medianMs(runs, openFirstPage), openPlain);
+    QThread::sleep(2);
+    report("open \"tit\", first 20 records (floor opens too)", medianMs(runs, openFirstPage), openPlain);
 
     db::Table browse;
     openCatalogue(browse, store::indexes::ByTitle);

@@ -24,6 +24,10 @@ bool FileStamp::settled() const {
     return now.tv_sec - std::max(m_modified.tv_sec, m_changed.tv_sec) >= 2;
 }
 
+bool FileStamp::sameFile(const FileStamp& o) const {
+    return m_device == o.m_device && m_inode == o.m_inode;
+}
+
 bool FileStamp::operator==(const FileStamp& o) const {
     return m_device == o.m_device && m_inode == o.m_inode && m_size == o.m_size &&
            m_modified.tv_sec == o.m_modified.tv_sec && m_modified.tv_nsec == o.m_modified.tv_nsec &&

@@ -15,6 +15,7 @@ public:
     static std::optional<FileStamp> of(const QString& path); // nothing when the file cannot be stat'ed
     bool settled() const;
     bool operator==(const FileStamp& other) const;
+    bool sameFile(const FileStamp& other) const; // the same file, changed or not (device and inode)
 
 private:
     dev_t m_device = 0;

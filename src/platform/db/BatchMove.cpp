@@ -251,7 +251,7 @@ void BatchMove::execute() {
     }
 
     sql::Connection& conn = dst.conn;
-    dst.fetchStmt.reset();
+    dst.finalizeStatements();
     int moved = 0;
     int inserted = 0;
     if (m_mode == BatchMode::Delete && sourceKeyAnswers(keyPositions) &&

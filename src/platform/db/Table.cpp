@@ -9,8 +9,9 @@
 
 #include "platform/EngineConfig.h"
 #include "platform/WinPath.h"
-#include "platform/db/SchemaCache.h"
+#include "platform/db/ConnectionPool.h"
 #include "platform/db/FieldText.h"
+#include "platform/db/SchemaCache.h"
 #include "platform/db/TableImpl.h"
 
 namespace db {
@@ -46,6 +47,14 @@ QString Table::Impl::resolvePath() const {
     if (!QFileInfo(folder).isDir())
         throw EngineError(QStringLiteral("Folder does not exist: %1 (database %2)").arg(folder, location));
     return winpath::resolve(tableName, folder, config);
+}
+
+void Table::Impl::releaseConnection() {
+    finalizeStatements();
+    if (foreign)
+        conn.reset();
+    else
+        sql::pool::giveBack(path, {std::move(conn), std::exchange(connFile, std::nullopt)});
 }
 
 void Table::Impl::requireActive() const {
@@ -231,8 +240,7 @@ Table::Table(QObject* parent) : DataSet(parent), d(std::make_unique<Impl>(this))
 Table::~Table() {
     if (d->active) {
         registry::remove(d->path, this);
-        d->fetchStmt.reset();
-        d->conn.reset();
+        d->releaseConnection();
     }
 }
 
@@ -316,7 +324,9 @@ void Table::open() {
     // unmapped, and check that its layout is exactly one of ours before a record is read.
     // A table asked for read-only is taken as one from elsewhere too (a copy in a folder).
     const bool elsewhere = d->readOnlyAsked || winpath::hasDriveLetter(d->location);
-    sql::Connection conn = sql::open(path, elsewhere ? sql::OpenMode::Foreign : sql::OpenMode::ReadWrite);
+    sql::pool::Lease lease = elsewhere ? sql::pool::Lease{sql::open(path, sql::OpenMode::Foreign), std::nullopt}
+                                       : sql::pool::take(path);
+    sql::Connection conn = std::move(lease.connection);
     std::optional<sql::TimeBudget> budget;
     if (elsewhere)
         budget.emplace(conn.get(), foreignBudgetMs);
@@ -326,6 +336,7 @@ void Table::open() {
     const QStringList order = orderFor(def, d->indexName, path);
 
     d->conn = std::move(conn);
+    d->connFile = lease.file;
     d->path = path;
     d->def = std::move(def);
     d->foreign = elsewhere;
@@ -354,8 +365,7 @@ void Table::close() {
     if (!d->active)
         return;
     registry::remove(d->path, this);
-    d->fetchStmt.reset();
-    d->conn.reset();
+    d->releaseConnection();
     d->invalidate();
     d->active = false;
     d->state = TableState::Inactive;
@@ -717,7 +727,7 @@ void Table::emptyTable() {
     if (d->active) {
         d->requireWritable();
         cancel();
-        d->fetchStmt.reset();
+        d->finalizeStatements();
         sql::Transaction tx(d->conn.get(), path);
         sql::exec(d->conn.get(), QStringLiteral("DELETE FROM ") + recordsTable(), path);
         sql::recount(d->conn.get(), path);

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QVector>
 
+#include "platform/FileStamp.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 
@@ -32,6 +33,7 @@ struct Table::Impl {
 
     // Open state.
     sql::Connection conn;
+    std::optional<FileStamp> connFile; // the file conn reads, when known: it may be kept for reuse
     QString path;
     TableDef def;
     bool foreign = false; // from elsewhere (drive letter, or asked read-only): values cut on read
@@ -53,6 +55,12 @@ struct Table::Impl {
     mutable QHash<int, QVector<qint64>> chunks;
     mutable QHash<qint64, QVariantList> rowCache;
     mutable std::unique_ptr<sql::Statement> fetchStmt;
+    mutable std::unique_ptr<sql::Statement> aheadStmt; // a record and its neighbours (readAround)
+    void finalizeStatements() { // before the connection goes, or the table is written in bulk
+        fetchStmt.reset();
+        aheadStmt.reset();
+    }
+    void releaseConnection(); // the connection goes back to the pool, or closes
 
     // Sparse positions of an unmaterialised keyset view: every kMarkStep-th entry from the start up
     // to the furthest record looked up so far, so a position lookup counts inside one stretch
@@ -122,6 +130,8 @@ struct Table::Impl {
     int recordCount() const;
     qint64 rowidAt(int position) const;
     std::optional<QVariantList> fetch(qint64 rowid) const;
+    qint64 loadedRowidAt(int position) const; // -1 unless the position's rowid is already known
+    void readAround(int position, qint64 rowid) const; // caches the record and its neighbours
     QVariantList rowValues(int position) const;
     int positionOf(qint64 rowid) const; // -1 when the record is not in the view
     int positionOnCompoundKey(qint64 rowid) const; // positionOf for an order on several key fields

@@ -13,6 +13,10 @@ namespace {
 
 constexpr int kChunk = 256;
 constexpr int kRowCacheLimit = 4096;
+// Records read with the one asked for, in one statement: a cursor moving through the view, or a
+// grid showing a page of it, would otherwise run one statement, and so one read transaction with
+// its locking and change checks, per record.
+constexpr int kReadAhead = 32;
 constexpr int kMarkStep = 1024;  // entries between two position marks
 constexpr int kMarksPerLookup = 4; // marks one lookup lays at most; past them it counts from the end
 constexpr int kNearbyEntries = 8192; // a find nearest counts from the last one across at most these
@@ -402,8 +406,70 @@ std::optional<QVariantList> Table::Impl::fetch(qint64 rowid) const {
     return result;
 }
 
+qint64 Table::Impl::loadedRowidAt(int position) const {
+    if (position < 0 || count < 0 || position >= count)
+        return -1;
+    if (materialised)
+        return rows[position];
+    const auto it = chunks.constFind(position / kChunk);
+    const int inChunk = position % kChunk;
+    return it != chunks.constEnd() && inChunk < it->size() ? it->at(inChunk) : -1;
+}
+
+void Table::Impl::readAround(int position, qint64 rowid) const {
+    // The neighbours whose rowids are already known and whose records are not held yet, ahead of
+    // the position, or behind it when the cursor came from ahead (the record after it is held).
+    // A copy from elsewhere is read one record at a time: each of its memos may be 16 MB.
+    const qint64 after = loadedRowidAt(position + 1);
+    const int step = after >= 0 && rowCache.contains(after) ? -1 : 1;
+    const int reach = foreign ? 1 : kReadAhead;
+    QVector<qint64> wanted{rowid};
+    for (int p = position + step; wanted.size() < reach; p += step) {
+        const qint64 neighbour = loadedRowidAt(p);
+        if (neighbour < 0 || rowCache.contains(neighbour))
+            break;
+        wanted << neighbour;
+    }
+    if (!aheadStmt) {
+        QStringList marks;
+        for (int i = 0; i < kReadAhead; ++i)
+            marks << QStringLiteral("?");
+        aheadStmt = std::make_unique<sql::Statement>(
+            conn.get(),
+            QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid IN (%3)")
+                .arg(columnList(), recordsTable(), marks.join(u',')),
+            path);
+    }
+    for (int i = 0; i < kReadAhead; ++i)
+        aheadStmt->bind(i + 1, i < wanted.size() ? QVariant(wanted[i]) : QVariant());
+    QList<QVariantList> stored;
+    try {
+        while (aheadStmt->step()) {
+            QVariantList row;
+            for (int i = 0; i <= def.fields.size(); ++i)
+                row << aheadStmt->column(i);
+            stored << row;
+        }
+    } catch (...) {
+        aheadStmt->reset();
+        throw;
+    }
+    aheadStmt->reset();
+    if (rowCache.size() + stored.size() > kRowCacheLimit)
+        rowCache.clear();
+    for (const QVariantList& row : std::as_const(stored)) {
+        QVariantList record;
+        for (int i = 0; i < def.fields.size(); ++i)
+            record << fromStorage(def.fields[i], row[i + 1]);
+        rowCache.insert(row[0].toLongLong(), record);
+    }
+}
+
 QVariantList Table::Impl::rowValues(int position) const {
-    const std::optional<QVariantList> record = fetch(rowidAt(position));
+    const qint64 rowid = rowidAt(position);
+    if (rowid >= 0 && !rowCache.contains(rowid))
+        readAround(position, rowid);
+    const std::optional<QVariantList> record = fetch(rowid);
     if (record)
         return *record;
     QVariantList empty;

@@ -83,6 +83,7 @@ private slots:
     void backupClearsWhatKilledBackupsLeft();
     void longValuesAreCutOnRead();
     void memoOver16MbIsDamage();
+    void damagedMemoStopsOnlyItsRecord();
     void copyShrinkingWhileReadIsAnError();
 };
 
@@ -230,6 +231,22 @@ void TstForeignCopy::memoOver16MbIsDamage() {
     const QString error = errorOf([&] { openFloppy(floppy); });
     QVERIFY2(error.startsWith("Table is damaged: " + cat.floppyFile()), qPrintable(error));
     QVERIFY(!floppy.active());
+}
+
+// A damaged record is reported when the cursor reaches it, not when a record before it is read.
+void TstForeignCopy::damagedMemoStopsOnlyItsRecord() {
+    TempCatalogue cat;
+    Table::create(cat.floppyFile(), store::floppyDef());
+    TempCatalogue::insertRecordsInto(cat.floppyFile(), 3);
+    tamper(cat.floppyFile(), QStringLiteral("UPDATE records SET Trama = printf('%.*c', %1, 'p') WHERE rowid = 3;")
+                                 .arg(db::sql::kMaxForeignMemo + 1));
+    Table floppy;
+    openFloppy(floppy);
+    QCOMPARE(floppy.value(store::field::Trama).toString(), QStringLiteral("Plot of film 1"));
+    floppy.next();
+    QCOMPARE(floppy.value(store::field::Trama).toString(), QStringLiteral("Plot of film 2"));
+    const QString error = errorOf([&] { floppy.next(); });
+    QVERIFY2(error.startsWith("Table is damaged: " + cat.floppyFile()), qPrintable(error));
 }
 
 // A copy on a medium can shrink under the reader (the medium pulled, a friend's program writing):

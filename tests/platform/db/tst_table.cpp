@@ -1,13 +1,17 @@
 // Table cursors on the catalogue: moves, index order, find nearest, filters, pending records,
 // post errors, field conversions and emptying.
 
+#include <sqlite3.h>
+
 #include <QFile>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdio>
 
+#include "platform/db/ConnectionPool.h"
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
 #include "support/TempCatalogue.h"
@@ -71,6 +75,12 @@ private slots:
     void emptyTableNeedsExclusiveUse();
     void openErrorsNameWhatFailed_data();
     void openErrorsNameWhatFailed();
+    // A closed cursor's connection is kept for the next open of the same file.
+    void reopenReadsTheFileOnDisk_data();
+    void reopenReadsTheFileOnDisk();
+    void busyConnectionIsNeverKept_data();
+    void busyConnectionIsNeverKept();
+    void pagesReadAheadMatchOneByOne();
 
 private:
     std::unique_ptr<TempCatalogue> m_ordered;
@@ -760,6 +770,123 @@ void TstTable::openErrorsNameWhatFailed() {
     }
     QVERIFY(!t.active());
     QVERIFY(!QFileInfo::exists(cat.catalogueFolder() + QStringLiteral("/Missing.DB")));
+}
+
+enum class FileChange { RenamedOver, RemovedAndMadeAgain, WrittenInPlace };
+
+void TstTable::reopenReadsTheFileOnDisk_data() {
+    QTest::addColumn<FileChange>("change");
+    QTest::addColumn<QStringList>("titles");
+    const QStringList fresh{"FILM 0000100", "FILM 0000101"};
+    QTest::newRow("renamed over") << FileChange::RenamedOver << fresh;
+    QTest::newRow("removed and made again") << FileChange::RemovedAndMadeAgain << fresh;
+    QTest::newRow("written in place")
+        << FileChange::WrittenInPlace << (QStringList{"FILM 0000001", "FILM 0000002"} + fresh);
+}
+
+// The file a closed cursor read is changed or replaced as a restore or another program would; the
+// next open must read what is on disk now, not what the kept connection's file held.
+void TstTable::reopenReadsTheFileOnDisk() {
+    QFETCH(FileChange, change);
+    QFETCH(QStringList, titles);
+    TempCatalogue cat;
+    cat.insertRecords(2);
+    const QString file = cat.catalogueFile();
+    Table t;
+    openCatalogue(t);
+    QCOMPARE(titlesByMoving(t), (QStringList{"FILM 0000001", "FILM 0000002"}));
+    t.close();
+    switch (change) {
+    case FileChange::RenamedOver: {
+        const QString other = cat.root() + QStringLiteral("/other.DB");
+        Table::create(other, store::catalogueDef());
+        TempCatalogue::insertRecordsInto(other, 2, 100);
+        QCOMPARE(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
+        break;
+    }
+    case FileChange::RemovedAndMadeAgain:
+        QVERIFY(QFile::remove(file));
+        Table::create(file, store::catalogueDef());
+        TempCatalogue::insertRecordsInto(file, 2, 100);
+        break;
+    case FileChange::WrittenInPlace:
+        TempCatalogue::insertRecordsInto(file, 2, 100);
+        break;
+    }
+    openCatalogue(t);
+    QCOMPARE(titlesByMoving(t), titles);
+    QCOMPARE(t.recordCount(), titles.size());
+}
+
+void TstTable::busyConnectionIsNeverKept_data() {
+    QTest::addColumn<bool>("inTransaction");
+    QTest::newRow("in a transaction") << true;
+    QTest::newRow("with a statement prepared") << false;
+}
+
+void TstTable::busyConnectionIsNeverKept() {
+    QFETCH(bool, inTransaction);
+    TempCatalogue cat;
+    const QString file = cat.catalogueFile();
+    db::sql::pool::Lease lease = db::sql::pool::take(file);
+    sqlite3* const raw = lease.connection.get();
+    sqlite3_stmt* statement = nullptr;
+    if (inTransaction)
+        QCOMPARE(sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    else
+        QCOMPARE(sqlite3_prepare_v2(raw, "SELECT COUNT(*) FROM records", -1, &statement, nullptr), SQLITE_OK);
+    db::sql::pool::giveBack(file, std::move(lease));
+    sqlite3_finalize(statement); // the closed connection goes with its last statement
+
+    const db::sql::pool::Lease next = db::sql::pool::take(file);
+    QVERIFY(sqlite3_get_autocommit(next.connection.get()));
+    QVERIFY(!sqlite3_next_stmt(next.connection.get(), nullptr));
+    // No writer is left holding the file: another cursor writes at once.
+    Table writer;
+    openCatalogue(writer);
+    writer.append();
+    writer.setFieldText(Title, QStringLiteral("ALIEN"));
+    writer.post();
+    QCOMPARE(cat.count(), 1);
+
+    // An idle connection is kept and handed out again.
+    db::sql::pool::Lease idle = db::sql::pool::take(file);
+    sqlite3* const kept = idle.connection.get();
+    db::sql::pool::giveBack(file, std::move(idle));
+    QCOMPARE(db::sql::pool::take(file).connection.get(), kept);
+}
+
+// Records are read a page at a time around the one asked for; walking the view either way, with
+// another program's change read after a refresh, must give what one-by-one reads give.
+void TstTable::pagesReadAheadMatchOneByOne() {
+    TempCatalogue cat;
+    cat.insertRecords(300);
+    Table t;
+    openCatalogue(t, store::indexes::ByTitle);
+    QStringList forward = titlesByMoving(t);
+    QStringList backward;
+    t.last();
+    for (int i = 0; i < t.recordCount(); ++i, t.prior())
+        backward.prepend(t.value(Title).toString() + u'/' + t.value(Trama).toString());
+    QCOMPARE(backward.size(), 300);
+    for (int i = 0; i < 300; ++i) {
+        const QString title = QStringLiteral("FILM %1").arg(i + 1, 7, 10, QLatin1Char('0'));
+        QCOMPARE(forward[i], title);
+        QCOMPARE(backward[i], title + QStringLiteral("/Plot of film %1").arg(i + 1));
+    }
+    // Jumps land on the record asked for, whatever was read around the previous one.
+    for (int position : {150, 10, 299, 0, 151, 149}) {
+        t.moveBy(position - t.recNo());
+        QCOMPARE(t.recNo(), position);
+        QCOMPARE(t.value(Title).toString(), QStringLiteral("FILM %1").arg(position + 1, 7, 10, QLatin1Char('0')));
+    }
+    // Another program rewrites a record the cursor has already read around; a refresh shows it.
+    db::sql::Connection other = db::sql::open(cat.catalogueFile(), db::sql::OpenMode::ReadWrite);
+    db::sql::exec(other.get(), QStringLiteral("UPDATE records SET Trama = 'changed' WHERE Title = 'FILM 0000152'"),
+                  cat.catalogueFile());
+    t.refresh();
+    t.moveBy(151 - t.recNo());
+    QCOMPARE(t.value(Trama).toString(), QStringLiteral("changed"));
 }
 
 QTEST_GUILESS_MAIN(TstTable)
