@@ -34,13 +34,7 @@ QPlainTextEdit* memo(QWidget* window, const QString& name, const QString& text, 
 
 QLabel* flag(QWidget* window, const QString& name, const QPixmap& picture, const QString& accessibleName,
              QPoint at) {
-    auto* image = new QLabel(window);
-    image->setObjectName(name);
-    image->setGeometry(QRect(at, QSize(25, 15)));
-    image->setScaledContents(true);
-    image->setPixmap(picture);
-    image->setAccessibleName(accessibleName);
-    return image;
+    return look::addPicture(window, name, picture, QRect(at, QSize(25, 15)), accessibleName);
 }
 
 } // namespace

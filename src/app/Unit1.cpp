@@ -38,12 +38,8 @@ ImageButton* menuButton(QWidget* window, const QString& name, const QString& wor
 }
 
 QLabel* decorationAt(QWidget* window, const QString& name, int which, QPoint at) {
-    auto* image = new QLabel(window);
-    image->setObjectName(name);
-    image->setGeometry(QRect(at, QSize(60, 60)));
-    image->setPixmap(artwork::decoration(which, QSize(60, 60)));
-    image->setAccessibleName(QStringLiteral("Decoration"));
-    return image;
+    return look::addPicture(window, name, artwork::decoration(which, QSize(60, 60)), QRect(at, QSize(60, 60)),
+                            QStringLiteral("Decoration"));
 }
 
 LinkLabel* link(QWidget* window, const QString& name, const QString& text, QRect place,

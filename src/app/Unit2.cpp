@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "app/Artwork.h"
+#include "app/WindowLook.h"
 
 TRISORSE* RISORSE = nullptr;
 
@@ -10,10 +11,8 @@ TRISORSE::TRISORSE(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("RISORSE"));
     setCaption(QStringLiteral("RISORSE"));
     setClientSize(265, 345);
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, 265, 345);
-    Image1->setPixmap(QPixmap::fromImage(artwork::placeholderCover()));
+    Image1 = look::addPicture(this, QStringLiteral("Image1"), QPixmap::fromImage(artwork::placeholderCover()),
+                              {0, 0, 265, 345});
 }
 
 QImage TRISORSE::placeholder() const {

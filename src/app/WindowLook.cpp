@@ -1,4 +1,4 @@
-// The shared look of the windows: background picture, labels, caption and icon.
+// The shared look of the windows: background and other pictures, labels, buttons, caption and icon.
 
 #include "app/WindowLook.h"
 
@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 #include "app/Artwork.h"
@@ -53,13 +54,21 @@ void paint(QWidget* widget, const QColor& text, const QColor& base) {
 }
 
 QLabel* addBackground(QWidget* window, int variant) {
-    auto* image = new QLabel(window);
-    image->setObjectName(QStringLiteral("Image1"));
-    image->setGeometry(window->rect());
-    image->setScaledContents(true);
-    image->setPixmap(artwork::background(window->size(), variant));
-    image->setAccessibleName(QStringLiteral("Background picture"));
+    QLabel* image = addPicture(window, QStringLiteral("Image1"), artwork::background(window->size(), variant),
+                               window->rect(), QStringLiteral("Background picture"));
     image->lower();
+    return image;
+}
+
+QLabel* addPicture(QWidget* window, const QString& name, const QPixmap& pixmap, QRect place,
+                   const QString& accessibleName) {
+    auto* image = new QLabel(window);
+    image->setObjectName(name);
+    image->setGeometry(place);
+    image->setScaledContents(true);
+    image->setPixmap(pixmap);
+    if (!accessibleName.isEmpty())
+        image->setAccessibleName(accessibleName);
     return image;
 }
 
@@ -74,6 +83,26 @@ QLabel* addLabel(QWidget* window, const QString& name, const QString& text, QRec
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
     return label;
+}
+
+QLabel* addCaption(QWidget* window, const QString& name, const QString& text, QPoint at, const QColor& colour,
+                   const QFont& font) {
+    auto* label = new QLabel(text, window);
+    label->setObjectName(name);
+    label->setFont(font);
+    paint(label, colour);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton* addButton(QWidget* window, const QString& name, const QString& text, QRect place,
+                       int pixelHeight) {
+    auto* button = new QPushButton(text, window);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setFont(verdana(pixelHeight));
+    return button;
 }
 
 ImageButton* addHelpButton(QWidget* window, QPoint at) {

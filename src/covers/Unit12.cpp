@@ -56,25 +56,6 @@ std::optional<Shown> previewsFor(const QString& layout) {
     return std::nullopt; // a text being typed or misspelt changes nothing
 }
 
-QPushButton* loadButton(QWidget* parent, const QString& name, const QString& text, const QRect& place,
-                        bool visible) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(place);
-    b->setFont(look::verdana(11, true));
-    b->setCursor(Qt::PointingHandCursor);
-    b->setVisible(visible);
-    return b;
-}
-
-QLabel* stillPicture(QWidget* parent, const QPixmap& pixmap, const QRect& place) {
-    auto* p = new QLabel(parent);
-    p->setGeometry(place);
-    p->setPixmap(pixmap);
-    p->setScaledContents(true);
-    return p;
-}
-
 } // namespace
 
 TPRINTSTUDIO::TPRINTSTUDIO(QWidget* parent) : TForm(parent) {
@@ -100,8 +81,8 @@ void TPRINTSTUDIO::buildControls() {
     ANI1->setToolTip(QStringLiteral("START/STOP FLASH"));
     ANI1->setAccessibleName(QStringLiteral("START/STOP FLASH"));
     ANI1->setAccessibleDescription(QStringLiteral("PRINT STUDIO"));
-    Image2 = stillPicture(this, artwork::decoration(4, QSize(105, 105)), {32, 8, 105, 105});
-    Image3 = stillPicture(this, artwork::decoration(5, QSize(105, 105)), {560, 8, 105, 105});
+    Image2 = look::addPicture(this, {}, artwork::decoration(4, QSize(105, 105)), {32, 8, 105, 105});
+    Image3 = look::addPicture(this, {}, artwork::decoration(5, QSize(105, 105)), {560, 8, 105, 105});
 
     Label1 = look::addLabel(this, QStringLiteral("Label1"), QStringLiteral("Select Cover type"),
                             {288, 96, 115, 13}, QColor(255, 255, 0), 11);
@@ -132,15 +113,20 @@ void TPRINTSTUDIO::buildControls() {
     Image5->hide();
 
     const QString load = QStringLiteral("Load");
-    Button1 = loadButton(this, QStringLiteral("Button1"), load, {192, 424, 57, 25}, true);
-    Button4 = loadButton(this, QStringLiteral("Button4"), load, {192, 424, 57, 25}, false);
-    Button3 = loadButton(this, QStringLiteral("Button3"), load, {450, 424, 57, 25}, false);
-    Button5 = loadButton(this, QStringLiteral("Button5"), load, {451, 424, 57, 25}, false);
+    Button1 = look::addButton(this, QStringLiteral("Button1"), load, {192, 424, 57, 25});
+    Button4 = look::addButton(this, QStringLiteral("Button4"), load, {192, 424, 57, 25});
+    Button3 = look::addButton(this, QStringLiteral("Button3"), load, {450, 424, 57, 25});
+    Button5 = look::addButton(this, QStringLiteral("Button5"), load, {451, 424, 57, 25});
     Button1->setAccessibleName(QStringLiteral("Load front cover, left"));
     Button5->setAccessibleName(QStringLiteral("Load front cover, right"));
     Button4->setAccessibleName(QStringLiteral("Load back cover, left"));
     Button3->setAccessibleName(QStringLiteral("Load back cover, right"));
-    Button2 = loadButton(this, QStringLiteral("Button2"), QStringLiteral("Print"), {584, 424, 75, 25}, true);
+    Button2 = look::addButton(this, QStringLiteral("Button2"), QStringLiteral("Print"), {584, 424, 75, 25});
+    for (QPushButton* button : {Button1, Button4, Button3, Button5, Button2})
+        button->setCursor(Qt::PointingHandCursor);
+    // Only the front cover's button shows at first, as only its preview does.
+    for (QPushButton* button : {Button4, Button3, Button5})
+        button->hide();
 
     ImgBtn1 = new ImageButton(this);
     ImgBtn1->setGeometry(24, 440, 70, 30);

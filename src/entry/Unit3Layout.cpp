@@ -30,23 +30,6 @@ const QColor titleYellow(255, 255, 0);
 const QColor moneyGreen(192, 220, 192);
 const QColor coverGrey(192, 192, 192);
 
-QLabel* label(QWidget* parent, int x, int y, const QString& text, const QColor& colour) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(look::verdana(11, true));
-    look::paint(l, colour);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
-
-QLabel* picture(QWidget* parent, const QPixmap& pixmap, const QRect& place) {
-    auto* p = new QLabel(parent);
-    p->setGeometry(place);
-    p->setPixmap(pixmap);
-    p->setScaledContents(true);
-    return p;
-}
-
 } // namespace
 
 void TINSERTREC::buildControls() {
@@ -54,14 +37,14 @@ void TINSERTREC::buildControls() {
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAutoFillBackground(true);
-    picture(this, artwork::background(QSize(692, 473), 2), QRect(0, 0, 692, 473))
-        ->setAccessibleName(QStringLiteral("Background picture"));
-    picture(this, artwork::titleBanner(QStringLiteral("New Title"), QSize(300, 50)), QRect(192, 8, 300, 50))
-        ->setAccessibleName(QStringLiteral("New Title"));
+    look::addPicture(this, {}, artwork::background(QSize(692, 473), 2), QRect(0, 0, 692, 473),
+                     QStringLiteral("Background picture"));
+    look::addPicture(this, {}, artwork::titleBanner(QStringLiteral("New Title"), QSize(300, 50)),
+                     QRect(192, 8, 300, 50), QStringLiteral("New Title"));
     const QList<QPoint> decorations{{48, 104}, {264, 104}, {48, 312}, {472, 216}, {264, 296}};
     for (int i = 0; i < decorations.size(); ++i)
-        picture(this, artwork::decoration(i, QSize(150, 50)), QRect(decorations[i], QSize(150, 50)))
-            ->setAccessibleName(QStringLiteral("Decoration"));
+        look::addPicture(this, {}, artwork::decoration(i, QSize(150, 50)),
+                         QRect(decorations[i], QSize(150, 50)), QStringLiteral("Decoration"));
 
     auto edit = [this](CaseEdit::Case letterCase, QRect place, const QColor& colour) {
         auto* e = new CaseEdit(letterCase, this);
@@ -95,10 +78,8 @@ void TINSERTREC::buildControls() {
     AUDIOID->hide();
 
     auto button = [this](const QString& caption, int y) {
-        auto* b = new QPushButton(caption, this);
-        b->setGeometry(272, y, 137, 25);
+        QPushButton* b = look::addButton(this, {}, caption, {272, y, 137, 25});
         b->setCursor(Qt::PointingHandCursor);
-        b->setFont(look::verdana(11, true));
         return b;
     };
     Button1 = button(QStringLiteral("Open File"), 344);
@@ -145,21 +126,21 @@ void TINSERTREC::buildControls() {
     ImgBtn1 = look::addHelpButton(this, {600, 8});
     ImgBtn1->setHint(QStringLiteral("HELP FOR THIS PAGE"));
 
-    Label10 = label(this, 40, 56, QStringLiteral("Title"), labelYellow);
-    Label1 = label(this, 40, 160, QStringLiteral("File Size (Mb)"), labelYellow);
-    Label2 = label(this, 136, 160, QStringLiteral("Duration"), labelYellow);
-    Label3 = label(this, 40, 208, QStringLiteral("Video Width"), labelYellow);
-    Label4 = label(this, 136, 208, QStringLiteral("Video Height"), labelYellow);
-    Label5 = label(this, 40, 256, QStringLiteral("Video Codec"), labelYellow);
-    Label6 = label(this, 136, 256, QStringLiteral("FPS"), labelYellow);
-    Label7 = label(this, 300, 160, QStringLiteral("Audio Codec"), audioRed);
-    Label8 = label(this, 318, 208, QStringLiteral("Bitrate"), audioRed);
-    Label9 = label(this, 302, 256, QStringLiteral("Samplerate"), audioRed);
-    Label11 = label(this, 40, 368, QStringLiteral("Support ID"), labelLime);
-    Label12 = label(this, 152, 368, QStringLiteral("N\u00b0 of CD"), labelLime);
-    Label13 = label(this, 456, 56, QStringLiteral("Kind"), labelYellow);
-    Label14 = label(this, 456, 104, QStringLiteral("Main Actor"), labelYellow);
-    Label15 = label(this, 456, 176, QStringLiteral("Rate this film"), labelYellow);
+    Label10 = look::addCaption(this, {}, QStringLiteral("Title"), {40, 56}, labelYellow);
+    Label1 = look::addCaption(this, {}, QStringLiteral("File Size (Mb)"), {40, 160}, labelYellow);
+    Label2 = look::addCaption(this, {}, QStringLiteral("Duration"), {136, 160}, labelYellow);
+    Label3 = look::addCaption(this, {}, QStringLiteral("Video Width"), {40, 208}, labelYellow);
+    Label4 = look::addCaption(this, {}, QStringLiteral("Video Height"), {136, 208}, labelYellow);
+    Label5 = look::addCaption(this, {}, QStringLiteral("Video Codec"), {40, 256}, labelYellow);
+    Label6 = look::addCaption(this, {}, QStringLiteral("FPS"), {136, 256}, labelYellow);
+    Label7 = look::addCaption(this, {}, QStringLiteral("Audio Codec"), {300, 160}, audioRed);
+    Label8 = look::addCaption(this, {}, QStringLiteral("Bitrate"), {318, 208}, audioRed);
+    Label9 = look::addCaption(this, {}, QStringLiteral("Samplerate"), {302, 256}, audioRed);
+    Label11 = look::addCaption(this, {}, QStringLiteral("Support ID"), {40, 368}, labelLime);
+    Label12 = look::addCaption(this, {}, QStringLiteral("N\u00b0 of CD"), {152, 368}, labelLime);
+    Label13 = look::addCaption(this, {}, QStringLiteral("Kind"), {456, 56}, labelYellow);
+    Label14 = look::addCaption(this, {}, QStringLiteral("Main Actor"), {456, 104}, labelYellow);
+    Label15 = look::addCaption(this, {}, QStringLiteral("Rate this film"), {456, 176}, labelYellow);
     // Screen readers name each box after the caption above it, in the window's language.
     const std::pair<QLabel*, QWidget*> captions[] = {
         {Label10, Edit1},      {Label1, BOXFILESIZE},   {Label2, BOXLENGHT}, {Label3, boxWidth},

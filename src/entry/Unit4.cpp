@@ -28,19 +28,11 @@ TINSERISCO::TINSERISCO(QWidget* parent) : TForm(parent) {
     setPalette(black);
     setAutoFillBackground(true);
 
-    Image2 = new QLabel(this);
-    Image2->setGeometry(0, 0, 232, 153);
-    Image2->setPixmap(artwork::background(QSize(232, 153), 3));
-    Image2->setScaledContents(true);
+    Image2 = look::addPicture(this, {}, artwork::background(QSize(232, 153), 3), {0, 0, 232, 153});
 
-    Label1 = new QLabel(this);
-    Label1->setGeometry(12, 8, 210, 30);
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1 = look::addLabel(this, {}, {}, {12, 8, 210, 30}, QColor(255, 255, 0), 11,
+                            Qt::AlignHCenter | Qt::AlignTop);
     Label1->setWordWrap(true);
-    Label1->setFont(look::verdana(11));
-    QPalette yellow = Label1->palette();
-    yellow.setColor(QPalette::WindowText, QColor(255, 255, 0));
-    Label1->setPalette(yellow);
 
     ani = new FrameAnimator(this);
     ani->setGeometry(88, 40, 60, 60);

@@ -42,35 +42,6 @@ QFont counterFont() {
     return font;
 }
 
-QLabel* counterLabel(QWidget* parent, const QString& name, QPoint at, const QString& text,
-                     const QColor& colour) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFont(counterFont());
-    look::paint(l, colour);
-    l->move(at);
-    l->adjustSize();
-    return l;
-}
-
-QLabel* captionLabel(QWidget* parent, const QString& name, QPoint at, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFont(look::verdana(11, true));
-    look::paint(l, yellow);
-    l->move(at);
-    l->adjustSize();
-    return l;
-}
-
-QLabel* picture(QWidget* parent, const QPixmap& pixmap, const QRect& place) {
-    auto* p = new QLabel(parent);
-    p->setGeometry(place);
-    p->setPixmap(pixmap);
-    p->setScaledContents(true);
-    return p;
-}
-
 ImageButton* iconButton(QWidget* parent, QPoint at, const QPixmap& normal, const QPixmap& pressed,
                         const QString& name) {
     auto* b = new ImageButton(parent);
@@ -154,21 +125,22 @@ void TSCAMBIO::buildControls() {
     setAutoFillBackground(true);
 
     Image1 = look::addBackground(this, 1);
-    Image2 =
-        picture(this, artwork::titleBanner(QStringLiteral("eXchange"), QSize(350, 60)), {168, 8, 350, 60});
-    Image2->setAccessibleName(QStringLiteral("eXchange"));
-    Image3 = picture(this, artwork::decoration(1, QSize(60, 60)), {312, 416, 60, 60});
-    Image4 = picture(this, artwork::decoration(2, QSize(60, 60)), {72, 5, 60, 60});
-    Image5 = picture(this, artwork::decoration(3, QSize(60, 60)), {552, 5, 60, 60});
+    Image2 = look::addPicture(this, {}, artwork::titleBanner(QStringLiteral("eXchange"), QSize(350, 60)),
+                              {168, 8, 350, 60}, QStringLiteral("eXchange"));
+    Image3 = look::addPicture(this, {}, artwork::decoration(1, QSize(60, 60)), {312, 416, 60, 60});
+    Image4 = look::addPicture(this, {}, artwork::decoration(2, QSize(60, 60)), {72, 5, 60, 60});
+    Image5 = look::addPicture(this, {}, artwork::decoration(3, QSize(60, 60)), {552, 5, 60, 60});
     RaylightURLLabel2 =
         new LinkLabel(QStringLiteral("More FREE Software HERE!"), product::makerUrl, QColor(0, 255, 0), this);
     RaylightURLLabel2->setGeometry(235, 56, 193, 16);
 
-    Label3 = counterLabel(this, QStringLiteral("Label3"), {24, 72}, QStringLiteral("My Titles:"), yellow);
-    Label4 = counterLabel(this, QStringLiteral("Label4"), {83, 72}, QStringLiteral("0"), red);
-    Label2 =
-        counterLabel(this, QStringLiteral("Label2"), {352, 72}, QStringLiteral("Titles to verify:"), yellow);
-    Label1 = counterLabel(this, QStringLiteral("Label1"), {464, 72}, QStringLiteral("0"), red);
+    const QFont counters = counterFont();
+    Label3 = look::addCaption(this, QStringLiteral("Label3"), QStringLiteral("My Titles:"), {24, 72}, yellow,
+                              counters);
+    Label4 = look::addCaption(this, QStringLiteral("Label4"), QStringLiteral("0"), {83, 72}, red, counters);
+    Label2 = look::addCaption(this, QStringLiteral("Label2"), QStringLiteral("Titles to verify:"), {352, 72},
+                              yellow, counters);
+    Label1 = look::addCaption(this, QStringLiteral("Label1"), QStringLiteral("0"), {464, 72}, red, counters);
     placeCounters();
 
     DBGrid1 = titleGrid(this, {24, 88, 317, 237}, DataSource1, QColor(0, 128, 0), moneyGreen, Qt::black);
@@ -181,7 +153,8 @@ void TSCAMBIO::buildControls() {
     progress->setDoneText(QStringLiteral("eXchange Completed!"));
     progress->setAccessibleName(QStringLiteral("Exchange progress"));
 
-    Label7 = captionLabel(this, QStringLiteral("Label7"), {24, 384}, QStringLiteral("Load from floppy"));
+    Label7 = look::addCaption(this, QStringLiteral("Label7"), QStringLiteral("Load from floppy"), {24, 384},
+                              yellow);
     ImgBtn3 = iconButton(this, {148, 376}, exchangeart::floppyIcon(false), exchangeart::floppyIcon(true),
                          QStringLiteral("Load from floppy"));
     button2 = new ImageButton(this);
@@ -191,10 +164,12 @@ void TSCAMBIO::buildControls() {
                       artwork::buttonFace(QStringLiteral("eXchange!"), QSize(120, 50), true));
     button2->setCursor(Qt::PointingHandCursor);
     button2->setAccessibleName(QStringLiteral("eXchange!"));
-    Label8 = captionLabel(this, QStringLiteral("Label8"), {544, 384}, QStringLiteral("Erase list"));
+    Label8 =
+        look::addCaption(this, QStringLiteral("Label8"), QStringLiteral("Erase list"), {544, 384}, yellow);
     ImgBtn4 = iconButton(this, {636, 376}, exchangeart::floppyIcon(false), exchangeart::floppyIcon(true),
                          QStringLiteral("Erase list"));
-    Label5 = captionLabel(this, QStringLiteral("Label5"), {544, 416}, QStringLiteral("Print list"));
+    Label5 =
+        look::addCaption(this, QStringLiteral("Label5"), QStringLiteral("Print list"), {544, 416}, yellow);
     ImgBtn1 = iconButton(this, {636, 408}, exchangeart::printerIcon(false), exchangeart::printerIcon(true),
                          QStringLiteral("Print list"));
 

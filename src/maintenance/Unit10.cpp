@@ -15,15 +15,6 @@ TAZZERA* AZZERA = nullptr;
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& place) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(place);
-    b->setFont(look::verdana(11, true));
-    b->setFocusPolicy(Qt::ClickFocus); // not a tab stop
-    return b;
-}
-
 bool englishChosen() {
     return !UTILITY || UTILITY->english();
 }
@@ -50,20 +41,19 @@ TAZZERA::TAZZERA(QWidget* parent) : TForm(parent) {
                    Qt::MSWindowsFixedSizeDialogHint);
     look::setProductCaption(this);
     Image1 = look::addBackground(this, 5);
-    Image2 = new QLabel(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(16, 8, 73, 73);
-    Image2->setPixmap(QPixmap::fromImage(artwork::placeholderCover().copy(40, 84, 185, 165)));
-    Image2->setScaledContents(true);
-    Image2->setAccessibleName(QStringLiteral("Warning"));
+    Image2 = look::addPicture(this, QStringLiteral("Image2"),
+                              QPixmap::fromImage(artwork::placeholderCover().copy(40, 84, 185, 165)),
+                              {16, 8, 73, 73}, QStringLiteral("Warning"));
     Label1 = look::addLabel(this, QStringLiteral("Label1"), QStringLiteral("WARNING!"), {96, 24, 130, 30},
                             QColor(0, 255, 0), 19, Qt::AlignLeft | Qt::AlignVCenter);
     Label2 = look::addLabel(this, QStringLiteral("Label2"), QString(), {28, 82, 175, 30}, Qt::yellow, 11,
                             Qt::AlignCenter);
     Label2->setWordWrap(true);
-    Button2 = button(this, "Button2", QStringLiteral("Nooo!"), {16, 117, 50, 25});
-    Button1 = button(this, "Button1", QStringLiteral("OK"), {92, 117, 50, 25});
-    Button3 = button(this, "Button3", QStringLiteral("Sure?"), {168, 117, 50, 25});
+    Button2 = look::addButton(this, QStringLiteral("Button2"), QStringLiteral("Nooo!"), {16, 117, 50, 25});
+    Button1 = look::addButton(this, QStringLiteral("Button1"), QStringLiteral("OK"), {92, 117, 50, 25});
+    Button3 = look::addButton(this, QStringLiteral("Button3"), QStringLiteral("Sure?"), {168, 117, 50, 25});
+    for (QPushButton* button : {Button1, Button2, Button3})
+        button->setFocusPolicy(Qt::ClickFocus); // not a tab stop
     Button3->hide();
     Sound2 = new SoundPlayer(QStringLiteral("Sounds\\02.wav"), this);
     connect(Button1, &QPushButton::clicked, this, [this] { ui::guard([this] { Button1Click(); }); });

@@ -27,24 +27,6 @@ const QColor captionYellow(255, 255, 0);
 const QColor captionLime(0, 255, 0);
 const QColor paleGreen(192, 220, 192);
 
-QLabel* caption(QWidget* parent, const char* name, QPoint at, const QString& text, const QColor& colour) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(look::verdana(11, true));
-    look::paint(l, colour);
-    l->move(at);
-    l->adjustSize();
-    return l;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& place) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(place);
-    b->setFont(look::verdana(place.height() < 20 ? 10 : 11, true));
-    return b;
-}
-
 QPlainTextEdit* textBox(QWidget* parent, const char* name, const QRect& place) {
     auto* box = new QPlainTextEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -75,8 +57,8 @@ void TUTILITY::buildControls() {
     cells.setColor(QPalette::Base, paleGreen);
     cells.setColor(QPalette::Text, Qt::black);
     DBGrid1->setPalette(cells);
-    DBGrid1->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: #008000; color: #ffff00; font: bold 11px Verdana; }"));
+    DBGrid1->horizontalHeader()->setStyleSheet(QStringLiteral(
+        "QHeaderView::section { background: #008000; color: #ffff00; font: bold 11px Verdana; }"));
     DBGrid1->setAccessibleName(QStringLiteral("Titles"));
     DBGrid1->installEventFilter(this);
 
@@ -104,14 +86,13 @@ void TUTILITY::buildControls() {
     DBCheckBox1->setDataSource(DataSource1);
     DBCheckBox1->setDataField(store::field::Saw);
 
-    Button5 = button(this, "Button5", QStringLiteral("Erase DB"), {384, 144, 75, 25});
-    Button7 = button(this, "Button7", QStringLiteral("Save DB"), {384, 172, 75, 25});
-    Button8 = button(this, "Button8", QStringLiteral("Load DB"), {384, 200, 75, 25});
+    Button5 =
+        look::addButton(this, QStringLiteral("Button5"), QStringLiteral("Erase DB"), {384, 144, 75, 25});
+    Button7 = look::addButton(this, QStringLiteral("Button7"), QStringLiteral("Save DB"), {384, 172, 75, 25});
+    Button8 = look::addButton(this, QStringLiteral("Button8"), QStringLiteral("Load DB"), {384, 200, 75, 25});
 
-    auto* banner = new QLabel(this);
-    banner->setGeometry(32, 184, 210, 44);
-    banner->setPixmap(artwork::titleBanner(QStringLiteral("Edit Database"), QSize(210, 44)));
-    banner->setScaledContents(true);
+    look::addPicture(this, {}, artwork::titleBanner(QStringLiteral("Edit Database"), QSize(210, 44)),
+                     {32, 184, 210, 44});
 
     // Every field box shows and stores upper case, at most its field's width (set when the table opens).
     auto edit = [this](const char* name, const QRect& place, const QString& field, QLabel* above) {
@@ -126,32 +107,40 @@ void TUTILITY::buildControls() {
             above->setBuddy(e); // the caption is the box's accessible name, in either language
         return e;
     };
-    Label2 = caption(this, "Label2", {40, 231}, QStringLiteral("Lenght"), captionYellow);
+    Label2 =
+        look::addCaption(this, QStringLiteral("Label2"), QStringLiteral("Lenght"), {40, 231}, captionYellow);
     DBEdit4 = edit("DBEdit4", {40, 248, 121, 21}, store::field::Lenght, Label2);
-    Label1 = caption(this, "Label1", {40, 271}, QStringLiteral("File Size(Mb)"), captionYellow);
+    Label1 = look::addCaption(this, QStringLiteral("Label1"), QStringLiteral("File Size(Mb)"), {40, 271},
+                              captionYellow);
     DBEdit1 = edit("DBEdit1", {40, 288, 121, 21}, store::field::Filesize, Label1);
-    Label4 = caption(this, "Label4", {40, 311}, QStringLiteral("Video Format"), captionYellow);
+    Label4 = look::addCaption(this, QStringLiteral("Label4"), QStringLiteral("Video Format"), {40, 311},
+                              captionYellow);
     DBEdit10 = edit("DBEdit10", {40, 328, 121, 21}, store::field::Videoformat, Label4);
-    Label3 = caption(this, "Label3", {40, 351}, QStringLiteral("Video Codec"), captionYellow);
+    Label3 = look::addCaption(this, QStringLiteral("Label3"), QStringLiteral("Video Codec"), {40, 351},
+                              captionYellow);
     DBEdit13 = edit("DBEdit13", {40, 368, 121, 21}, store::field::Vcodec, Label3);
-    auto* audio = new QLabel(this);
-    audio->setGeometry(40, 400, 145, 44);
-    audio->setPixmap(artwork::titleBanner(QStringLiteral("Audio"), QSize(145, 44)));
-    audio->setScaledContents(true);
+    look::addPicture(this, {}, artwork::titleBanner(QStringLiteral("Audio"), QSize(145, 44)),
+                     {40, 400, 145, 44});
     DBEdit7 = edit("DBEdit7", {40, 448, 145, 21}, store::field::Acodec, nullptr);
     DBEdit7->setAccessibleName(QStringLiteral("Audio Codec"));
-    Label8 = caption(this, "Label8", {208, 231}, QStringLiteral("Kind"), captionYellow);
+    Label8 =
+        look::addCaption(this, QStringLiteral("Label8"), QStringLiteral("Kind"), {208, 231}, captionYellow);
     DBEdit11 = edit("DBEdit11", {208, 248, 177, 21}, store::field::Kind, Label8);
-    Label9 = caption(this, "Label9", {208, 271}, QStringLiteral("Main Actor"), captionYellow);
+    Label9 = look::addCaption(this, QStringLiteral("Label9"), QStringLiteral("Main Actor"), {208, 271},
+                              captionYellow);
     DBEdit14 = edit("DBEdit14", {208, 288, 249, 21}, store::field::Actors, Label9);
-    Label10 = caption(this, "Label10", {208, 311}, QStringLiteral("My Opinion"), captionYellow);
+    Label10 = look::addCaption(this, QStringLiteral("Label10"), QStringLiteral("My Opinion"), {208, 311},
+                               captionYellow);
     DBEdit6 = edit("DBEdit6", {208, 328, 201, 21}, store::field::Rate, Label10);
-    Label6 = caption(this, "Label6", {392, 231}, QStringLiteral("Support ID"), captionYellow);
+    Label6 = look::addCaption(this, QStringLiteral("Label6"), QStringLiteral("Support ID"), {392, 231},
+                              captionYellow);
     DBEdit2 = edit("DBEdit2", {392, 248, 65, 21}, store::field::Id, Label6);
-    Label7 = caption(this, "Label7", {416, 311}, QStringLiteral("N\u00b0of Cd"), captionYellow);
+    Label7 = look::addCaption(this, QStringLiteral("Label7"), QStringLiteral("N\u00b0of Cd"), {416, 311},
+                              captionYellow);
     DBEdit8 = edit("DBEdit8", {416, 328, 41, 21}, store::field::Ncd, Label7);
 
-    Button6 = button(this, "Button6", QStringLiteral("Change Cover"), {208, 368, 105, 25});
+    Button6 =
+        look::addButton(this, QStringLiteral("Button6"), QStringLiteral("Change Cover"), {208, 368, 105, 25});
     MINIPIC = new CoverPicture(this);
     MINIPIC->setObjectName(QStringLiteral("MINIPIC"));
     MINIPIC->setGeometry(352, 360, 105, 105);
@@ -159,24 +148,31 @@ void TUTILITY::buildControls() {
     MINIPIC->setPicture(cover::placeholder());
     MINIPIC->setAccessibleName(QStringLiteral("Cover"));
 
-    Label11 = caption(this, "Label11", {464, 12}, QStringLiteral("Edit Film Info"), captionLime);
+    Label11 = look::addCaption(this, QStringLiteral("Label11"), QStringLiteral("Edit Film Info"), {464, 12},
+                               captionLime);
     memo4 = textBox(this, "memo4", {464, 32, 193, 89});
     Label11->setBuddy(memo4);
-    Button9 = button(this, "Button9", QStringLiteral("Paste"), {572, 5, 41, 17});
-    Button4 = button(this, "Button4", QStringLiteral("Save"), {616, 5, 41, 17});
+    Button9 = look::addButton(this, QStringLiteral("Button9"), QStringLiteral("Paste"), {572, 5, 41, 17}, 10);
+    Button4 = look::addButton(this, QStringLiteral("Button4"), QStringLiteral("Save"), {616, 5, 41, 17}, 10);
 
-    Label5 = caption(this, "Label5", {464, 126}, QStringLiteral("Edit Kinds"), captionLime);
+    Label5 = look::addCaption(this, QStringLiteral("Label5"), QStringLiteral("Edit Kinds"), {464, 126},
+                              captionLime);
     Memo1 = textBox(this, "Memo1", {464, 144, 193, 89});
     Label5->setBuddy(Memo1);
-    Button2 = button(this, "Button2", QStringLiteral("Save"), {598, 125, 59, 17});
-    Label12 = caption(this, "Label12", {464, 246}, QStringLiteral("Edit Actors List"), captionLime);
+    Button2 =
+        look::addButton(this, QStringLiteral("Button2"), QStringLiteral("Save"), {598, 125, 59, 17}, 10);
+    Label12 = look::addCaption(this, QStringLiteral("Label12"), QStringLiteral("Edit Actors List"),
+                               {464, 246}, captionLime);
     Memo2 = textBox(this, "Memo2", {464, 264, 193, 89});
     Label12->setBuddy(Memo2);
-    Button1 = button(this, "Button1", QStringLiteral("Save"), {598, 245, 59, 17});
-    Label13 = caption(this, "Label13", {464, 358}, QStringLiteral("Edit Rates"), captionLime);
+    Button1 =
+        look::addButton(this, QStringLiteral("Button1"), QStringLiteral("Save"), {598, 245, 59, 17}, 10);
+    Label13 = look::addCaption(this, QStringLiteral("Label13"), QStringLiteral("Edit Rates"), {464, 358},
+                               captionLime);
     Memo3 = textBox(this, "Memo3", {464, 376, 193, 89});
     Label13->setBuddy(Memo3);
-    Button3 = button(this, "Button3", QStringLiteral("Save"), {598, 357, 59, 17});
+    Button3 =
+        look::addButton(this, QStringLiteral("Button3"), QStringLiteral("Save"), {598, 357, 59, 17}, 10);
 
     Radio1 = new LanguageRadio(Language::English, {240, 400}, this);
     Radio1->setObjectName(QStringLiteral("Radio1"));

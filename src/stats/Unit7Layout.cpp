@@ -16,25 +16,6 @@ namespace {
 const QColor lime(0, 255, 0);
 const QColor moneyGreen(0xc0, 0xdc, 0xc0);
 
-QLabel* picture(QWidget* window, const QString& name, const QPixmap& pixmap, QRect place) {
-    auto* image = new QLabel(window);
-    image->setObjectName(name);
-    image->setGeometry(place);
-    image->setScaledContents(true);
-    image->setPixmap(pixmap);
-    // Pictures say what they are: the banner its title, the others that they only decorate.
-    image->setAccessibleName(name == QLatin1String("Image2") ? QStringLiteral("Statistics")
-                                                             : QStringLiteral("Decoration"));
-    return image;
-}
-
-// A value or caption label. Fixed-size labels (the titles) keep their box; the others size to their
-// text like the window's auto-sizing labels, from their place.
-QLabel* text(QWidget* window, const QString& name, const QString& caption, QRect place, const QColor& colour,
-             int pixels, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    return look::addLabel(window, name, caption, place, colour, pixels, align);
-}
-
 DBGrid* grid(QWidget* window, const QString& name, const QString& accessible, QRect place) {
     auto* g = new DBGrid(window);
     g->setObjectName(name);
@@ -72,14 +53,23 @@ void TSTATISTICS::buildControls() {
 
     Image1 = look::addBackground(this, 4);
     Image1->setAccessibleName(QStringLiteral("Background"));
-    Image2 = picture(this, QStringLiteral("Image2"),
-                     artwork::titleBanner(QStringLiteral("Statistics"), {380, 100}), {200, 8, 380, 100});
-    Image3 = picture(this, QStringLiteral("Image3"), artwork::decoration(0, {60, 60}), {600, 144, 60, 60});
-    Image4 = picture(this, QStringLiteral("Image4"), artwork::decoration(1, {60, 60}), {440, 104, 60, 60});
-    Image5 = picture(this, QStringLiteral("Image5"), artwork::decoration(2, {60, 60}), {152, 80, 60, 60});
-    Image6 = picture(this, QStringLiteral("Image6"), artwork::decoration(3, {60, 60}), {576, 16, 60, 60});
-    Image7 = picture(this, QStringLiteral("Image7"), artwork::decoration(4, {60, 60}), {32, 112, 60, 60});
-    Image10 = picture(this, QStringLiteral("Image10"), artwork::decoration(5, {60, 60}), {72, 8, 60, 60});
+    // Pictures say what they are: the banner its title, the others that they only decorate.
+    Image2 = look::addPicture(this, QStringLiteral("Image2"),
+                              artwork::titleBanner(QStringLiteral("Statistics"), {380, 100}),
+                              {200, 8, 380, 100}, QStringLiteral("Statistics"));
+    const QString decoration = QStringLiteral("Decoration");
+    Image3 = look::addPicture(this, QStringLiteral("Image3"), artwork::decoration(0, {60, 60}),
+                              {600, 144, 60, 60}, decoration);
+    Image4 = look::addPicture(this, QStringLiteral("Image4"), artwork::decoration(1, {60, 60}),
+                              {440, 104, 60, 60}, decoration);
+    Image5 = look::addPicture(this, QStringLiteral("Image5"), artwork::decoration(2, {60, 60}),
+                              {152, 80, 60, 60}, decoration);
+    Image6 = look::addPicture(this, QStringLiteral("Image6"), artwork::decoration(3, {60, 60}),
+                              {576, 16, 60, 60}, decoration);
+    Image7 = look::addPicture(this, QStringLiteral("Image7"), artwork::decoration(4, {60, 60}),
+                              {32, 112, 60, 60}, decoration);
+    Image10 = look::addPicture(this, QStringLiteral("Image10"), artwork::decoration(5, {60, 60}),
+                               {72, 8, 60, 60}, decoration);
 
     RaylightURLLabel2 =
         new LinkLabel(QStringLiteral("More FREE Software HERE!"), product::makerUrl, lime, this);
@@ -88,25 +78,26 @@ void TSTATISTICS::buildControls() {
     RaylightURLLabel2->setFont(look::verdana(13));
     RaylightURLLabel2->setAlignment(Qt::AlignCenter);
 
-    Label2 = text(this, QStringLiteral("Label2"), {}, {264, 112, 163, 25}, Qt::yellow, 21, Qt::AlignCenter);
+    Label2 = look::addLabel(this, QStringLiteral("Label2"), {}, {264, 112, 163, 25}, Qt::yellow, 21,
+                            Qt::AlignCenter);
     Label2->setAutoFillBackground(true);
     QPalette red = Label2->palette();
     red.setColor(QPalette::Window, Qt::red);
     Label2->setPalette(red);
-    Label1 = text(this, QStringLiteral("Label1"), QStringLiteral("360"), {312, 136, 75, 42}, Qt::red, 35,
-                  Qt::AlignCenter);
+    Label1 = look::addLabel(this, QStringLiteral("Label1"), QStringLiteral("360"), {312, 136, 75, 42},
+                            Qt::red, 35, Qt::AlignCenter);
 
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    Label3 = text(this, QStringLiteral("Label3"), {}, {24, 176, 128, 16}, Qt::red, 13);
-    Label4 = text(this, QStringLiteral("Label4"), QStringLiteral("9999"), {155, 176, 36, 16}, Qt::yellow, 13,
-                  right);
-    Label13 =
-        text(this, QStringLiteral("Label13"), QStringLiteral("(100%)"), {192, 176, 58, 16}, Qt::red, 13);
-    Label24 = text(this, QStringLiteral("Label24"), {}, {24, 192, 128, 16}, Qt::red, 13);
-    Label25 = text(this, QStringLiteral("Label25"), QStringLiteral("9999"), {155, 192, 36, 16}, Qt::yellow,
-                   13, right);
-    Label26 =
-        text(this, QStringLiteral("Label26"), QStringLiteral("(100%)"), {192, 192, 58, 16}, Qt::red, 13);
+    Label3 = look::addLabel(this, QStringLiteral("Label3"), {}, {24, 176, 128, 16}, Qt::red, 13);
+    Label4 = look::addLabel(this, QStringLiteral("Label4"), QStringLiteral("9999"), {155, 176, 36, 16},
+                            Qt::yellow, 13, right);
+    Label13 = look::addLabel(this, QStringLiteral("Label13"), QStringLiteral("(100%)"), {192, 176, 58, 16},
+                             Qt::red, 13);
+    Label24 = look::addLabel(this, QStringLiteral("Label24"), {}, {24, 192, 128, 16}, Qt::red, 13);
+    Label25 = look::addLabel(this, QStringLiteral("Label25"), QStringLiteral("9999"), {155, 192, 36, 16},
+                             Qt::yellow, 13, right);
+    Label26 = look::addLabel(this, QStringLiteral("Label26"), QStringLiteral("(100%)"), {192, 192, 58, 16},
+                             Qt::red, 13);
 
     // Caption, value beside it, title on the line below: one block per extreme.
     struct Extreme {
@@ -129,20 +120,21 @@ void TSTATISTICS::buildControls() {
         {&Label19, "Label19", 422, &Label22, "Label22", "Res", &Label23, "Label23", 440},
     };
     for (const Extreme& e : extremes) {
-        *e.caption =
-            text(this, QString::fromLatin1(e.captionName), {}, {24, e.captionTop, 130, 16}, Qt::yellow, 13);
-        *e.value = text(this, QString::fromLatin1(e.valueName), QString::fromLatin1(e.placeholder),
-                        {155, e.captionTop, 210, 16}, Qt::yellow, 13);
-        *e.title = text(this, QString::fromLatin1(e.titleName), QStringLiteral("Title"),
-                        {24, e.titleTop, 345, 17}, lime, 13);
+        *e.caption = look::addLabel(this, QString::fromLatin1(e.captionName), {}, {24, e.captionTop, 130, 16},
+                                    Qt::yellow, 13);
+        *e.value = look::addLabel(this, QString::fromLatin1(e.valueName), QString::fromLatin1(e.placeholder),
+                                  {155, e.captionTop, 210, 16}, Qt::yellow, 13);
+        *e.title = look::addLabel(this, QString::fromLatin1(e.titleName), QStringLiteral("Title"),
+                                  {24, e.titleTop, 345, 17}, lime, 13);
     }
 
-    Label27 = text(this, QStringLiteral("Label27"), {}, {392, 176, 200, 16}, Qt::yellow, 13);
-    Label28 = text(this, QStringLiteral("Label28"), QStringLiteral("GB"), {392, 192, 280, 16}, lime, 13);
-    Label29 = text(this, QStringLiteral("Label29"), {}, {392, 224, 120, 13}, Qt::yellow, 11);
-    Label30 = text(this, QStringLiteral("Label30"), {}, {608, 224, 60, 13}, Qt::yellow, 11);
-    Label31 = text(this, QStringLiteral("Label31"), {}, {392, 360, 120, 13}, Qt::yellow, 11);
-    Label32 = text(this, QStringLiteral("Label32"), {}, {608, 360, 60, 13}, Qt::yellow, 11);
+    Label27 = look::addLabel(this, QStringLiteral("Label27"), {}, {392, 176, 200, 16}, Qt::yellow, 13);
+    Label28 =
+        look::addLabel(this, QStringLiteral("Label28"), QStringLiteral("GB"), {392, 192, 280, 16}, lime, 13);
+    Label29 = look::addLabel(this, QStringLiteral("Label29"), {}, {392, 224, 120, 13}, Qt::yellow, 11);
+    Label30 = look::addLabel(this, QStringLiteral("Label30"), {}, {608, 224, 60, 13}, Qt::yellow, 11);
+    Label31 = look::addLabel(this, QStringLiteral("Label31"), {}, {392, 360, 120, 13}, Qt::yellow, 11);
+    Label32 = look::addLabel(this, QStringLiteral("Label32"), {}, {608, 360, 60, 13}, Qt::yellow, 11);
 
     DBGrid1 = grid(this, QStringLiteral("DBGrid1"), QStringLiteral("Titles per kind"), {392, 240, 273, 85});
     DBGrid2 = grid(this, QStringLiteral("DBGrid2"), QStringLiteral("Titles per actor"), {392, 376, 273, 85});
