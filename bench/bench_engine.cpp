@@ -16,10 +16,11 @@
 #include <functional>
 
 #include "platform/db/BatchMove.h"
-#include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
 #include "support/TempCatalogue.h"
+
+#include "PlainSql.h"
 
 using namespace store::field;
 
@@ -54,31 +55,8 @@ void report(const char* what, double engine, double floor) {
     out.flush();
 }
 
-struct Plain {
-    sqlite3* db = nullptr;
-    explicit Plain(const QString& path) {
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        db::sql::registerCollation(db);
-    }
-    ~Plain() { sqlite3_close(db); }
-    // Steps through every row, touching each column like a reader would.
-    int rows(const char* text, const QVariantList& binds = {}) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, text, -1, &st, nullptr);
-        for (int i = 0; i < binds.size(); ++i) {
-            const QByteArray value = binds[i].toString().toUtf8();
-            sqlite3_bind_text(st, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
-        }
-        int n = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                sqlite3_column_text(st, c);
-            ++n;
-        }
-        sqlite3_finalize(st);
-        return n;
-    }
-};
+// The floor: the same work in plain SQL on the catalogue file.
+using Plain = PlainSql;
 
 db::Table* openCatalogue(db::Table& t, const QString& index) {
     t.setDatabaseName(store::kAlias);
@@ -158,8 +136,7 @@ void run(int records) {
         perKeystroke << timer.nsecsElapsed() / 1e6 / (wanted.size() - 1);
     }
     std::sort(perKeystroke.begin(), perKeystroke.end());
-    report("  each later keystroke (floor: seek + count)", perKeystroke[runs / 2],
-           findPlain + positionPlain);
+    report("  each later keystroke (floor: seek + count)", perKeystroke[runs / 2], findPlain + positionPlain);
 
     const QString kind = QStringLiteral("KIND 42");
     int accepted = 0;

@@ -13,13 +13,14 @@
 #include <QTextStream>
 
 #include "exchange/Unit9.h"
-#include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/widgets/CylinderProgress.h"
 #include "store/CatalogueTables.h"
 #include "support/TempCatalogue.h"
+
+#include "PlainSql.h"
 
 namespace {
 
@@ -38,27 +39,8 @@ void report(const QString& what, double window, double floor) {
     out.flush();
 }
 
-// The exchange table through its own connection, with the engine's collation, as a SQL user would.
-struct Plain {
-    sqlite3* db = nullptr;
-    explicit Plain(const QString& path) {
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        db::sql::registerCollation(db);
-    }
-    ~Plain() { sqlite3_close(db); }
-    void exec(const QByteArray& sql) { sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr); }
-    int count() {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM main.records", -1, &st, nullptr);
-        sqlite3_step(st);
-        const int n = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        return n;
-    }
-};
-
 // Append-update of the friend's titles into the exchange table: look each title up, update or insert.
-double plainLoad(Plain& plain, const QString& floppy) {
+double plainLoad(PlainSql& plain, const QString& floppy) {
     QElapsedTimer timer;
     timer.start();
     plain.exec("ATTACH DATABASE '" + QFile::encodeName(floppy) + "' AS f");
@@ -91,7 +73,7 @@ double plainLoad(Plain& plain, const QString& floppy) {
 // The exchange: every list row whose title the catalogue holds is deleted. `perTitle` walks the
 // catalogue and deletes by title, as a delete-mode batch move is described; otherwise one statement
 // probes the catalogue's key for each row of the list.
-double plainExchange(Plain& plain, const QString& catalogue, bool perTitle) {
+double plainExchange(PlainSql& plain, const QString& catalogue, bool perTitle) {
     QElapsedTimer timer;
     timer.start();
     plain.exec("ATTACH DATABASE '" + QFile::encodeName(catalogue) + "' AS c");
@@ -160,7 +142,7 @@ void run(int own, int friends) {
     const double animation = ms(timer);
     window.Close();
 
-    Plain plain(cat.exchangeFile());
+    PlainSql plain(cat.exchangeFile());
     plain.exec("DELETE FROM records");
     const double loadFloor = plainLoad(plain, cat.floppyFile());
     const double perTitleFloor = plainExchange(plain, cat.catalogueFile(), true);
