@@ -12,13 +12,9 @@
 #include "platform/widgets/LanguageRadio.h"
 #include "store/CatalogueTables.h"
 #include "stats/Unit7.h"
+#include "support/FileDigest.h"
 
 namespace {
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void chooseItalian(Editor& e) {
     QTest::mouseClick(e.window.Radio2, Qt::LeftButton);
@@ -195,14 +191,14 @@ void TstAzzera::failureTexts() {
         file.seek(file.size() * 3 / 4);
         file.write(QByteArray(65536, '\x5a'));
     }
-    const QByteArray copyBefore = bytesOf(copy);
-    const QByteArray catalogueBefore = bytesOf(e.catalogue.catalogueFile());
+    const QByteArray copyBefore = support::fileDigest(copy);
+    const QByteArray catalogueBefore = support::fileDigest(e.catalogue.catalogueFile());
     (backup ? e.window.Button7 : e.window.Button8)->click();
     QCOMPARE(e.dialogs.errors, QStringList{error});
     QCOMPARE(e.dialogs.messages, messages);
-    QCOMPARE(bytesOf(copy), copyBefore);
+    QCOMPARE(support::fileDigest(copy), copyBefore);
     if (!backup) {
-        QCOMPARE(bytesOf(e.catalogue.catalogueFile()), catalogueBefore);
+        QCOMPARE(support::fileDigest(e.catalogue.catalogueFile()), catalogueBefore);
         QCOMPARE(e.table().recordCount(), 3004);
     }
 }

@@ -9,10 +9,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "platform/Error.h"
 #include "store/PickList.h"
 #include "store/PickListBoxes.h"
+#include "support/ErrorOf.h"
 #include "support/FilePermissions.h"
+
+using support::errorOf;
 
 namespace {
 
@@ -32,15 +34,6 @@ void putBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QString errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const KovaltError& error) {
-        return error.message();
-    }
-    return QString();
 }
 
 } // namespace

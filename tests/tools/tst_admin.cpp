@@ -2,13 +2,13 @@
 // errors.
 
 #include <QDir>
-#include <QCryptographicHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
+#include "support/FileDigest.h"
 #include "support/TempCatalogue.h"
 
 class TstAdmin : public QObject {
@@ -167,12 +167,7 @@ void TstAdmin::interruptedFloppyCopyRefusedUntouched() {
     // A rollback journal's header as SQLite writes it: its magic number first.
     journal.write(QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + QByteArray(504, '\0'));
     journal.close();
-    auto digest = [](const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                           : QByteArray();
-    };
-    const QByteArray before = digest(copy);
+    const QByteArray before = support::fileDigest(copy);
     QCOMPARE(admin({"alias", "KOVALT", m_dir.filePath(QStringLiteral("catalogue"))}).code, 0);
     QCOMPARE(admin({"drive", "A:", a}).code, 0);
     admin({"create"});
@@ -180,7 +175,7 @@ void TstAdmin::interruptedFloppyCopyRefusedUntouched() {
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(QStringLiteral("The copy %1 was interrupted while it was written").arg(copy)),
              qPrintable(r.err));
-    QCOMPARE(digest(copy), before);
+    QCOMPARE(support::fileDigest(copy), before);
     QVERIFY(journal.exists());
     QVERIFY(QFile::remove(copy) && journal.remove());
 }

@@ -2,60 +2,28 @@
 // writes are read, reading changes nothing on A:, values are cut to their fields, a check stops
 // when its time is spent, and a backup clears what killed backups left.
 
-#include <sqlite3.h>
-
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 
-#include "platform/db/BatchMove.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
+#include "store/FloppyCopy.h"
+#include "support/ErrorOf.h"
+#include "support/FileDigest.h"
+#include "support/ReadEverything.h"
+#include "support/TableFileTamper.h"
 #include "support/TempCatalogue.h"
 
 using db::EngineError;
 using db::Table;
 
+using support::errorOf;
+using support::folderDigest;
+using support::tamper;
+
 namespace {
-
-// The bytes of every file in a folder, by name: what "nothing changed on A:" compares.
-QMap<QString, QByteArray> folderDigest(const QString& folder) {
-    QMap<QString, QByteArray> files;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        QFile file(dir.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            files[name] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-    }
-    return files;
-}
-
-void run(sqlite3* raw, const QString& sqlText) {
-    char* error = nullptr;
-    const int rc = sqlite3_exec(raw, sqlText.toUtf8().constData(), nullptr, nullptr, &error);
-    const QString message = QString::fromUtf8(error ? error : "");
-    sqlite3_free(error);
-    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
-}
-
-void tamper(const QString& path, const QString& sqlText) {
-    sqlite3* raw = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
-    db::sql::registerCollation(raw);
-    run(raw, sqlText);
-    sqlite3_close(raw);
-}
-
-QString errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const EngineError& e) {
-        return e.message();
-    }
-    return QString();
-}
 
 void openFloppy(Table& floppy) {
     floppy.setDatabaseName(store::kFloppyFolder);
@@ -157,14 +125,13 @@ void TstForeignCopy::interruptedCopyIsRefused() {
     TempCatalogue cat;
     cat.insertRecords(500);
     // Copy the catalogue and its journal in the middle of a write, as a killed copy leaves them.
-    sqlite3* raw = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(cat.catalogueFile()).constData(), &raw), SQLITE_OK);
-    db::sql::registerCollation(raw);
-    run(raw, "PRAGMA cache_size=2; BEGIN; UPDATE records SET Kind = 'CHANGED';");
-    QVERIFY(QFile::copy(cat.catalogueFile(), cat.floppyFile()));
-    QVERIFY(QFile::copy(cat.catalogueFile() + "-journal", cat.floppyFile() + "-journal"));
-    run(raw, "ROLLBACK;");
-    sqlite3_close(raw);
+    {
+        support::RawTableFile raw(cat.catalogueFile());
+        raw.run("PRAGMA cache_size=2; BEGIN; UPDATE records SET Kind = 'CHANGED';");
+        QVERIFY(QFile::copy(cat.catalogueFile(), cat.floppyFile()));
+        QVERIFY(QFile::copy(cat.catalogueFile() + "-journal", cat.floppyFile() + "-journal"));
+        raw.run("ROLLBACK;");
+    }
 
     const auto before = folderDigest(cat.driveA());
     const QString expected = "The copy " + cat.floppyFile() + " was interrupted while it was written";
@@ -188,16 +155,10 @@ void TstForeignCopy::backupClearsWhatKilledBackupsLeft() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'x'));
     }
-    Table catalogue, floppy;
+    Table catalogue;
     catalogue.setDatabaseName(store::kAlias);
     catalogue.setTableName(store::kCatalogueFile);
-    floppy.setDatabaseName(store::kFloppyFolder);
-    floppy.setTableName(store::kFloppyFile);
-    db::BatchMove move;
-    move.setSource(&catalogue);
-    move.setDestination(&floppy);
-    move.setMode(db::BatchMode::Copy);
-    move.execute();
+    QCOMPARE(store::backupCatalogue(catalogue, store::kFloppyFolder), 10);
     QStringList expected = kept + QStringList{store::kFloppyFile};
     expected.sort();
     QStringList present = a.entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -260,12 +221,7 @@ void TstForeignCopy::copyShrinkingWhileReadIsAnError() {
     QCOMPARE(floppy.recordCount(), 3000);
     floppy.last();
     QVERIFY(QFile::resize(cat.floppyFile(), QFileInfo(cat.floppyFile()).size() / 4));
-    const QString error = errorOf([&] {
-        for (int i = 0; i < floppy.recordCount(); ++i) {
-            for (const db::FieldDef& f : floppy.fields())
-                floppy.valueAt(i, f.name);
-        }
-    });
+    const QString error = errorOf([&] { support::readEverything(floppy); });
     // Pages read before may still answer from the reader's cache; what cannot be read is an error.
     QVERIFY2(error.isEmpty() || error.contains(cat.floppyFile()), qPrintable(error));
     const QString checked = errorOf([&] { Table::checkForeign(cat.floppyFile(), store::floppyDefs()); });

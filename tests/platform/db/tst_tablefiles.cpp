@@ -1,50 +1,21 @@
 // Table files that are missing, damaged, not ours or crafted: a clear error naming the file, nothing
 // created or changed in its place; a file from a drive letter is only read.
 
-#include <sqlite3.h>
-
-#include <QCryptographicHash>
 #include <QFile>
 #include <QtTest>
 
-#include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
+#include "support/FileDigest.h"
+#include "support/ReadEverything.h"
+#include "support/TableFileTamper.h"
 #include "support/TempCatalogue.h"
 
 using db::EngineError;
 using db::Table;
 
-namespace {
-
-QByteArray digest(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-// Runs raw SQL on a file the way an outsider would, with the engine's collation available.
-void tamper(const QString& path, const char* sqlText) {
-    sqlite3* raw = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
-    db::sql::registerCollation(raw);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(raw, sqlText, nullptr, nullptr, &error);
-    const QString message = QString::fromUtf8(error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(raw);
-    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
-}
-
-void readEverything(Table& table) {
-    for (int i = 0; i < table.recordCount(); ++i) {
-        for (const db::FieldDef& f : table.fields())
-            table.valueAt(i, f.name);
-    }
-}
-
-} // namespace
+using support::fileDigest;
+using support::tamper;
 
 class TstTableFiles : public QObject {
     Q_OBJECT
@@ -135,7 +106,7 @@ void TstTableFiles::refusedFloppyFiles() {
                          "INTEGER NOT NULL)', 'size INTEGER NOT NULL, g GENERATED ALWAYS AS (1) VIRTUAL)') "
                          "WHERE name = 'kovalt_fields';");
     }
-    const QByteArray before = digest(file);
+    const QByteArray before = fileDigest(file);
     Table floppy;
     floppy.setDatabaseName(store::kFloppyFolder);
     floppy.setTableName(store::kFloppyFile);
@@ -146,7 +117,7 @@ void TstTableFiles::refusedFloppyFiles() {
         QVERIFY2(e.message().startsWith(message) && e.message().contains(file), qPrintable(e.message()));
     }
     QVERIFY(!floppy.active());
-    QCOMPARE(digest(file), before);
+    QCOMPARE(fileDigest(file), before);
     QCOMPARE(QFileInfo::exists(file), kind != QLatin1String("missing"));
 }
 
@@ -174,7 +145,7 @@ void TstTableFiles::damagedCatalogue() {
     t.setTableName(store::kCatalogueFile);
     try {
         t.open();
-        readEverything(t);
+        support::readEverything(t);
     } catch (const EngineError& e) {
         QVERIFY(e.message().contains(cat.catalogueFile()));
     }
@@ -194,16 +165,14 @@ void TstTableFiles::checkRemovesOnlyStaleJournals() {
     Table::check(cat.catalogueFile());
     QVERIFY(!QFileInfo::exists(journal));
 
-    sqlite3* writer = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(cat.catalogueFile()).constData(), &writer), SQLITE_OK);
-    db::sql::registerCollation(writer);
-    QCOMPARE(sqlite3_exec(writer, "BEGIN IMMEDIATE; UPDATE records SET Kind = 'LIVE'", nullptr, nullptr, nullptr),
-             SQLITE_OK);
-    QVERIFY(QFileInfo::exists(journal));
-    Table::check(cat.catalogueFile());
-    QVERIFY(QFileInfo::exists(journal));
-    QCOMPARE(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(writer);
+    {
+        support::RawTableFile writer(cat.catalogueFile());
+        writer.run("BEGIN IMMEDIATE; UPDATE records SET Kind = 'LIVE'");
+        QVERIFY(QFileInfo::exists(journal));
+        Table::check(cat.catalogueFile());
+        QVERIFY(QFileInfo::exists(journal));
+        writer.run("COMMIT");
+    }
     Table t;
     t.setDatabaseName(store::kAlias);
     t.setTableName(store::kCatalogueFile);
@@ -216,7 +185,7 @@ void TstTableFiles::floppyIsOnlyRead() {
     TempCatalogue cat;
     Table::create(cat.floppyFile(), store::floppyDef());
     TempCatalogue::insertRecordsInto(cat.floppyFile(), 5);
-    const QByteArray before = digest(cat.floppyFile());
+    const QByteArray before = fileDigest(cat.floppyFile());
     Table floppy;
     floppy.setDatabaseName(store::kFloppyFolder);
     floppy.setTableName(store::kFloppyFile);
@@ -227,7 +196,7 @@ void TstTableFiles::floppyIsOnlyRead() {
     QVERIFY_THROWS_EXCEPTION(EngineError, floppy.insert());
     floppy.close();
     QVERIFY_THROWS_EXCEPTION(EngineError, floppy.emptyTable());
-    QCOMPARE(digest(cat.floppyFile()), before);
+    QCOMPARE(fileDigest(cat.floppyFile()), before);
 }
 
 QTEST_GUILESS_MAIN(TstTableFiles)
