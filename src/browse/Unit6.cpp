@@ -311,32 +311,35 @@ QString TGUARDA::plotText() const {
 
 bool TGUARDA::Table1FilterRecord(db::Table& table) {
     const QString index = table.indexName();
-    auto matches = [&](const char* field, const QComboBox* box) {
+    auto matches = [&](const QString& field, const QComboBox* box) {
         // Whole texts, character by character: letter case counts, nothing is trimmed.
-        return table.value(QString::fromLatin1(field)).toString() == box->currentText();
+        return table.value(field).toString() == box->currentText();
     };
     if (index == kindIndex)
-        return matches("Kind", Kind);
+        return matches(store::field::Kind, Kind);
     if (index == actorIndex)
-        return matches("Actors", Actors);
+        return matches(store::field::Actors, Actors);
     if (index == rateIndex)
-        return matches("Rate", rate);
+        return matches(store::field::Rate, rate);
     return true;
 }
 
 void TGUARDA::applyFilter(const QString& index, const QString& text) {
     m_settingView = true;
     try {
-        // Filter off and range lifted first, so no step asks the record filter about the whole table.
-        Table1->setFiltered(false);
-        Table1->cancelRange();
-        Table1->setIndexName(index);
-        // The index's range narrows the records to those equal without regard to case; the record
-        // filter then decides exactly. An empty text also matches records whose field was never
-        // written, which a range on the empty text would leave out.
-        if (!text.isEmpty())
-            Table1->setRange(text);
-        Table1->setFiltered(true);
+        // One reading of the view for the whole switch; filter off and range lifted first, so no
+        // step asks the record filter about the whole table.
+        Table1->changeView([&] {
+            Table1->setFiltered(false);
+            Table1->cancelRange();
+            Table1->setIndexName(index);
+            // The index's range narrows the records to those equal without regard to case; the
+            // record filter then decides exactly. An empty text also matches records whose field
+            // was never written, which a range on the empty text would leave out.
+            if (!text.isEmpty())
+                Table1->setRange(text);
+            Table1->setFiltered(true);
+        });
     } catch (...) {
         m_settingView = false;
         refreshCover();
@@ -349,10 +352,11 @@ void TGUARDA::applyFilter(const QString& index, const QString& text) {
 void TGUARDA::clearFilter() {
     m_settingView = true;
     try {
-        Table1->setFiltered(false);
-        Table1->cancelRange();
-        Table1->setIndexName(titleIndex);
-        Table1->first();
+        Table1->changeView([this] {
+            Table1->setFiltered(false);
+            Table1->cancelRange();
+            Table1->setIndexName(titleIndex);
+        });
     } catch (...) {
         m_settingView = false;
         refreshCover();

@@ -57,6 +57,13 @@ void Table::Impl::releaseConnection() {
         sql::pool::giveBack(path, {std::move(conn), std::exchange(connFile, std::nullopt)});
 }
 
+void Table::Impl::rereadFromFirst() {
+    rebuild();
+    setPosition(0, true);
+    atBof = true;
+    atEof = recordCount() == 0;
+}
+
 void Table::Impl::requireActive() const {
     if (!active)
         throw EngineError(QStringLiteral("Table is not open: %1").arg(describe()));
@@ -388,6 +395,8 @@ void Table::setIndexName(const QString& name) {
     d->orderFields = orderFor(d->def, name, d->path);
     d->indexName = name;
     d->ranged = false; // a range belongs to the index it was set on
+    if (d->deferView())
+        return;
     d->rebuild();
     first();
     emit recordChanged();
@@ -513,10 +522,8 @@ void Table::setFiltered(bool on) {
     }
     d->checkBrowseMode();
     d->filtered = on;
-    d->rebuild();
-    d->setPosition(0, true);
-    d->atBof = true;
-    d->atEof = d->recordCount() == 0;
+    if (!d->deferView())
+        d->rereadFromFirst();
 }
 
 void Table::setRange(const QVariant& value) {
@@ -530,12 +537,8 @@ void Table::setRange(const QVariant& value) {
         d->rangeValue = value;
     }
     d->ranged = true;
-    if (d->active) {
-        d->rebuild();
-        d->setPosition(0, true);
-        d->atBof = true;
-        d->atEof = d->recordCount() == 0;
-    }
+    if (d->active && !d->deferView())
+        d->rereadFromFirst();
 }
 
 void Table::cancelRange() {
@@ -544,11 +547,33 @@ void Table::cancelRange() {
     d->rangeValue = QVariant();
     if (d->active && was) {
         d->checkBrowseMode();
-        d->rebuild();
-        d->setPosition(0, true);
-        d->atBof = true;
-        d->atEof = d->recordCount() == 0;
+        if (!d->deferView())
+            d->rereadFromFirst();
     }
+}
+
+void Table::changeView(const std::function<void()>& change) {
+    if (!d->active) {
+        change();
+        return;
+    }
+    d->checkBrowseMode();
+    ++d->viewChanges;
+    try {
+        change();
+    } catch (...) {
+        // Whatever was set before the failure is the view now: read it, then report the failure.
+        --d->viewChanges;
+        if (!d->deferView()) {
+            try {
+                d->rereadFromFirst();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    if (--d->viewChanges == 0)
+        d->rereadFromFirst();
 }
 
 // ---- pending records ----------------------------------------------------------------------------

@@ -68,6 +68,10 @@ public:
     // collation (an engine range, cheap at any size); the filter still decides among them.
     void setRange(const QVariant& value);
     void cancelRange();
+    // Runs `change`, which sets the index, range and filter, and reads the view once at its end,
+    // on its first record, instead of after each setting: a window switching from one filter to
+    // another would otherwise count and read the whole table in between.
+    void changeView(const std::function<void()>& change);
 
     TableState state() const;
     void insert();  // new pending record at the cursor; a pending changed record is posted first

@@ -46,6 +46,9 @@ struct Table::Impl {
     QVariant rangeValue;
     bool filtered = false;
     std::function<bool(Table&)> accept;
+    // Inside changeView: settings are only recorded, and the view is read once at its end.
+    int viewChanges = 0;
+    bool deferView() const { return viewChanges > 0; }
 
     // What the view holds (caches, rebuilt on invalidate()).
     mutable int count = -1;
@@ -149,6 +152,7 @@ struct Table::Impl {
     // Cursor moves.
     void setPosition(int position, bool force = false);
     void checkBrowseMode(); // posts a changed pending record, cancels an unchanged one
+    void rereadFromFirst(); // rebuilds the view and moves to its first record
 
     // Values.
     int fieldIndexOrThrow(const QString& field) const;

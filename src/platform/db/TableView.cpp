@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <sqlite3.h>
+
 #include <QFileInfo>
 #include <QSet>
 
@@ -161,11 +163,26 @@ void Table::Impl::rebuild() {
     record.scanned.resize(def.fields.size());
     for (int i : read)
         record.scanned[i] = true;
+    // Records in a range share their first key, and neighbours on an index often share the other
+    // fields read: a text equal to the one read just before is that value again, not a new string
+    // (the view's keys then share one string too).
+    QVector<std::optional<QByteArray>> lastText(read.size());
     while (st.step()) {
         record.rowid = st.column(0).toLongLong();
         record.loaded.fill(false);
         for (int c = 0; c < read.size(); ++c) {
-            record.values[read[c]] = fromStorage(def.fields[read[c]], st.column(c + 1));
+            QVariant& value = record.values[read[c]];
+            if (sqlite3_column_type(st.handle(), c + 1) == SQLITE_TEXT) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), c + 1));
+                const QByteArrayView raw(text, sqlite3_column_bytes(st.handle(), c + 1));
+                if (!lastText[c] || raw != *lastText[c]) {
+                    value = fromStorage(def.fields[read[c]], st.column(c + 1));
+                    lastText[c] = raw.toByteArray();
+                }
+            } else {
+                value = fromStorage(def.fields[read[c]], st.column(c + 1));
+                lastText[c].reset();
+            }
             record.loaded[read[c]] = true;
         }
         bool keep = false;

@@ -2,6 +2,7 @@
 // fields its callback reads (any other on demand), and the parsed table definition and the engine
 // configuration are reused only while their files are unchanged.
 
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "platform/EngineConfig.h"
@@ -49,6 +50,8 @@ private slots:
     void filterReadsWhatItAsksFor();
     void configurationChangesAreSeen();
     void replacedTableFileIsReadAgain();
+    void viewChangeReadsOnce();
+    void failedViewChangeKeepsWhatWasSet();
 };
 
 // Each callback sees every field it reads with the record's own value, whether the scan read it or
@@ -190,6 +193,63 @@ void TstTableView::replacedTableFileIsReadAgain() {
     openCatalogue(t, QString());
     QCOMPARE(t.fields().size(), 1);
     QCOMPARE(t.recordCount(), 0);
+}
+
+namespace {
+void addDramas(TempCatalogue& cat) {
+    cat.addFilm({.title = "A", .kind = "Drama"});
+    cat.addFilm({.title = "B", .kind = "DRAMA"});
+    cat.addFilm({.title = "C", .kind = "Comedy"});
+    cat.addFilm({.title = "D", .kind = "Drama"});
+}
+} // namespace
+
+// Index, range and filter set together are read once: the filter is asked about the range's
+// candidates only, even when it is switched on before the range is set, and the cursor moves once.
+void TstTableView::viewChangeReadsOnce() {
+    TempCatalogue cat;
+    addDramas(cat);
+    Table t;
+    openCatalogue(t, store::indexes::ByTitle);
+    int asked = 0;
+    t.setOnFilterRecord([&asked](Table& table) {
+        ++asked;
+        return table.value(Kind).toString() == QLatin1String("Drama");
+    });
+    QSignalSpy moved(&t, &Table::recordChanged);
+    t.changeView([&] {
+        t.setFiltered(true);
+        t.setIndexName(store::indexes::ByKind);
+        t.setRange(QStringLiteral("drama"));
+    });
+    QCOMPARE(asked, 3);
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(titlesOf(t), (QStringList{"A", "D"}));
+    QCOMPARE(t.recNo(), 0);
+    QCOMPARE(t.value(Title).toString(), QStringLiteral("A"));
+}
+
+// A setting that fails ends the change: what was set before it is the view, read, and the error
+// goes on to the caller.
+void TstTableView::failedViewChangeKeepsWhatWasSet() {
+    TempCatalogue cat;
+    addDramas(cat);
+    Table t;
+    openCatalogue(t, store::indexes::ByKind);
+    t.setRange(QStringLiteral("drama"));
+    try {
+        t.changeView([&] {
+            t.cancelRange();
+            t.setIndexName(store::indexes::ByTitle);
+            t.setIndexName(QStringLiteral("nosuch"));
+        });
+        QFAIL("an unknown index was accepted");
+    } catch (const db::EngineError& e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Index not found: nosuch")), qPrintable(e.message()));
+    }
+    QCOMPARE(t.indexName(), store::indexes::ByTitle);
+    QCOMPARE(titlesOf(t), (QStringList{"A", "B", "C", "D"}));
+    QCOMPARE(t.value(Title).toString(), QStringLiteral("A"));
 }
 
 QTEST_GUILESS_MAIN(TstTableView)
