@@ -12,7 +12,6 @@
 #include <QRandomGenerator>
 #include <QtMath>
 #include <functional>
-#include <optional>
 
 namespace artwork {
 namespace {
@@ -305,17 +304,22 @@ QPixmap background(QSize size, int variant) {
 }
 
 QList<QPixmap> banner(QSize size) {
-    // The first frame is the still picture; the other eight move the light across it.
-    std::optional<BannerBase> base;
     QList<QPixmap> frames;
-    for (int i = 0; i < 9; ++i) {
-        frames << cached(QStringLiteral("banner/%1/%2").arg(sizeKey(size)).arg(i), [&] {
-            if (!base)
-                base = drawBannerBase(size, QStringLiteral("KOVALT"));
-            return i == 0 ? base->still : drawBannerFrame(*base, (i - 1) / 7.0);
-        });
-    }
+    for (int i = 0; i < kBannerFrames; ++i)
+        frames << bannerFrame(size, i);
     return frames;
+}
+
+QPixmap bannerFrame(QSize size, int frame) {
+    // The first frame is the still picture; the other eight move the light across it, each drawn
+    // over the still picture and the words' outline, which are drawn once per size.
+    return cached(QStringLiteral("banner/%1/%2").arg(sizeKey(size)).arg(frame), [=] {
+        static QHash<QString, BannerBase> bases;
+        auto base = bases.find(sizeKey(size));
+        if (base == bases.end())
+            base = bases.insert(sizeKey(size), drawBannerBase(size, QStringLiteral("KOVALT")));
+        return frame == 0 ? base->still : drawBannerFrame(*base, (frame - 1) / 7.0);
+    });
 }
 
 QPixmap buttonFace(const QString& words, QSize size, bool highlighted) {

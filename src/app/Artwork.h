@@ -10,6 +10,8 @@ namespace artwork {
 
 QPixmap background(QSize size, int variant = 0); // dark textured background; variant per window
 QList<QPixmap> banner(QSize size);               // nine frames of the animated product banner
+inline constexpr int kBannerFrames = 9;
+QPixmap bannerFrame(QSize size, int frame);      // one of them: 0 is the still picture
 // A menu / window button face: coloured words on black. Highlighted also serves as pressed.
 QPixmap buttonFace(const QString& words, QSize size, bool highlighted);
 QPixmap helpButtonFace(bool highlighted);              // 70 x 30, "Help" in red; yellow when highlighted

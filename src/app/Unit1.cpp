@@ -31,7 +31,8 @@ ImageButton* menuButton(QWidget* window, const QString& name, const QString& wor
     button->setObjectName(name);
     button->setGeometry(QRect(at, QSize(190, 65)));
     button->setCursor(Qt::PointingHandCursor);
-    const QPixmap lit = artwork::buttonFace(words, QSize(190, 65), true);
+    // The face under the pointer is drawn when the pointer first comes: the menu shows sooner.
+    const LazyPixmap lit([words] { return artwork::buttonFace(words, QSize(190, 65), true); });
     button->setFaces(artwork::buttonFace(words, QSize(190, 65), false), lit, lit);
     button->setCaption(words);
     return button;
@@ -70,7 +71,11 @@ TMAIN::TMAIN(QWidget* parent) : TForm(parent) {
     title->setGeometry(153, 32, 400, 100);
     title->setCursor(Qt::PointingHandCursor);
     title->setToolTip(QStringLiteral("START/SOP FLASH"));
-    title->setFrames(artwork::banner(QSize(400, 100)), 90);
+    // The still frame shows at once; the others are drawn as the animation first reaches them.
+    QList<LazyPixmap> frames;
+    for (int i = 0; i < artwork::kBannerFrames; ++i)
+        frames << LazyPixmap([i] { return artwork::bannerFrame(QSize(400, 100), i); });
+    title->setFramesDrawnWhenShown(frames, 90);
 
     RaylightURLLabel1 = link(this, QStringLiteral("RaylightURLLabel1"), product::makerUrlText,
                              {275, 0, 158, 16}, QColor(0x80, 0xc0, 0xff));

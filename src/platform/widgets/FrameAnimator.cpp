@@ -14,6 +14,10 @@ FrameAnimator::FrameAnimator(QWidget* parent) : QWidget(parent) {
 }
 
 void FrameAnimator::setFrames(const QList<QPixmap>& frames, int intervalMs) {
+    setFramesDrawnWhenShown(QList<LazyPixmap>(frames.cbegin(), frames.cend()), intervalMs);
+}
+
+void FrameAnimator::setFramesDrawnWhenShown(const QList<LazyPixmap>& frames, int intervalMs) {
     m_frames = frames;
     m_timer.setInterval(intervalMs);
     m_frame = 0;
@@ -61,7 +65,7 @@ void FrameAnimator::paintEvent(QPaintEvent*) {
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), m_frames.at(m_frame));
+    painter.drawPixmap(rect(), m_frames.at(m_frame).pixmap());
 }
 
 void FrameAnimator::mouseReleaseEvent(QMouseEvent* event) {

@@ -8,11 +8,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/widgets/LazyPixmap.h"
+
 class FrameAnimator : public QWidget {
     Q_OBJECT
 public:
     explicit FrameAnimator(QWidget* parent = nullptr);
     void setFrames(const QList<QPixmap>& frames, int intervalMs = 100);
+    void setFramesDrawnWhenShown(const QList<LazyPixmap>& frames, int intervalMs = 100);
     int frameCount() const { return m_frames.size(); }
     int frameIndex() const { return m_frame; }
     void setFrameIndex(int frame);
@@ -31,7 +34,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
-    QList<QPixmap> m_frames;
+    QList<LazyPixmap> m_frames;
     int m_frame = 0;
     bool m_loop = true;
     QTimer m_timer;

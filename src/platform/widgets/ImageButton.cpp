@@ -18,7 +18,7 @@ void ImageButton::setCaption(const QString& caption) {
     a11y::shownTextChanged(this);
 }
 
-void ImageButton::setFaces(const QPixmap& normal, const QPixmap& highlighted, const QPixmap& pressed) {
+void ImageButton::setFaces(const QPixmap& normal, const LazyPixmap& highlighted, const LazyPixmap& pressed) {
     m_normal = normal;
     m_highlighted = highlighted;
     m_pressed = pressed;
@@ -31,9 +31,10 @@ void ImageButton::click() {
 }
 
 void ImageButton::paintEvent(QPaintEvent*) {
-    const QPixmap& face = m_face == Face::Pressed       ? m_pressed
-                          : m_face == Face::Highlighted ? m_highlighted
-                                                        : m_normal;
+    const QPixmap& face = (m_face == Face::Pressed       ? m_pressed
+                           : m_face == Face::Highlighted ? m_highlighted
+                                                         : m_normal)
+                              .pixmap();
     if (face.isNull())
         return;
     QPainter painter(this);

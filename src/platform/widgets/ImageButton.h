@@ -6,11 +6,14 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "platform/widgets/LazyPixmap.h"
+
 class ImageButton : public QWidget {
     Q_OBJECT
 public:
     explicit ImageButton(QWidget* parent = nullptr);
-    void setFaces(const QPixmap& normal, const QPixmap& highlighted, const QPixmap& pressed);
+    // The faces under the pointer and pressed are drawn when first shown, if given to be drawn.
+    void setFaces(const QPixmap& normal, const LazyPixmap& highlighted, const LazyPixmap& pressed);
     void setHint(const QString& hint) { setToolTip(hint); }
     // The words its faces show: what a screen reader reads as the button's name.
     void setCaption(const QString& caption);
@@ -32,7 +35,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
-    QPixmap m_normal, m_highlighted, m_pressed;
+    LazyPixmap m_normal, m_highlighted, m_pressed;
     QString m_caption;
     Face m_face = Face::Normal;
     bool m_inside = false;

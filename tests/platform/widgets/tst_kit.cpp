@@ -129,6 +129,43 @@ private slots:
         QCOMPARE(stops.size(), 1);
     }
 
+    // Pictures given to be drawn are drawn when first shown, once: the later frames of an animation
+    // as it reaches them, a button's face under the pointer when the pointer first comes.
+    void picturesDrawnWhenFirstShown() {
+        QStringList drawn;
+        auto drawing = [&drawn](const QString& name, QColor colour) {
+            return LazyPixmap([&drawn, name, colour] {
+                drawn << name;
+                return filled(colour, QSize(40, 40));
+            });
+        };
+        FrameAnimator banner;
+        banner.resize(40, 40);
+        banner.setFramesDrawnWhenShown(
+            {drawing("first", Qt::red), drawing("second", Qt::green), drawing("third", Qt::blue)}, 10);
+        QVERIFY(drawn.isEmpty());
+        QCOMPARE(banner.grab().toImage().pixelColor(5, 5), QColor(Qt::red));
+        banner.advance();
+        QCOMPARE(banner.grab().toImage().pixelColor(5, 5), QColor(Qt::green));
+        banner.advance();
+        banner.advance(); // back to the first frame: already drawn
+        QCOMPARE(banner.grab().toImage().pixelColor(5, 5), QColor(Qt::red));
+        QCOMPARE(drawn, (QStringList{"first", "second"}));
+
+        drawn.clear();
+        ImageButton button;
+        button.resize(40, 40);
+        const LazyPixmap lit = drawing("lit", Qt::yellow);
+        button.setFaces(filled(Qt::blue, QSize(40, 40)), lit, lit);
+        QCOMPARE(button.grab().toImage().pixelColor(5, 5), QColor(Qt::blue));
+        QVERIFY(drawn.isEmpty());
+        enter(&button);
+        QCOMPARE(button.grab().toImage().pixelColor(5, 5), QColor(Qt::yellow));
+        QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(button.grab().toImage().pixelColor(5, 5), QColor(Qt::yellow));
+        QCOMPARE(drawn, QStringList{"lit"}); // one drawing serves both faces
+    }
+
     void frameAnimatorClick() {
         FrameAnimator banner;
         banner.resize(400, 100);
