@@ -208,8 +208,9 @@ void Query::open() {
     translated += text.mid(from);
     sql::exec(raw, QStringLiteral("PRAGMA query_only=1"), QStringLiteral("query"));
 
-    // Attached tables are mapped like the engine's own, so a pass over a large table reads its
-    // pages in place.
+    // Attached tables are memory-mapped: local SQL passes over whole tables, page after page, under
+    // SQLite's lock, so no writer can shrink a file under the mapping. (Table cursors, which jump
+    // about an index, read through ordinary I/O; see sql::open.)
     for (int slot = 0; slot < attached.size(); ++slot)
         sql::exec(raw, QStringLiteral("PRAGMA t%1.mmap_size=1073741824").arg(slot), QStringLiteral("query"));
 
