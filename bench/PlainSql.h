@@ -14,8 +14,8 @@
 struct PlainSql {
     sqlite3* db = nullptr;
 
-    explicit PlainSql(const QString& path) {
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    explicit PlainSql(const QString& path, int openFlags = SQLITE_OPEN_READWRITE) {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, openFlags, nullptr);
         db::sql::registerCollation(db);
     }
     ~PlainSql() { sqlite3_close(db); }

@@ -24,12 +24,13 @@
 #include "browse/CoverPicture.h"
 #include "browse/Unit6.h"
 #include "browse/Unit8.h"
-#include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/widgets/DBGrid.h"
 #include "support/TempCatalogue.h"
+
+#include "PlainSql.h"
 
 namespace {
 
@@ -63,27 +64,10 @@ void print(const char* step, double window, double floor) {
 // ---- plain SQL: the reads the window needs, written straight against the table file ----
 
 struct Floor {
-    explicit Floor(const QString& file) {
-        sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        db::sql::registerCollation(db);
-    }
-    ~Floor() { sqlite3_close_v2(db); }
+    explicit Floor(const QString& file) : sql(file, SQLITE_OPEN_READONLY) {}
     // Runs one statement to its end with an optional text parameter; returns the rows read.
     int run(const char* sqlText, const QString& parameter = QString()) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sqlText, -1, &st, nullptr);
-        if (!parameter.isNull()) {
-            const QByteArray utf8 = parameter.toUtf8();
-            sqlite3_bind_text(st, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        }
-        int rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                sqlite3_column_text(st, c);
-            ++rows;
-        }
-        sqlite3_finalize(st);
-        return rows;
+        return sql.rows(sqlText, parameter.isNull() ? QVariantList() : QVariantList{parameter});
     }
     template <typename F> double time(F work) {
         QList<double> runs;
@@ -95,7 +79,7 @@ struct Floor {
         }
         return median(runs);
     }
-    sqlite3* db = nullptr;
+    PlainSql sql;
 };
 
 const char* visibleRowsSql = "SELECT Title, Kind, Lenght, Actors, Rate, Id, Saw, Trama, Cover FROM records "
