@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QLabel>
 
+#include <iterator>
+
 #include "app/Artwork.h"
 #include "app/Product.h"
 #include "app/WindowLook.h"
@@ -57,19 +59,18 @@ void TSTATISTICS::buildControls() {
     Image2 = look::addPicture(this, QStringLiteral("Image2"),
                               artwork::titleBanner(QStringLiteral("Statistics"), {380, 100}),
                               {200, 8, 380, 100}, QStringLiteral("Statistics"));
-    const QString decoration = QStringLiteral("Decoration");
-    Image3 = look::addPicture(this, QStringLiteral("Image3"), artwork::decoration(0, {60, 60}),
-                              {600, 144, 60, 60}, decoration);
-    Image4 = look::addPicture(this, QStringLiteral("Image4"), artwork::decoration(1, {60, 60}),
-                              {440, 104, 60, 60}, decoration);
-    Image5 = look::addPicture(this, QStringLiteral("Image5"), artwork::decoration(2, {60, 60}),
-                              {152, 80, 60, 60}, decoration);
-    Image6 = look::addPicture(this, QStringLiteral("Image6"), artwork::decoration(3, {60, 60}),
-                              {576, 16, 60, 60}, decoration);
-    Image7 = look::addPicture(this, QStringLiteral("Image7"), artwork::decoration(4, {60, 60}),
-                              {32, 112, 60, 60}, decoration);
-    Image10 = look::addPicture(this, QStringLiteral("Image10"), artwork::decoration(5, {60, 60}),
-                               {72, 8, 60, 60}, decoration);
+    struct Decoration {
+        QLabel** image;
+        const char* name;
+        QPoint at;
+    };
+    const Decoration decorations[] = {{&Image3, "Image3", {600, 144}}, {&Image4, "Image4", {440, 104}},
+                                      {&Image5, "Image5", {152, 80}},  {&Image6, "Image6", {576, 16}},
+                                      {&Image7, "Image7", {32, 112}},  {&Image10, "Image10", {72, 8}}};
+    for (int i = 0; i < int(std::size(decorations)); ++i)
+        *decorations[i].image =
+            look::addPicture(this, QString::fromLatin1(decorations[i].name), artwork::decoration(i, {60, 60}),
+                             QRect(decorations[i].at, QSize(60, 60)), QStringLiteral("Decoration"));
 
     RaylightURLLabel2 =
         new LinkLabel(QStringLiteral("More FREE Software HERE!"), product::makerUrl, lime, this);
