@@ -49,23 +49,6 @@ const QString& actorIndex = store::indexes::ByActor;
 const QString& rateIndex = store::indexes::ByRate;
 const QString& titleIndex = store::indexes::ByTitle;
 
-QLabel* label(QWidget* parent, QPoint at, const QString& text, const QColor& colour) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(look::verdana(11, true));
-    look::paint(l, colour);
-    l->move(at);
-    l->adjustSize();
-    return l;
-}
-
-QLabel* picture(QWidget* parent, const QPixmap& pixmap, const QRect& place) {
-    auto* p = new QLabel(parent);
-    p->setGeometry(place);
-    p->setPixmap(pixmap);
-    p->setScaledContents(true);
-    return p;
-}
-
 QComboBox* filterBox(QWidget* parent, const QRect& place) {
     auto* box = new QComboBox(parent);
     box->setEditable(true);
@@ -102,20 +85,19 @@ void TGUARDA::buildControls() {
     setPalette(black);
     setAutoFillBackground(true);
 
-    Image1 = picture(this, artwork::background(QSize(692, 473), 3), QRect(0, 0, 692, 473));
-    Image1->setAccessibleName(QStringLiteral("Background picture"));
-    picture(this, artwork::titleBanner(QStringLiteral("Browse"), QSize(260, 50)), QRect(24, 8, 260, 50))
-        ->setAccessibleName(QStringLiteral("Browse"));
-    SFONDO = picture(this, artwork::coverFrame(QSize(281, 370)), QRect(24, 64, 281, 370));
-    SFONDO->setAccessibleName(QStringLiteral("Cover frame"));
+    Image1 = look::addPicture(this, {}, artwork::background(QSize(692, 473), 3), QRect(0, 0, 692, 473),
+                              QStringLiteral("Background picture"));
+    look::addPicture(this, {}, artwork::titleBanner(QStringLiteral("Browse"), QSize(260, 50)),
+                     QRect(24, 8, 260, 50), QStringLiteral("Browse"));
+    SFONDO = look::addPicture(this, {}, artwork::coverFrame(QSize(281, 370)), QRect(24, 64, 281, 370),
+                              QStringLiteral("Cover frame"));
     Image2 = new CoverPicture(this);
     Image2->setGeometry(32, 80, 265, 345);
     Image2->setCursor(Qt::PointingHandCursor);
     Image2->setToolTip(QStringLiteral("ZOOM"));
     Image2->setPicture(cover::placeholder());
-    Label7 = label(this, {120, 66}, QStringLiteral("Click for Zoom"), QColor(0, 255, 255));
-    Label7->setFont(look::verdana(10, true));
-    Label7->adjustSize();
+    Label7 = look::addCaption(this, {}, QStringLiteral("Click for Zoom"), {120, 66}, QColor(0, 255, 255),
+                              look::verdana(10));
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setGeometry(312, 66, 353, 147);
@@ -139,7 +121,7 @@ void TGUARDA::buildControls() {
     Edit1->setAccessibleName(QStringLiteral("Quick search"));
     Edit1->installEventFilter(this);
 
-    Label5 = label(this, {312, 232}, QStringLiteral("Film Info"), QColor(0, 255, 0));
+    Label5 = look::addCaption(this, {}, QStringLiteral("Film Info"), {312, 232}, QColor(0, 255, 0));
     DBMemo1 = new DBMemo(this);
     DBMemo1->setGeometry(312, 256, 209, 89);
     DBMemo1->setReadOnly(true);
@@ -154,16 +136,14 @@ void TGUARDA::buildControls() {
     Kind->setAccessibleName(kindPrompt);
     Actors->setAccessibleName(actorPrompt);
     rate->setAccessibleName(ratePrompt);
-    Button1 = new QPushButton(QStringLiteral("All"), this);
-    Button1->setGeometry(528, 328, 41, 17);
-    Button1->setFont(look::verdana(10, true));
+    Button1 = look::addButton(this, {}, QStringLiteral("All"), {528, 328, 41, 17}, 10);
 
     const QColor caption(255, 255, 0);
-    Label1 = label(this, {312, 352}, QStringLiteral("Kind"), caption);
-    Label2 = label(this, {312, 368}, QStringLiteral("Lenght"), caption);
-    Label6 = label(this, {312, 384}, QStringLiteral("Actor"), caption);
-    Label3 = label(this, {312, 400}, QStringLiteral("My Opinion"), caption);
-    Label4 = label(this, {312, 416}, QStringLiteral("Support ID"), caption);
+    Label1 = look::addCaption(this, {}, QStringLiteral("Kind"), {312, 352}, caption);
+    Label2 = look::addCaption(this, {}, QStringLiteral("Lenght"), {312, 368}, caption);
+    Label6 = look::addCaption(this, {}, QStringLiteral("Actor"), {312, 384}, caption);
+    Label3 = look::addCaption(this, {}, QStringLiteral("My Opinion"), {312, 400}, caption);
+    Label4 = look::addCaption(this, {}, QStringLiteral("Support ID"), {312, 416}, caption);
     auto text = [this](int top, const QString& field) {
         auto* t = new DBText(this);
         t->setGeometry(392, top, 273, 16);
