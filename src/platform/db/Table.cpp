@@ -3,6 +3,7 @@
 #include "platform/db/Table.h"
 
 #include <optional>
+#include <utility>
 
 #include <QFileInfo>
 #include <QLocale>
@@ -568,6 +569,7 @@ void Table::changeView(const std::function<void()>& change) {
             try {
                 d->rereadFromFirst();
             } catch (...) {
+                // A second failure here would only hide the first, which the caller gets.
             }
         }
         throw;
