@@ -101,15 +101,6 @@ Header readHeader(avi::HeaderReader& reader, AviLanguage language) {
     return h;
 }
 
-// (a + b) / 2 rounded to the nearest integer, halves to even.
-quint32 meanHalfEven(quint32 a, quint32 b) {
-    const quint64 sum = quint64(a) + b;
-    quint64 q = sum / 2;
-    if ((sum & 1) && (q & 1))
-        ++q;
-    return quint32(q);
-}
-
 AviTotals addPart(const AviTotals& before, const Header& h, AviLanguage language) {
     AviTotals t = before;
     if (before.firstPart) {
@@ -126,20 +117,16 @@ AviTotals addPart(const AviTotals& before, const Header& h, AviLanguage language
     } else {
         using K = AviError::Kind;
         if (h.handler != before.handler)
-            throw AviError(K::DifferentCodecs,
-                           text(language, "Files have different codecs", "Questo file ha un codec diverso!"));
+            throw avi::partMismatch(K::DifferentCodecs, language);
         if (h.height != before.height || h.width != before.width)
-            throw AviError(K::DifferentResolutions, text(language, "Files have different resolutions",
-                                                         "Questo file ha una risoluzione diversa!"));
+            throw avi::partMismatch(K::DifferentResolutions, language);
         if (h.formatTag != before.formatTag)
-            throw AviError(K::DifferentAudioCodecs, text(language, "Files have different audio codecs",
-                                                         "Questo file ha un codec audio diverso!"));
+            throw avi::partMismatch(K::DifferentAudioCodecs, language);
         if (h.channels != before.channels)
-            throw AviError(K::DifferentAudioChannels, text(language, "Files have different audio channels",
-                                                           "Questo file ha canali audio differenti!"));
+            throw avi::partMismatch(K::DifferentAudioChannels, language);
         t.sizeTotal += h.size;
         t.frameTotal += h.frames;
-        t.byteRate = meanHalfEven(before.byteRate, h.byteRate);
+        t.byteRate = avi::meanHalfEven(before.byteRate, h.byteRate);
     }
     t.parts = before.parts + 1;
     if (t.microSecPerFrame == 0) {
@@ -185,6 +172,36 @@ AviResult inspect(const AviTotals& totals, avi::ByteSource& source, const QStrin
 }
 
 } // namespace
+
+namespace avi {
+
+quint32 meanHalfEven(quint32 a, quint32 b) {
+    const quint64 sum = quint64(a) + b;
+    quint64 q = sum / 2;
+    if ((sum & 1) && (q & 1))
+        ++q;
+    return quint32(q);
+}
+
+AviError partMismatch(AviError::Kind kind, AviLanguage language) {
+    using K = AviError::Kind;
+    switch (kind) {
+    case K::DifferentResolutions:
+        return AviError(kind, text(language, "Files have different resolutions",
+                                   "Questo file ha una risoluzione diversa!"));
+    case K::DifferentAudioCodecs:
+        return AviError(kind, text(language, "Files have different audio codecs",
+                                   "Questo file ha un codec audio diverso!"));
+    case K::DifferentAudioChannels:
+        return AviError(kind, text(language, "Files have different audio channels",
+                                   "Questo file ha canali audio differenti!"));
+    default:
+        return AviError(K::DifferentCodecs,
+                        text(language, "Files have different codecs", "Questo file ha un codec diverso!"));
+    }
+}
+
+} // namespace avi
 
 std::optional<AviResult> inspectAvi(const AviTotals& totals, const QString& path, AviLanguage language) {
     avi::FileSource file(path);

@@ -77,16 +77,28 @@ public:
         DifferentAudioChannels, // "Files have different audio channels" / ...
         ReadBeyondEnd,          // "Read beyond end of file" (both languages): a header field past the end
         ReadFailed,             // a device error: the system's text for it (both languages)
+        // Films in other containers (MediaInspection.h):
+        NotFilm,           // "This file is no film" / "Il file non è un film"
+        DamagedFilm,       // "This film file is damaged" / "Il file del film è danneggiato"
+        FilmTooSlow,       // "This film file takes too long to read" / ...: the read budget ran out
+        FilmModuleMissing, // the FFmpeg module cannot be loaded: raised like a read error
     };
-    AviError(Kind kind, QString message) : KovaltError(std::move(message)), m_kind(kind) {}
+    AviError(Kind kind, QString message, QString detail = QString())
+        : KovaltError(std::move(message)), m_kind(kind), m_detail(std::move(detail)) {}
     Kind kind() const noexcept { return m_kind; }
+    // What the reading library said, in English, when there is more to say than message(); the window
+    // does not show it, kovalt-inspect does.
+    const QString& detail() const noexcept { return m_detail; }
     // A read error is raised through the handler (its guard shows it in the standard error box and
     // the rest of Button1Click does not run). The other kinds are the inspection's own messages: the
     // window shows message() in an error box and Button1Click carries on.
-    bool isReadError() const noexcept { return m_kind == Kind::ReadBeyondEnd || m_kind == Kind::ReadFailed; }
+    bool isReadError() const noexcept {
+        return m_kind == Kind::ReadBeyondEnd || m_kind == Kind::ReadFailed || m_kind == Kind::FilmModuleMissing;
+    }
 
 private:
     Kind m_kind;
+    QString m_detail;
 };
 
 // Inspects the AVI file at `path` as the next part of the film described by `totals`.
@@ -112,6 +124,10 @@ QString audioCodecText(quint16 formatTag, AviLanguage language);
 quint32 kbitPerSecond(quint32 byteRate);   // byteRate / 1024 * 8, halves to even
 QString bitrateText(quint32 byteRate);     // through the bit-rate table (the window's Check is always on)
 QString fpsText(quint32 microSecPerFrame); // 4 significant digits, 2 decimals, QLocale() separators
+QString fpsText(quint64 numerator, quint64 denominator); // the same for a rate given as a fraction
+quint32 meanHalfEven(quint32 a, quint32 b);              // (a + b) / 2, halves to even
+// The refusal of a further part that does not match the film (one of the Different... kinds).
+AviError partMismatch(AviError::Kind kind, AviLanguage language);
 QString durationText(quint64 seconds);
 QString sizeMbText(quint64 bytes);
 QString proposedTitle(const QString& path);

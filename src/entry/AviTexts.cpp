@@ -56,6 +56,10 @@ QString videoCodecText(std::array<char, 4> handler) {
         {"xvid", "XVID"},      {"cvid", "Cinepak"}, {"iyuv", "Intel"}, {"hfyu", "Huffyuv"},
         {"i420", "Intel"},     {"i263", "Intel"},   {"iv32", "Indeo"}, {"m261", "Microsoft"},
         {"m263", "Microsoft"},
+        // Codecs of films written since: MPEG-4 AVC, HEVC, MPEG-4 Part 2 by FFmpeg, Motion JPEG.
+        {"h264", "H264"},      {"x264", "H264"},    {"avc1", "H264"},  {"hevc", "HEVC"},
+        {"h265", "HEVC"},      {"hev1", "HEVC"},    {"mp4v", "MPEG4"}, {"fmp4", "MPEG4"},
+        {"mjpg", "MJPEG"},
     };
     // Only A to Z are lowered: the handler is raw bytes, not text in any code page.
     for (char& c : handler)
@@ -77,6 +81,13 @@ QString audioCodecText(quint16 formatTag, AviLanguage language) {
         return QStringLiteral("DIVX AUDIO");
     case 0x2000:
         return QStringLiteral("AC3");
+    case 0x0050:
+        return QStringLiteral("MP2");
+    case 0x00FF: // raw AAC
+    case 0x1610: // AAC with ADTS headers
+        return QStringLiteral("AAC");
+    case 0x2001:
+        return QStringLiteral("DTS");
     default:
         return language == AviLanguage::English ? QStringLiteral("Unknown") : QStringLiteral("Sconosciuto");
     }
@@ -102,15 +113,19 @@ QString bitrateText(quint32 byteRate) {
 }
 
 QString fpsText(quint32 microSecPerFrame) {
+    return fpsText(1'000'000, microSecPerFrame);
+}
+
+QString fpsText(quint64 numerator, quint64 denominator) {
     const QLocale locale;
     quint64 hundredths = 0;
-    if (microSecPerFrame != 0) {
-        // The rate is 1,000,000 / microSecPerFrame exactly; it is rounded once, halves away from zero,
+    if (denominator != 0) {
+        // The rate is numerator / denominator exactly; it is rounded once, halves away from zero,
         // at 4 significant digits or at 2 decimals, whichever keeps fewer digits.
-        const int wholeDigits = digitCount(1'000'000 / microSecPerFrame);
+        const int wholeDigits = digitCount(numerator / denominator);
         const int decimals = std::min(2, 4 - wholeDigits); // negative: rounds to tens, hundreds...
-        u128 num = 1'000'000;
-        u128 den = microSecPerFrame;
+        u128 num = numerator;
+        u128 den = denominator;
         if (decimals >= 0)
             num *= pow10(decimals);
         else

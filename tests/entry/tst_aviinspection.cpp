@@ -141,7 +141,10 @@ void tst_AviInspection::videoCodecTable_data() {
         {"MPG4", "MPEG4"},   {"DX50", "DIVX 5"},  {"XVID", "XVID"},      {"xvid", "XVID"},
         {"cvid", "Cinepak"}, {"IYUV", "Intel"},   {"HFYU", "Huffyuv"},   {"I420", "Intel"},
         {"I263", "Intel"},   {"IV32", "Indeo"},   {"M261", "Microsoft"}, {"M263", "Microsoft"},
-        {"H264", "Unknown"}, {"FMP4", "Unknown"}, {"divx5", "DIVX5"},
+        {"divx5", "DIVX5"},  {"H264", "H264"},    {"x264", "H264"},      {"AVC1", "H264"},
+        {"avc1", "H264"},    {"HEVC", "HEVC"},    {"H265", "HEVC"},      {"hev1", "HEVC"},
+        {"MP4V", "MPEG4"},   {"FMP4", "MPEG4"},   {"fmp4", "MPEG4"},     {"MJPG", "MJPEG"},
+        {"mjpg", "MJPEG"},   {"hvc2", "Unknown"}, {"X265", "Unknown"},   {"vp90", "Unknown"},
     };
     for (const auto& row : rows)
         QTest::newRow(row.code) << QByteArray(row.code).left(4) << QString::fromLatin1(row.text);
@@ -173,8 +176,18 @@ void tst_AviInspection::audioCodecTable_data() {
                          << "AC3";
     QTest::newRow("zero") << 0 << "Unknown"
                           << "Sconosciuto";
-    QTest::newRow("MP2") << 0x50 << "Unknown"
+    QTest::newRow("MP2") << 0x50 << "MP2"
+                         << "MP2";
+    QTest::newRow("AAC raw") << 0xFF << "AAC"
+                             << "AAC";
+    QTest::newRow("AAC ADTS") << 0x1610 << "AAC"
+                              << "AAC";
+    QTest::newRow("DTS") << 0x2001 << "DTS"
+                         << "DTS";
+    QTest::newRow("MP1") << 0x51 << "Unknown"
                          << "Sconosciuto";
+    QTest::newRow("AAC LATM") << 0x1602 << "Unknown"
+                              << "Sconosciuto";
     QTest::newRow("extensible") << 0xFFFE << "Unknown"
                                 << "Sconosciuto";
 }
