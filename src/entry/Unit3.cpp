@@ -1,4 +1,4 @@
-// The title entry window: its handlers, the inspection of AVI files, the lists, the reset.
+// The title entry window: its handlers, the inspection of film files, the lists, the reset.
 #include "entry/Unit3.h"
 
 #include <QCheckBox>
@@ -29,7 +29,8 @@ TINSERTREC* INSERTREC = nullptr;
 
 namespace {
 
-const QString aviFilter = QStringLiteral("Avi Video (*.avi)");
+// Films of every kind first; the AVI filter as it always was after it.
+const QString filmFilter = QStringLiteral("Films (*.avi *.mkv *.mp4 *.m4v *.mov *.webm);;Avi Video (*.avi)");
 const QString coverFilter = QStringLiteral("Jpg Images (*.jpg)");
 const QString titleTakenMessage = QStringLiteral("ERROR! TITLE ALREADY IN DATABASE!");
 
@@ -52,7 +53,7 @@ void TINSERTREC::FormCreate(const QStringList& arguments) {
 }
 
 void TINSERTREC::resetTotals() {
-    m_totals = AviTotals{};
+    m_film = FilmTotals{};
 }
 
 bool TINSERTREC::english() const {
@@ -65,9 +66,10 @@ void TINSERTREC::setLanguageEnabled(bool on) {
 }
 
 void TINSERTREC::OpenAvi(const QString& path) {
-    std::optional<AviResult> result;
+    const AviLanguage language = english() ? AviLanguage::English : AviLanguage::Italian;
+    std::optional<FilmResult> result;
     try {
-        result = inspectAvi(m_totals, path, english() ? AviLanguage::English : AviLanguage::Italian);
+        result = inspectFilm(m_film, path, language);
     } catch (const AviError& error) {
         // A read error goes on to the caller, who shows it; the inspection's own refusals end here.
         if (error.isReadError())
@@ -78,8 +80,11 @@ void TINSERTREC::OpenAvi(const QString& path) {
     }
     if (!result)
         return; // the file cannot be opened: nothing to say, nothing changed
-    m_totals = result->totals;
-    const AviTexts& t = result->texts;
+    m_film = result->totals;
+    showTexts(result->texts);
+}
+
+void TINSERTREC::showTexts(const AviTexts& t) {
     BOXFILESIZE->setText(t.sizeMb);
     BOXLENGHT->setText(t.duration);
     boxnumcd->setText(t.parts);
@@ -144,7 +149,7 @@ void TINSERTREC::saveLists() {
 void TINSERTREC::Button1Click() {
     Sound2->Play();
     const QString path = ui::dialogs().openFileName(
-        this, english() ? QStringLiteral("Open") : QStringLiteral("Apri"), aviFilter);
+        this, english() ? QStringLiteral("Open") : QStringLiteral("Apri"), filmFilter);
     if (!path.isEmpty())
         OpenAvi(path);
     setLanguageEnabled(false);
@@ -234,26 +239,27 @@ void TINSERTREC::Table1PostError(db::Table& table, const db::EngineError& error)
         throw KovaltError(titleTakenMessage);
 }
 
-QStringList TINSERTREC::droppedAviFiles(const QMimeData* mime) {
+QStringList TINSERTREC::droppedFilmFiles(const QMimeData* mime) {
     QStringList files;
     if (!mime || !mime->hasUrls())
         return files;
     for (const QUrl& url : mime->urls()) {
         const QFileInfo info(url.toLocalFile());
         if (url.isLocalFile() && info.isFile() &&
-            info.suffix().compare(QLatin1String("avi"), Qt::CaseInsensitive) == 0)
+            (info.suffix().compare(QLatin1String("avi"), Qt::CaseInsensitive) == 0 ||
+             isMediaFile(info.fileName())))
             files << info.filePath();
     }
     return files;
 }
 
 void TINSERTREC::dragEnterEvent(QDragEnterEvent* event) {
-    if (!droppedAviFiles(event->mimeData()).isEmpty())
+    if (!droppedFilmFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void TINSERTREC::dropEvent(QDropEvent* event) {
-    const QStringList files = droppedAviFiles(event->mimeData());
+    const QStringList files = droppedFilmFiles(event->mimeData());
     if (files.isEmpty())
         return;
     event->acceptProposedAction();

@@ -1,11 +1,12 @@
 #pragma once
-// The title entry window: a film's AVI file is inspected and its record prepared here.
+// The title entry window: a film's file (AVI, or Matroska, WebM, MP4, QuickTime) is inspected and its
+// record prepared here.
 
 #include <QCoreApplication>
 #include <QSet>
 #include <QStringList>
 
-#include "entry/AviInspection.h"
+#include "entry/FilmInspection.h"
 #include "platform/widgets/TForm.h"
 
 class QCheckBox;
@@ -32,7 +33,8 @@ public:
     explicit TINSERTREC(QWidget* parent = nullptr,
                         const QStringList& arguments = QCoreApplication::arguments());
 
-    // Inspects one AVI file as the next part of the film being entered and fills the boxes.
+    // Inspects one film file as the next part of the film being entered and fills the boxes. An .mkv,
+    // .mp4, .m4v, .mov or .webm file is read through FFmpeg; any other as an AVI file.
     void OpenAvi(const QString& path);
 
     // What the insert confirmation and the tests drive as a user would.
@@ -48,7 +50,8 @@ public:
 
     // True while "English" is the checked language button.
     bool english() const;
-    const AviTotals& totals() const { return m_totals; }
+    const AviTotals& totals() const { return m_film.avi; }
+    const MediaTotals& mediaTotals() const { return m_film.media; }
 
     CaseEdit* Edit1;
     CaseEdit* BOXFILESIZE;
@@ -109,11 +112,12 @@ private:
     void setLanguageEnabled(bool on);
     // The captions of the language table; Button1 goes back to its "open" caption either way.
     void applyCaptions(bool inEnglish);
-    static QStringList droppedAviFiles(const QMimeData* mime);
+    void showTexts(const AviTexts& texts);
+    static QStringList droppedFilmFiles(const QMimeData* mime);
     // Writes back the lists this showing read; failures are reported together, once.
     void saveLists();
 
-    AviTotals m_totals;
+    FilmTotals m_film; // the running totals of the film being entered
     // The pick lists (by their literal) read successfully in the current showing. Only these are
     // written back on close: a list that could not be read is never replaced by an empty box.
     QSet<QString> m_listsRead;

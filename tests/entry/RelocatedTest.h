@@ -2,6 +2,7 @@
 // The title entry window reads and writes its pick lists beside the program. So that no test touches
 // the lists of the build tree (or another test's), the test program copies itself into a temporary
 // folder with an empty TxtFiles folder and runs the tests from there; the copy is removed afterwards.
+// The FFmpeg module, which the program loads from its own folder, goes along.
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +25,8 @@ inline int runFromCopy(int argc, char** argv) {
         return 1;
     }
     QFile::setPermissions(copy, QFile::permissions(self));
+    const QString module = QStringLiteral("kovalt_media_ffmpeg.so");
+    QFile::copy(QFileInfo(self).dir().filePath(module), dir.filePath(module));
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -14,6 +14,8 @@
 #include "platform/widgets/ImageButton.h"
 #include "platform/widgets/LanguageRadio.h"
 #include "support/AviWriter.h"
+#include "support/FilmWriter.h"
+#include "support/RequiredTool.h"
 
 namespace {
 
@@ -124,6 +126,8 @@ private slots:
     void startUpInspection();
     void startUpIgnoresMissingFile();
     void droppedFilesAreInspectedInOrder();
+    void filmsInOtherContainersFillTheBoxes();
+    void otherContainerRefusalsAreShownLikeAviOnes();
     void coverLinkNeedsATitleAndIsLowerCase();
     void helpOpensModallyAndClosingShowsTheMenu();
 };
@@ -290,7 +294,8 @@ void TestTitleEntry::openFileLocksTheLanguage() {
     f.dialogs.fileAnswers.enqueue(chosen.isEmpty() ? QString() : dir.filePath(chosen));
     f.entry->Button1->click();
     QCOMPARE(f.dialogs.fileDialogs.size(), 1);
-    QCOMPARE(f.dialogs.fileDialogs.first().filter, QString("Avi Video (*.avi)"));
+    QCOMPARE(f.dialogs.fileDialogs.first().filter,
+             QString("Films (*.avi *.mkv *.mp4 *.m4v *.mov *.webm);;Avi Video (*.avi)"));
     QCOMPARE(languageEnabled(*f.entry), languageAfter);
     QCOMPARE(f.dialogs.asked.size(), messages);
     QCOMPARE(f.dialogs.errors.size(), errors);
@@ -454,6 +459,70 @@ void TestTitleEntry::droppedFilesAreInspectedInOrder() {
     QCOMPARE(f.entry->BOXFILESIZE->text(), QString("1400"));
     QVERIFY(!languageEnabled(*f.entry));
     QVERIFY(f.dialogs.asked.isEmpty());
+}
+
+void TestTitleEntry::filmsInOtherContainersFillTheBoxes() {
+    KOVALT_REQUIRE_TOOL(ffmpeg, "ffmpeg", "ffmpeg");
+    QTemporaryDir dir;
+    FilmWriter mkv;
+    mkv.size = "640x272";
+    mkv.rate = "24000/1001";
+    const QString film = dir.filePath("The Film.MKV");
+    QVERIFY(mkv.write(ffmpeg, film));
+    FilmWriter mp4;
+    mp4.videoCodec = "libx265";
+    mp4.audioCodec = "ac3";
+    mp4.audioBitRate = "192k";
+    mp4.extra = QStringList{"-x265-params", "log-level=error"};
+    const QString part1 = dir.filePath("Other Film CD1.mp4");
+    const QString part2 = dir.filePath("Other Film CD2.mp4");
+    QVERIFY(mp4.write(ffmpeg, part1));
+    QVERIFY(mp4.write(ffmpeg, part2));
+
+    EntryWindows f;
+    bool accepted = false;
+    drop(f.entry.get(), {film}, &accepted);
+    QVERIFY(accepted);
+    QVERIFY(f.dialogs.asked.isEmpty());
+    QCOMPARE(boxTexts(*f.entry),
+             (QStringList{"THE FILM", "0", "00:00:02", "640", "272", "H264", "23.98", "AAC", "128", "48000 HZ", "",
+                          "1", "", "", "", "Open next part"}));
+    QVERIFY(!languageEnabled(*f.entry));
+
+    // Reset, then a film in two MP4 parts, one opened from the dialog and one dropped.
+    f.entry->Button3->click();
+    f.dialogs.fileAnswers.enqueue(part1);
+    f.entry->Button1->click();
+    drop(f.entry.get(), {part2});
+    QVERIFY(f.dialogs.asked.isEmpty());
+    QCOMPARE(boxTexts(*f.entry),
+             (QStringList{"OTHER FILM CD2", "0", "00:00:04", "320", "240", "HEVC", "25.00", "AC3", "192",
+                          "48000 HZ", "", "2", "", "", "", "Open next part"}));
+    QCOMPARE(f.entry->mediaTotals().sizeTotal, quint64(QFileInfo(part1).size() + QFileInfo(part2).size()));
+    QVERIFY(f.entry->totals() == AviTotals{});
+}
+
+void TestTitleEntry::otherContainerRefusalsAreShownLikeAviOnes() {
+    QTemporaryDir dir;
+    EntryWindows f;
+    f.entry->Radio1->click();
+    const QStringList before = boxTexts(*f.entry);
+    f.dialogs.fileAnswers.enqueue(textFile(dir, "notes.webm", "no film here"));
+    f.entry->Button1->click();
+    QCOMPARE(f.dialogs.asked.size(), 1);
+    QCOMPARE(f.dialogs.asked.first().text, QString("Il file non è un film"));
+    QCOMPARE(f.dialogs.asked.first().icon, ui::Dialogs::Icon::Error);
+    QVERIFY(f.dialogs.errors.isEmpty());
+    QCOMPARE(boxTexts(*f.entry), before);
+    QVERIFY(!languageEnabled(*f.entry));
+    QVERIFY(f.entry->mediaTotals() == MediaTotals{});
+
+    // An AVI part after it still starts the film, and a Matroska file cannot follow an AVI part.
+    f.entry->OpenAvi(film(dir, "Part 1.avi"));
+    QCOMPARE(f.entry->boxnumcd->text(), QString("1"));
+    f.entry->OpenAvi(textFile(dir, "Part 2.mkv", "no film either"));
+    QCOMPARE(f.dialogs.asked.size(), 2);
+    QCOMPARE(f.dialogs.asked.last().text, QString("Il file non è un film"));
 }
 
 void TestTitleEntry::coverLinkNeedsATitleAndIsLowerCase() {

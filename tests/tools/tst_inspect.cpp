@@ -2,6 +2,8 @@
 // film of its own (--each), languages, the regional format, the window's messages and the exit codes.
 
 #include "support/AviWriter.h"
+#include "support/FilmWriter.h"
+#include "support/RequiredTool.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,6 +23,7 @@ private slots:
     void failures();
     void eachFileItsOwnFilm();
     void eachReportsFailuresAndGoesOn();
+    void filmsInOtherContainers();
 
 private:
     struct Result {
@@ -247,6 +250,56 @@ void TstInspect::eachReportsFailuresAndGoesOn() {
     QCOMPARE(italian.code, 1);
     QCOMPARE(italian.out, QString());
     QVERIFY2(italian.err.contains("Il file non è un Avi"), qPrintable(italian.err));
+}
+
+
+// Matroska, WebM and MP4 films beside an AVI: the same fields, a film in two MP4 parts, --each over
+// a mixed collection, and the reading library's words after the message of a file that is no film.
+void TstInspect::filmsInOtherContainers() {
+    KOVALT_REQUIRE_TOOL(ffmpeg, "ffmpeg", "ffmpeg");
+    const QString mkv = m_dir.filePath(QStringLiteral("Heat.mkv"));
+    const QString cd1 = m_dir.filePath(QStringLiteral("Ran CD1.mp4"));
+    const QString cd2 = m_dir.filePath(QStringLiteral("Ran CD2.mp4"));
+    const QString webm = m_dir.filePath(QStringLiteral("Zelig.WEBM"));
+    FilmWriter w;
+    QVERIFY(w.write(ffmpeg, mkv));
+    w.size = QStringLiteral("640x272");
+    QVERIFY(w.write(ffmpeg, cd1));
+    QVERIFY(w.write(ffmpeg, cd2));
+    w.videoCodec = QStringLiteral("libvpx-vp9");
+    w.audioCodec = QStringLiteral("libopus");
+    w.audioBitRate = QStringLiteral("96k");
+    w.extra = QStringList{"-deadline", "realtime", "-cpu-used", "8", "-vbr", "off"};
+    QVERIFY(w.write(ffmpeg, webm));
+
+    const Result parts = inspect({cd1, cd2});
+    QCOMPARE(parts.code, 0);
+    QVERIFY2(parts.out.contains("title: RAN CD2\nsize_mb: 0\nduration: 00:00:04\nparts: 2\n"
+                                "video_codec: H264\nwidth: 640\nheight: 272\nfps: 25.00\naudio_tag: \n"
+                                "audio_codec: AAC\naudio_bitrate: 128\nsample_rate: 48000 HZ\n"),
+             qPrintable(parts.out));
+
+    const QString avi = file(QStringLiteral("Alien.avi"));
+    const Result each = inspect({"--each", "--json", mkv, avi, webm});
+    QCOMPARE(each.code, 0);
+    QCOMPARE(each.err, QString());
+    QStringList seen;
+    for (const QString& line : each.out.split(u'\n', Qt::SkipEmptyParts)) {
+        const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+        seen << o["title"].toString() + u' ' + o["video_codec"].toString() + u' ' + o["audio_codec"].toString() +
+                    u' ' + o["audio_bitrate"].toString();
+    }
+    QCOMPARE(seen, (QStringList{"HEAT H264 AAC 128", "ALIEN XVID MP3 128", "ZELIG VP9 OPUS 96"}));
+
+    const QString notFilm = m_dir.filePath(QStringLiteral("notes.mov"));
+    QFile notes(notFilm);
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("no film here\n");
+    notes.close();
+    const Result refused = inspect({"--each", notFilm, mkv});
+    QCOMPARE(refused.code, 1);
+    QVERIFY2(refused.err.startsWith("kovalt-inspect: " + notFilm + ": This file is no film ("), qPrintable(refused.err));
+    QVERIFY(refused.out.startsWith("file: " + mkv + "\n"));
 }
 
 QTEST_GUILESS_MAIN(TstInspect)

@@ -1,9 +1,11 @@
-// kovalt-inspect: the AVI inspection of the title entry window on the command line. The files given
-// are the parts of one film, inspected in order as "Open File" would inspect them one by one; with
-// --each every file is a film of its own (a whole collection in one call).
+// kovalt-inspect: the inspection of the title entry window on the command line, for AVI files and for
+// Matroska, WebM, MP4 and QuickTime files (.mkv .mp4 .m4v .mov .webm, read through the FFmpeg module,
+// loaded only when such a file comes). The files given are the parts of one film, inspected in order
+// as "Open File" would inspect them one by one; with --each every file is a film of its own (a whole
+// collection in one call).
 #include "InspectOutput.h"
 
-#include "entry/AviInspection.h"
+#include "entry/FilmInspection.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,9 +27,9 @@ void fail(const QString& file, const QString& message) {
 }
 
 // Inspects `file` as the next part after `totals`; reports a failure on stderr and returns nothing.
-std::optional<AviResult> inspectOne(const AviTotals& totals, const QString& file, AviLanguage language) {
+std::optional<FilmResult> inspectOne(const FilmTotals& totals, const QString& file, AviLanguage language) {
     try {
-        std::optional<AviResult> result = inspectAvi(totals, file, language);
+        std::optional<FilmResult> result = inspectFilm(totals, file, language);
         if (!result) {
             // The window passes over such a file in silence; here it is an error all the same.
             fail(file, language == AviLanguage::English ? QStringLiteral("cannot be opened")
@@ -35,7 +37,8 @@ std::optional<AviResult> inspectOne(const AviTotals& totals, const QString& file
         }
         return result;
     } catch (const AviError& e) {
-        fail(file, e.message());
+        // What the reading library said follows the window's message, for whoever looks into it.
+        fail(file, e.detail().isEmpty() ? e.message() : e.message() + QStringLiteral(" (") + e.detail() + u')');
         return std::nullopt;
     }
 }
@@ -51,7 +54,7 @@ int inspectEach(const QStringList& files, bool json, AviLanguage language) {
     bool failed = false;
     bool first = true;
     for (const QString& file : files) {
-        const std::optional<AviResult> result = inspectOne(AviTotals{}, file, language);
+        const std::optional<FilmResult> result = inspectOne(FilmTotals{}, file, language);
         if (!result) {
             failed = true;
             continue;
@@ -114,10 +117,10 @@ int main(int argc, char** argv) {
     if (each)
         return inspectEach(files, json, language);
 
-    AviTotals totals;
+    FilmTotals totals;
     AviTexts texts;
     for (const QString& file : files) {
-        const std::optional<AviResult> result = inspectOne(totals, file, language);
+        const std::optional<FilmResult> result = inspectOne(totals, file, language);
         if (!result)
             return 1;
         totals = result->totals;

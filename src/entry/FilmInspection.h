@@ -1,0 +1,26 @@
+#pragma once
+// One film file of either kind, as the title entry and kovalt-inspect take it: an .mkv, .mp4, .m4v,
+// .mov or .webm file through the FFmpeg module (MediaInspection.h), any other file as an AVI file
+// (AviInspection.h), exactly as before. A film is in AVI files or in the other containers, never both.
+
+#include "entry/AviInspection.h"
+#include "entry/MediaInspection.h"
+
+#include <optional>
+
+struct FilmTotals {
+    AviTotals avi;     // the parts of a film in AVI files
+    MediaTotals media; // the parts of a film in the other containers
+
+    bool operator==(const FilmTotals&) const = default;
+};
+
+struct FilmResult {
+    FilmTotals totals;
+    AviTexts texts;
+};
+
+// Inspects `path` as the next part of the film `totals` describes. std::nullopt when the file cannot
+// be opened; throws AviError as the inspection of its kind does, and DifferentCodecs for a file of the
+// other kind than the film's parts so far. Nothing changes on a failure.
+std::optional<FilmResult> inspectFilm(const FilmTotals& totals, const QString& path, AviLanguage language);
