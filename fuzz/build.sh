@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
 # Not part of the normal build (which uses g++).
 #   fuzz/build.sh [outdir] [target...]     every target when none is named; outdir defaults to fuzz/
-# Targets: avi_fuzz jpeg_fuzz picklist_fuzz table_fuzz (and report_fuzz once its source is there).
+# Targets: avi_fuzz media_fuzz jpeg_fuzz picklist_fuzz table_fuzz (and report_fuzz once its source is there).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -43,6 +43,11 @@ build() {
     avi_fuzz)
         compile avi_fuzz Qt6Core "" "$root/src/entry/AviInspection.cpp" "$root/src/entry/AviReader.cpp" \
             "$root/src/entry/AviTexts.cpp" ;;
+    media_fuzz)
+        # FFmpeg is the system's own, not instrumented: coverage counts the header read around it.
+        compile media_fuzz "Qt6Core libavformat libavcodec libavutil" "" "$root/src/entry/ffmpeg/FfmpegProbe.cpp" \
+            "$root/src/entry/MediaInspection.cpp" "$root/src/entry/MediaTexts.cpp" "$root/src/entry/MediaModule.cpp" \
+            "$root/src/entry/AviInspection.cpp" "$root/src/entry/AviReader.cpp" "$root/src/entry/AviTexts.cpp" ;;
     jpeg_fuzz)
         compile jpeg_fuzz "Qt6Gui libjpeg" "" "$root/src/platform/picture/JpegDecoder.cpp" ;;
     picklist_fuzz)
@@ -61,7 +66,7 @@ build() {
     esac
 }
 
-targets=${*:-"avi_fuzz jpeg_fuzz picklist_fuzz table_fuzz"}
+targets=${*:-"avi_fuzz media_fuzz jpeg_fuzz picklist_fuzz table_fuzz"}
 if [ $# -eq 0 ] && [ -f "$here/report_fuzz.cpp" ]; then
     targets="$targets report_fuzz"
 fi
