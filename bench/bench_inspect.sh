@@ -2,32 +2,27 @@
 # kovalt-inspect over 1,000 AVI files, whole process, beside ffprobe and mediainfo on the same files
 # in the same run; then the whole collection in one call (--each, every file a film of its own)
 # beside mediainfo given the same files; then the system calls kovalt-inspect makes per file (strace).
-#   bench/bench_inspect.sh [path/to/kovalt-inspect] [count] [collection]
+# Then 1,000 MP4 and Matroska films (half each): one kovalt-inspect --each process against mediainfo
+# and ffprobe once per file, mediainfo given them all, and the floor: media_floor, one process that
+# only opens each file with avformat_open_input and reads its stream parameters.
+#   bench/bench_inspect.sh [path/to/kovalt-inspect] [count] [collection|media]
 # With "collection" as the third argument only the one-process runs are made (the per-file runs of
-# ffprobe and mediainfo take minutes).
-# Needs ffmpeg (to write the one real file that is copied), ffprobe, mediainfo and strace.
+# ffprobe and mediainfo take minutes); with "media" only the MP4 and Matroska films are timed.
+# Needs ffmpeg (to write the real films that are copied), ffprobe, mediainfo and strace; media_floor
+# is built beside kovalt-inspect (cmake --build build --target media_floor).
 set -eu
 program=${1:-$(dirname "$0")/../build/bin/kovalt-inspect}
 count=${2:-1000}
-only_collection=${3:-}
+only=${3:-}
+floor=$(dirname "$program")/media_floor
 for tool in ffmpeg ffprobe mediainfo strace; do
     command -v "$tool" >/dev/null || { echo "bench_inspect: $tool is not installed" >&2; exit 1; }
 done
 [ -x "$program" ] || { echo "bench_inspect: no kovalt-inspect at $program" >&2; exit 1; }
+[ -x "$floor" ] || { echo "bench_inspect: no media_floor at $floor" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-# One real film (XVID video, MP3 audio, 2 s) written by ffmpeg, copied to `count` distinct files.
-ffmpeg -loglevel error -y -f lavfi -i testsrc=size=640x272:rate=25 -f lavfi -i sine -t 2 \
-    -c:v mpeg4 -vtag XVID -c:a libmp3lame -b:a 128k "$work/film.avi"
-mkdir "$work/files"
-i=0
-while [ $i -lt "$count" ]; do
-    cp "$work/film.avi" "$work/files/film$i.avi"
-    i=$((i + 1))
-done
-ls "$work/files"/*.avi > "$work/list"
-cat "$work/files"/*.avi > /dev/null # all in the page cache for every tool alike
+list="$work/list"
 
 now() { date +%s.%N; }
 figures() {
@@ -42,7 +37,7 @@ per_file() {
     start=$(now)
     while read -r f; do
         "$@" "$f" > /dev/null 2>&1 || { echo "bench_inspect: $label failed on $f" >&2; exit 1; }
-    done < "$work/list"
+    done < "$list"
     end=$(now)
     figures "$label" "$start" "$end"
 }
@@ -52,14 +47,16 @@ one_process() {
     shift
     start=$(now)
     # shellcheck disable=SC2046
-    "$@" $(cat "$work/list") > "$work/out" 2>&1 || { echo "bench_inspect: $label failed" >&2; exit 1; }
+    "$@" $(cat "$list") > "$work/out" 2>&1 || { echo "bench_inspect: $label failed" >&2; exit 1; }
     end=$(now)
     figures "$label" "$start" "$end"
     last=$(echo "$start $end" | awk '{ print $2 - $1 }')
 }
 
+avi_runs() {
+avi_films
 echo "== $count AVI files ($(stat -c %s "$work/film.avi") bytes each), $(nproc) CPU(s), $(uname -sr)"
-if [ "$only_collection" != collection ]; then
+if [ "$only" != collection ]; then
     echo "-- one process per file"
     per_file "/bin/true FILE (starting a process)" /bin/true
     per_file "kovalt-inspect FILE" "$program"
@@ -87,3 +84,52 @@ echo "calls on the film's file (one file):"
 strace -e trace=%file,%desc -o "$work/trace" "$program" "$first" > /dev/null
 awk -v f="$first" 'index($0, f) && /^openat/ { on = 1 } on { print } on && /^close\(/ { exit }' "$work/trace" |
     sed "s|$work/files/||"
+}
+
+media_runs() {
+# Two real films of 2 s (H.264 640 x 272 at 25 fps, AAC 128 kbit/s): one MP4, one Matroska, each
+# copied to half the files. Matroska gives no audio bit rate, so kovalt-inspect sums the AAC packets
+# of each Matroska file (see README); the floor reads no packet at all.
+ffmpeg -loglevel error -y -f lavfi -i testsrc=size=640x272:rate=25 -f lavfi -i anoisesrc -t 2 \
+    -c:v libx264 -pix_fmt yuv420p -c:a aac -b:a 128k "$work/film.mp4"
+ffmpeg -loglevel error -y -i "$work/film.mp4" -c copy "$work/film.mkv"
+mkdir "$work/media"
+i=0
+while [ $i -lt "$count" ]; do
+    if [ $((i % 2)) -eq 0 ]; then
+        cp "$work/film.mp4" "$work/media/film$i.mp4"
+    else
+        cp "$work/film.mkv" "$work/media/film$i.mkv"
+    fi
+    i=$((i + 1))
+done
+list="$work/mlist"
+ls "$work/media"/* > "$list"
+cat "$work/media"/* > /dev/null
+
+echo "== $count MP4 and Matroska films ($(stat -c %s "$work/film.mp4") and $(stat -c %s "$work/film.mkv") bytes), $(nproc) CPU(s), $(uname -sr)"
+if [ "$only" != collection ]; then
+    echo "-- one process per file"
+    per_file "/bin/true FILE (starting a process)" /bin/true
+    per_file "ffprobe -show_streams FILE" ffprobe -v error -show_streams -show_format
+    mediainfo_start=$(now)
+    per_file "mediainfo FILE" mediainfo
+    mediainfo_end=$(now)
+fi
+echo "-- all files in one process"
+one_process "kovalt-inspect --each --json FILE..." "$program" --each --json
+each=$last
+results=$(grep -c '"video_codec": "H264"' "$work/out")
+one_process "media_floor FILE... (avformat_open_input only)" "$floor"
+floor_time=$last
+one_process "mediainfo FILE..." mediainfo
+echo "$each $floor_time $last $results" |
+    awk '{ printf "--each: %d results; %.2f times the floor; mediainfo given every file takes %.1f times as long\n", $4, $1 / $2, $3 / $1 }'
+if [ "$only" != collection ]; then
+    echo "$each $mediainfo_start $mediainfo_end" |
+        awk '{ printf "mediainfo once per file takes %.1f times as long as kovalt-inspect --each\n", ($3 - $2) / $1 }'
+fi
+}
+
+[ "$only" = media ] || avi_runs
+media_runs
