@@ -48,7 +48,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QMainWindow(parent) {
     tools->setAccessibleName(QStringLiteral("Preview"));
     tools->setMovable(false);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto addTo = [&](QAction* action) { tools->addAction(action); };
+    const auto addTo = [&tools](QAction* action) { tools->addAction(action); };
     addTo(addCommand(QStringLiteral("Zoom to fit"), {}, [this] { setZoom(Zoom::Fit); }));
     addTo(addCommand(QStringLiteral("100%"), {}, [this] { setZoom(Zoom::Actual); }));
     addTo(addCommand(QStringLiteral("Zoom to width"), {}, [this] { setZoom(Zoom::Width); }));
@@ -62,7 +62,13 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QMainWindow(parent) {
     // Reading on: a view's height at a time, crossing into the next or previous page at its end.
     addAction(addCommand(QStringLiteral("Scroll down"), QKeySequence(Qt::Key_PageDown), [this] { scrollByView(+1); }));
     addAction(addCommand(QStringLiteral("Scroll up"), QKeySequence(Qt::Key_PageUp), [this] { scrollByView(-1); }));
-    tools->addSeparator();
+    // Printing, files and closing on a second bar: the thirteen commands side by side are wider
+    // than a 1024-pixel window, and a bar that overflows hides its last ones behind an arrow.
+    addToolBarBreak();
+    tools = addToolBar(QStringLiteral("Output"));
+    tools->setAccessibleName(QStringLiteral("Output"));
+    tools->setMovable(false);
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     addTo(addCommand(QStringLiteral("Printer setup"), {}, [this] { printerSetup(); }));
     addTo(addCommand(QStringLiteral("Print"), QKeySequence::Print, [this] { print(); }));
     tools->addSeparator();
