@@ -9,8 +9,9 @@ CoverPreview::CoverPreview(const QRect& place, const QString& name, QWidget* par
     setAccessibleName(name);
 }
 
-void CoverPreview::setPicture(const QImage& picture) {
+void CoverPreview::setPicture(const QImage& picture, const QByteArray& encoded) {
     m_picture = picture;
+    m_encoded = picture.isNull() ? QByteArray() : encoded;
     // Scaled once here, so painting never touches the full picture.
     m_drawn =
         picture.isNull() ? QImage() : picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

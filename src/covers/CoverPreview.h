@@ -10,8 +10,10 @@ class CoverPreview : public QWidget {
 public:
     CoverPreview(const QRect& place, const QString& name, QWidget* parent);
 
-    void setPicture(const QImage& picture);
+    // `encoded`: the file's compressed bytes that decode to `picture`, when there are such.
+    void setPicture(const QImage& picture, const QByteArray& encoded = QByteArray());
     const QImage& picture() const { return m_picture; } // the whole picture, not the drawn copy
+    const QByteArray& encoded() const { return m_encoded; }
     const QImage& drawn() const { return m_drawn; }
 
 protected:
@@ -19,5 +21,6 @@ protected:
 
 private:
     QImage m_picture;
+    QByteArray m_encoded;
     QImage m_drawn;
 };

@@ -17,6 +17,7 @@
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HandlerGuard.h"
+#include "platform/report/PictureBytes.h"
 #include "platform/widgets/FrameAnimator.h"
 #include "platform/widgets/ImageButton.h"
 #include "platform/widgets/LinkLabel.h"
@@ -196,7 +197,8 @@ void TPRINTSTUDIO::loadInto(CoverPreview* preview, const QString& filter) {
     const QString path = ui::dialogs().openFileName(this, QString(), filter);
     if (path.isEmpty())
         return;
-    preview->setPicture(picture::load(path));
+    const QImage picture = picture::load(path);
+    preview->setPicture(picture, report::jpegBytesOf(path, picture.size()));
 }
 
 void TPRINTSTUDIO::Button1Click() {
@@ -218,27 +220,34 @@ void TPRINTSTUDIO::Button5Click() {
 std::optional<TPRINTSTUDIO::SheetPictures> TPRINTSTUDIO::sheetPictures() const {
     const QString layout = ComboBox1->currentText();
     if (layout == oneFront)
-        return SheetPictures{Image4->picture(), {}, {}, {}};
+        return SheetPictures{Image4, nullptr, nullptr, nullptr};
     if (layout == twoFronts)
-        return SheetPictures{Image4->picture(), Image7->picture(), {}, {}};
+        return SheetPictures{Image4, Image7, nullptr, nullptr};
     if (layout == oneBack)
-        return SheetPictures{{}, {}, Image5->picture(), {}};
+        return SheetPictures{nullptr, nullptr, Image5, nullptr};
     // Two backs: the right preview on the upper frame, the left one below.
     if (layout == twoBacks)
-        return SheetPictures{{}, {}, Image5->picture(), Image6->picture()};
+        return SheetPictures{nullptr, nullptr, Image5, Image6};
     if (layout == frontAndBack)
-        return SheetPictures{Image4->picture(), {}, {}, Image5->picture()};
+        return SheetPictures{Image4, nullptr, nullptr, Image5};
     return std::nullopt; // the DVD text and any other: the frames keep the last print's pictures
 }
 
 void TPRINTSTUDIO::Button2Click() {
     Sound2->Play();
-    // Each frame keeps its own copy of the whole picture; a null picture empties it.
+    // Each frame keeps its own copy of the whole picture, with the file's own compressed bytes when
+    // the picture came from a JPEG (a saved report stores those); no preview empties the frame.
+    const auto fill = [](report::ImageFrame* frame, const CoverPreview* preview) {
+        if (preview)
+            frame->setPicture(preview->picture(), preview->encoded());
+        else
+            frame->setPicture(QImage());
+    };
     if (const std::optional<SheetPictures> pictures = sheetPictures()) {
-        STAMPA->front1->setPicture(pictures->front1);
-        STAMPA->front2->setPicture(pictures->front2);
-        STAMPA->back1->setPicture(pictures->back1);
-        STAMPA->back2->setPicture(pictures->back2);
+        fill(STAMPA->front1, pictures->front1);
+        fill(STAMPA->front2, pictures->front2);
+        fill(STAMPA->back1, pictures->back1);
+        fill(STAMPA->back2, pictures->back2);
     }
     STAMPA->QuickRep1->preview(); // returns when the user closes the preview
 }

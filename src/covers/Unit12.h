@@ -31,10 +31,11 @@ public:
     void Button2Click();
     void ImgBtn1Click();
 
-    // What "Print" puts in the cover sheet's frames for the present layout text: a picture or an empty
-    // one (the frame cleared) per frame; nothing at all for a text that names no printable layout.
+    // What "Print" puts in the cover sheet's frames for the present layout text: the preview whose
+    // picture goes there, or none (the frame cleared) per frame; nothing at all for a text that
+    // names no printable layout.
     struct SheetPictures {
-        QImage front1, front2, back1, back2;
+        const CoverPreview *front1, *front2, *back1, *back2;
     };
     std::optional<SheetPictures> sheetPictures() const;
 

@@ -13,6 +13,7 @@ TSTAMPA::TSTAMPA(QWidget* parent) : TForm(parent) {
     QuickRep1 = new Report(this, QStringLiteral("QuickRep1"));
     QuickRep1->setPaperSize(QSizeF(210, 297));
     QuickRep1->setMargins(Margins{10, 10, 10, 10});
+    QuickRep1->setTitle(QStringLiteral("Cover sheet")); // the print studio speaks English only
 
     TitleBand1 = new Band(QuickRep1, QStringLiteral("TitleBand1"), BandKind::Title, 9.26);
     DetailBand1 = new Band(QuickRep1, QStringLiteral("DetailBand1"), BandKind::Detail, 262.47);

@@ -71,6 +71,10 @@ TPRINTLIST::TPRINTLIST(QWidget* parent) : TForm(parent) {
     connect(QuickRep1, &Report::aboutToLayOut, this, [this] {
         if (SCAMBIO && !QuickRep1->records())
             QuickRep1->setDataSet(SCAMBIO->Table3);
+        // Print jobs and PDFs are named in the heading's language.
+        QuickRep1->setTitle(QRLabel3->caption() == QLatin1String("TITOLI MANCANTI")
+                                ? QStringLiteral("Lista dei titoli mancanti")
+                                : QStringLiteral("Wanted list"));
     });
 }
 

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/Unit16.h"
+#include "covers/CoverLayouts.h"
 #include "covers/CoverPreview.h"
 #include "covers/Unit12.h"
 #include "covers/Unit13.h"
@@ -207,6 +208,18 @@ void TestPrintStudio::printFillsTheFrames() {
     QCOMPARE(s.dialogs.errors, QStringList());
     QCOMPARE(s.dialogs.modals.size(), 1); // the cover sheet's preview
     QCOMPARE(s.frames(), (QList<QSize>{front1, front2, back1, back2}));
+    // The table of layouts that kovalt-report checks its frames against says the same frames.
+    unsigned filled = 0;
+    const covers::SheetFrame order[] = {covers::Front1, covers::Front2, covers::Back1, covers::Back2};
+    for (int i = 0; i < 4; ++i) {
+        if (!s.frames().at(i).isEmpty())
+            filled |= order[i];
+    }
+    const auto& layouts = covers::coverLayouts();
+    const auto found = std::find_if(layouts.begin(), layouts.end(),
+                                    [&](const covers::CoverLayout& l) { return l.name == layout; });
+    QVERIFY(found != layouts.end());
+    QCOMPARE(found->frames, filled);
     // The frames hold copies: a picture loaded later does not reach them.
     if (layout == oneFront) {
         s.load(s.window.Button1, QSize(32, 32));

@@ -32,7 +32,8 @@ void wantedList(bool italian, const QString& pdfPath) {
     TPRINTLIST form;
     form.QRLabel3->setCaption(italian ? QStringLiteral("TITOLI MANCANTI") : QStringLiteral("TITLES I NEED"));
     form.QuickRep1->setDataSet(&exchange);
-    write(*form.QuickRep1->layout(), pdfPath, QStringLiteral("Wanted list"));
+    const auto document = form.QuickRep1->layout();
+    write(*document, pdfPath, form.QuickRep1->title());
 }
 
 void coverSheet(const QString& front1, const QString& front2, const QString& back1,
@@ -46,7 +47,8 @@ void coverSheet(const QString& front1, const QString& front2, const QString& bac
     fill(form.front2, front2);
     fill(form.back1, back1);
     fill(form.back2, back2);
-    write(*form.QuickRep1->layout(), pdfPath, QStringLiteral("Cover sheet"));
+    const auto document = form.QuickRep1->layout();
+    write(*document, pdfPath, form.QuickRep1->title());
 }
 
 void convert(const QString& reportPath, const QString& pdfPath) {

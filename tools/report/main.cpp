@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "ReportCommands.h"
+#include "covers/CoverLayouts.h"
 #include "platform/Error.h"
 
 namespace {
@@ -80,6 +81,28 @@ int main(int argc, char** argv) {
                 return usageError(*bad);
             if (plain.size() != 1)
                 return usageError(QStringLiteral("cover-sheet takes one output file"));
+            // Only frames that one of the print studio's layouts fills together: the others share
+            // a half of the sheet, and one picture would print over the other.
+            const covers::SheetFrame frameBits[] = {covers::Front1, covers::Front2, covers::Back1,
+                                                    covers::Back2};
+            unsigned given = 0;
+            for (int i = 0; i < 4; ++i) {
+                if (options.contains(frames[i]))
+                    given |= frameBits[i];
+            }
+            if (const auto clash = covers::framesThatClash(given)) {
+                const unsigned pair = clash->first | clash->second;
+                const QString half = pair == (covers::Front1 | covers::Back1)   ? QStringLiteral("upper")
+                                     : pair == (covers::Front2 | covers::Back2) ? QStringLiteral("lower")
+                                                                                : QString();
+                return usageError(
+                    QStringLiteral("--%1 and --%2 cannot go on one sheet: no cover layout fills both frames%3")
+                        .arg(covers::frameName(clash->first), covers::frameName(clash->second),
+                             half.isEmpty() ? QString()
+                                            : QStringLiteral(" (both fill the %1 half, one would print over "
+                                                             "the other)")
+                                                  .arg(half)));
+            }
             reportcli::coverSheet(options.value(frames[0]), options.value(frames[1]),
                                   options.value(frames[2]), options.value(frames[3]), plain.front());
         } else if (command == QLatin1String("convert")) {

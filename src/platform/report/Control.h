@@ -84,8 +84,11 @@ class ImageFrame : public Control {
     Q_OBJECT
 public:
     using Control::Control;
-    void setPicture(const QImage& picture);
+    // `encoded`: the picture's own compressed file bytes (a JPEG), when there are such; a saved
+    // report stores those instead of the pixels.
+    void setPicture(const QImage& picture, const QByteArray& encoded = QByteArray());
     QImage picture() const { return m_picture; }
+    QByteArray encodedPicture() const { return m_encoded; }
     // Stretched: the picture fills the frame whatever its proportions. Otherwise it keeps its size at
     // 96 dots per inch, centred when `centre` is on, else at the top-left corner; either way clipped.
     bool stretch() const { return m_stretch; }
@@ -95,6 +98,7 @@ public:
 
 private:
     QImage m_picture;
+    QByteArray m_encoded;
     bool m_stretch = true;
     bool m_centre = false;
 };

@@ -25,6 +25,7 @@ struct ControlShot {
     bool autoSize = false;
     QString text; // caption, or field name of a data text
     QImage picture;
+    QByteArray encoded;
     bool stretch = true;
     bool centrePicture = false;
 };
@@ -53,6 +54,7 @@ ControlShot shoot(const Control& control) {
     } else if (auto* frame = qobject_cast<const ImageFrame*>(&control)) {
         shot.kind = ControlKind::Picture;
         shot.picture = frame->picture();
+        shot.encoded = frame->encodedPicture();
         shot.stretch = frame->stretch();
         shot.centrePicture = frame->centre();
     } else {
@@ -177,7 +179,7 @@ void LaidOutDocument::addBand(Page& page, const BandShot& band, double top, int 
                 if (control.centrePicture)
                     drawn.moveCenter(rect.center());
             }
-            page.ops.push_back(ImageOp{drawn, rect, control.picture});
+            page.ops.push_back(ImageOp{drawn, rect, control.picture, control.encoded});
             break;
         }
         }

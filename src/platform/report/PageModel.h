@@ -2,11 +2,13 @@
 // Laid-out pages: each page is a list of drawing operations placed in mm from the paper's top-left
 // corner. One renderer paints them on any device; report files store them.
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <algorithm>
 #include <variant>
 #include <vector>
 
@@ -36,15 +38,28 @@ struct TextOp {
     }
 };
 
-// A picture drawn to fill `rect`, clipped to `clip`.
+// A picture drawn to fill `rect`, clipped to `clip`; `encoded` holds its own compressed bytes (a
+// JPEG that decodes to `image`) when it came from such a file, for report files to store.
 struct ImageOp {
     QRectF rect;
     QRectF clip;
     QImage image;
+    QByteArray encoded;
     bool operator==(const ImageOp&) const = default;
 };
 
 using Op = std::variant<FillOp, TextOp, ImageOp>;
+
+// The paper a page may have: what printers take, from a 10 mm strip up to A0 either way round.
+constexpr double smallestPageMm = 10;
+constexpr double largestPageShortMm = 841;  // A0
+constexpr double largestPageLongMm = 1189;
+inline bool isPrintablePageSize(const QSizeF& mm) {
+    const double shortSide = std::min(mm.width(), mm.height());
+    const double longSide = std::max(mm.width(), mm.height());
+    return shortSide >= smallestPageMm && shortSide <= largestPageShortMm + 0.5 &&
+           longSide <= largestPageLongMm + 0.5;
+}
 
 struct Page {
     std::vector<Op> ops;

@@ -1,9 +1,10 @@
 #include "platform/report/PageView.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 #include "platform/report/Renderer.h"
 
@@ -53,17 +54,50 @@ QSize PageView::sizeHint() const {
     return paperPixels() + QSize(2 * desk, 2 * desk);
 }
 
-PageView::Drawn PageView::draw(int index) const {
+QRect PageView::paperRect() const {
+    const QSize paper = paperPixels();
+    const int left = std::max(desk, (width() - paper.width()) / 2);
+    return QRect(QPoint(left, desk), paper);
+}
+
+QRect PageView::visiblePaper(const QRect& painted) const {
+    const QRect paper = paperRect();
+    QRect part = (painted & paper).translated(-paper.topLeft());
+    // Painting the whole widget at once (a grab of a tall page at a high zoom) is held to the bound
+    // too, from the part's top.
+    if (qint64(part.width()) * part.height() > maxDrawnPixels && part.width() > 0)
+        part.setHeight(int(std::max<qint64>(1, maxDrawnPixels / part.width())));
+    return part;
+}
+
+QRect PageView::areaToDraw(const QRect& needed) const {
+    // The part in view with half a view more on each side, so scrolling a little draws nothing
+    // again; the room shrinks when the whole would pass the pixel bound.
+    const QRect paper(QPoint(0, 0), paperPixels());
+    for (int share = 2; share <= 64; share *= 2) {
+        const QRect area = needed.adjusted(-needed.width() / share, -needed.height() / share,
+                                           needed.width() / share, needed.height() / share) &
+                           paper;
+        if (qint64(area.width()) * area.height() <= maxDrawnPixels)
+            return area;
+    }
+    return needed;
+}
+
+PageView::Drawn PageView::draw(int index, const QRect& area) const {
     Drawn drawn;
     const qreal ratio = devicePixelRatioF();
-    drawn.image = QImage(paperPixels() * ratio, QImage::Format_ARGB32_Premultiplied);
+    drawn.image = QImage(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
     drawn.image.setDevicePixelRatio(ratio);
     drawn.image.fill(Qt::white);
+    drawn.area = area;
     drawn.page = index;
     drawn.pxPerMm = m_pxPerMm;
     const Page page = m_document->page(index);
     QPainter painter(&drawn.image);
-    renderPage(painter, page, m_pxPerMm, m_pxPerMm); // the painter scales by the picture's pixel ratio
+    painter.translate(-area.topLeft());
+    // The painter scales by the picture's pixel ratio; what falls outside the area costs nothing.
+    renderPage(painter, page, m_pxPerMm, m_pxPerMm, QRectF(area));
     // What the page shows, for screen readers: its texts in drawing order.
     QStringList texts;
     for (const Op& op : page.ops) {
@@ -75,8 +109,9 @@ PageView::Drawn PageView::draw(int index) const {
     return drawn;
 }
 
-bool PageView::fits(const Drawn& drawn, int index) const {
-    return drawn.page == index && drawn.pxPerMm == m_pxPerMm && !drawn.image.isNull();
+bool PageView::holds(const Drawn& drawn, int index, const QRect& needed) const {
+    return drawn.page == index && drawn.pxPerMm == m_pxPerMm && !drawn.image.isNull() &&
+           drawn.area.contains(needed);
 }
 
 void PageView::drawAheadAfterPainting(int index) {
@@ -84,29 +119,36 @@ void PageView::drawAheadAfterPainting(int index) {
     update();
 }
 
-void PageView::paintEvent(QPaintEvent*) {
+void PageView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(128, 128, 128));
     if (!m_document)
         return;
-    const QSize paper = paperPixels();
-    const int left = std::max(desk, (width() - paper.width()) / 2);
-    const QRect paperRect(QPoint(left, desk), paper);
-    if (!fits(m_shown, m_page)) {
-        if (fits(m_ahead, m_page))
+    const QRect paper = paperRect();
+    // What this paint must show (after a scroll, only the strip that came into view), and the
+    // whole part in view, which a new drawing covers.
+    const QRect needed = visiblePaper(event->rect());
+    const QRect inView = visiblePaper(visibleRegion().boundingRect() | event->rect());
+    painter.fillRect(paper.translated(3, 3), QColor(64, 64, 64));
+    painter.fillRect(paper, Qt::white);
+    if (needed.isEmpty())
+        return;
+    if (!holds(m_shown, m_page, needed)) {
+        if (holds(m_ahead, m_page, needed))
             std::swap(m_shown, m_ahead);
         else
-            m_shown = draw(m_page);
+            m_shown = draw(m_page, areaToDraw(inView));
         setAccessibleName(m_shown.name);
         setAccessibleDescription(m_shown.texts);
     }
-    painter.fillRect(paperRect.translated(3, 3), QColor(64, 64, 64));
-    painter.drawImage(paperRect.topLeft(), m_shown.image);
+    painter.drawImage(paper.topLeft() + m_shown.area.topLeft(), m_shown.image);
     if (m_wantedAhead >= 0) {
         const int index = std::exchange(m_wantedAhead, -1);
-        QTimer::singleShot(0, this, [this, index, document = m_document] {
-            if (document == m_document && index < document->pageCount() && !fits(m_shown, index))
-                m_ahead = draw(index);
+        // A page turned to shows its top, as much of it as is in view now.
+        const QRect top(QPoint(inView.left(), 0), inView.size());
+        QTimer::singleShot(0, this, [this, index, top, document = m_document] {
+            if (document == m_document && index < document->pageCount() && !holds(m_shown, index, top))
+                m_ahead = draw(index, areaToDraw(top));
         });
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
-// One laid-out page drawn as paper on a grey desk at a zoom factor. The page is painted once per page
-// and zoom into a picture, so scrolling and repainting cost nothing more; one more page can be
-// drawn ahead.
+// One laid-out page drawn as paper on a grey desk at a zoom factor. Only the part of the page in
+// view (with some room around it for scrolling) is drawn into a picture, so a tall page or a high
+// zoom never costs more memory than a few screens; scrolling within that room and repainting cost
+// nothing more. The top of one more page can be drawn ahead.
 
 #include <QImage>
 #include <QWidget>
@@ -23,9 +24,14 @@ public:
     void setPixelsPerMm(double pxPerMm);
     double pixelsPerMm() const { return m_pxPerMm; }
 
-    // Draws a page into a spare picture once the page shown has been painted and the event loop is
-    // idle again, so showing it later costs nothing.
+    // Draws the top of a page into a spare picture once the page shown has been painted and the
+    // event loop is idle again, so turning to it later costs nothing.
     void drawAheadAfterPainting(int index);
+
+    // The part of the page held drawn, in pixels from the paper's top-left corner (empty before the
+    // first paint), and the most pixels a drawn part may have.
+    QRect drawnArea() const { return m_shown.area; }
+    static constexpr qint64 maxDrawnPixels = 3840LL * 2160 * 2;
 
     QSize sizeHint() const override;
     static constexpr int desk = 12; // pixels of desk around the paper
@@ -35,15 +41,19 @@ protected:
 
 private:
     QSize paperPixels() const;
-    // A page drawn at the current zoom.
+    QRect paperRect() const; // in the widget
+    QRect visiblePaper(const QRect& painted) const; // the part of the paper painted, in paper pixels
+    QRect areaToDraw(const QRect& needed) const;
+    // A part of a page drawn at the current zoom.
     struct Drawn {
         QImage image;
+        QRect area; // paper pixels
         int page = -1;
         double pxPerMm = 0;
         QString name, texts; // what a screen reader is told: "Page N of M" and the page's texts
     };
-    Drawn draw(int index) const;
-    bool fits(const Drawn& drawn, int index) const;
+    Drawn draw(int index, const QRect& area) const;
+    bool holds(const Drawn& drawn, int index, const QRect& needed) const;
 
     std::shared_ptr<const Document> m_document;
     int m_page = 0;

@@ -1,10 +1,12 @@
 #include "platform/report/PreviewWindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
@@ -46,16 +48,27 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QMainWindow(parent) {
     tools->setAccessibleName(QStringLiteral("Preview"));
     tools->setMovable(false);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto addTo = [&](QAction* action) { tools->addAction(action); };
+    const auto addTo = [&tools](QAction* action) { tools->addAction(action); };
     addTo(addCommand(QStringLiteral("Zoom to fit"), {}, [this] { setZoom(Zoom::Fit); }));
     addTo(addCommand(QStringLiteral("100%"), {}, [this] { setZoom(Zoom::Actual); }));
     addTo(addCommand(QStringLiteral("Zoom to width"), {}, [this] { setZoom(Zoom::Width); }));
     tools->addSeparator();
-    addTo(addCommand(QStringLiteral("First page"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(0); }));
-    addTo(addCommand(QStringLiteral("Previous page"), QKeySequence(Qt::Key_PageUp), [this] { showPage(currentPage() - 1); }));
-    addTo(addCommand(QStringLiteral("Next page"), QKeySequence(Qt::Key_PageDown), [this] { showPage(currentPage() + 1); }));
-    addTo(addCommand(QStringLiteral("Last page"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { showPage(document()->pageCount() - 1); }));
-    tools->addSeparator();
+    addTo(addCommand(QStringLiteral("First page"), QKeySequence(Qt::Key_Home), [this] { showPage(0); }));
+    addTo(addCommand(QStringLiteral("Previous page"), QKeySequence(Qt::Key_Left), [this] { showPage(currentPage() - 1); }));
+    addTo(addCommand(QStringLiteral("Next page"), QKeySequence(Qt::Key_Right), [this] { showPage(currentPage() + 1); }));
+    addTo(addCommand(QStringLiteral("Last page"), QKeySequence(Qt::Key_End), [this] { showPage(document()->pageCount() - 1); }));
+    command(QStringLiteral("First page"))->setShortcuts({QKeySequence(Qt::Key_Home), QKeySequence(Qt::CTRL | Qt::Key_Home)});
+    command(QStringLiteral("Last page"))->setShortcuts({QKeySequence(Qt::Key_End), QKeySequence(Qt::CTRL | Qt::Key_End)});
+    // Reading on: a view's height at a time, crossing into the next or previous page at its end.
+    addAction(addCommand(QStringLiteral("Scroll down"), QKeySequence(Qt::Key_PageDown), [this] { scrollByView(+1); }));
+    addAction(addCommand(QStringLiteral("Scroll up"), QKeySequence(Qt::Key_PageUp), [this] { scrollByView(-1); }));
+    // Printing, files and closing on a second bar: the thirteen commands side by side are wider
+    // than a 1024-pixel window, and a bar that overflows hides its last ones behind an arrow.
+    addToolBarBreak();
+    tools = addToolBar(QStringLiteral("Output"));
+    tools->setAccessibleName(QStringLiteral("Output"));
+    tools->setMovable(false);
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     addTo(addCommand(QStringLiteral("Printer setup"), {}, [this] { printerSetup(); }));
     addTo(addCommand(QStringLiteral("Print"), QKeySequence::Print, [this] { print(); }));
     tools->addSeparator();
@@ -121,6 +134,28 @@ void PreviewWindow::showPage(int index) {
     updateStatus();
 }
 
+void PreviewWindow::scrollByView(int direction) {
+    const auto doc = document();
+    if (!doc)
+        return;
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    const int step = std::max(1, m_scroll->viewport()->height());
+    if (direction > 0) {
+        if (bar->value() < bar->maximum()) {
+            bar->setValue(std::min(bar->maximum(), bar->value() + step));
+        } else if (currentPage() < doc->pageCount() - 1) {
+            showPage(currentPage() + 1);
+        }
+    } else {
+        if (bar->value() > bar->minimum()) {
+            bar->setValue(std::max(bar->minimum(), bar->value() - step));
+        } else if (currentPage() > 0) {
+            showPage(currentPage() - 1);
+            bar->setValue(bar->maximum()); // the previous page from its end
+        }
+    }
+}
+
 void PreviewWindow::setZoom(Zoom zoom) {
     m_zoom = zoom;
     applyZoom();
@@ -172,21 +207,36 @@ bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QPrinter& PreviewWindow::printer() {
-    // Made when first needed: asking the print system for its printers takes a moment.
-    if (!m_printer) {
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_printer->setPageSize(QPageSize(QPageSize::A4));
-        m_printer->setPageOrientation(QPageLayout::Portrait);
-        m_printer->setCopyCount(1);
-        m_printer->setDuplex(QPrinter::DuplexNone);
-        m_printer->setFullPage(true);
+    // One printer for the whole run, made when first needed (asking the print system for its
+    // printers takes a moment): the printer, paper and orientation chosen stay for the next print.
+    static QPrinter* shared = nullptr;
+    if (!shared) {
+        shared = new QPrinter(QPrinter::HighResolution);
+        shared->setPageSize(QPageSize(QPageSize::A4));
+        shared->setPageOrientation(QPageLayout::Portrait);
+        shared->setCopyCount(1);
+        shared->setDuplex(QPrinter::DuplexNone);
+        shared->setFullPage(true);
+        qAddPostRoutine([] {
+            delete shared;
+            shared = nullptr;
+        });
     }
-    return *m_printer;
+    return *shared;
 }
 
 void PreviewWindow::printerSetup() {
-    QPageSetupDialog dialog(&printer(), this);
-    dialog.exec();
+    // The print dialog without printing: the system's printers to choose from, and paper and
+    // orientation under its properties.
+    QPrinter& target = printer();
+    QPrintDialog dialog(&target, this);
+    dialog.setWindowTitle(QStringLiteral("Printer setup"));
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    }
+    ui::dialogs().showModal(&dialog);
 }
 
 void PreviewWindow::print() {
@@ -199,7 +249,8 @@ void PreviewWindow::print() {
     dialog.setMinMax(1, doc->pageCount());
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage |
                       QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    if (dialog.exec() != QDialog::Accepted)
+    ui::dialogs().showModal(&dialog);
+    if (dialog.result() != QDialog::Accepted)
         return;
     int from = 0;
     int to = doc->pageCount() - 1;
@@ -210,7 +261,10 @@ void PreviewWindow::print() {
         from = to = currentPage();
     }
     target.setFullPage(true);
-    renderDocument(*doc, target, from, to);
+    // The queue and a PDF printer name the job by the report's title.
+    target.setDocName(m_title);
+    target.setCreator(QStringLiteral("Kovalt"));
+    printDocument(*doc, target, from, to);
 }
 
 void PreviewWindow::saveReportAs() {
@@ -227,8 +281,6 @@ void PreviewWindow::loadReportFrom() {
     const QString path = ui::dialogs().openFileName(this, QStringLiteral("Load Report"), reportFilter);
     if (path.isEmpty())
         return;
-    if (!QFileInfo(path).isFile())
-        throw KovaltError(QStringLiteral("File does not exist"));
     setDocument(loadReport(path));
     showPage(0);
 }
@@ -240,7 +292,11 @@ void PreviewWindow::exportPdf() {
     const QString path = ui::dialogs().saveFileName(this, QStringLiteral("Export PDF"), pdfFilter,
                                                     QStringLiteral("pdf"));
     if (!path.isEmpty())
-        writePdf(*doc, path);
+        writePdf(*doc, path, m_title);
+}
+
+void PreviewWindow::setDocumentTitle(const QString& title) {
+    m_title = title;
 }
 
 } // namespace report

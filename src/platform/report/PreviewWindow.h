@@ -25,9 +25,15 @@ public:
     ~PreviewWindow() override;
 
     void setDocument(std::shared_ptr<const Document> document);
+    // The name print jobs and exported PDFs carry ("Wanted list", "Cover sheet").
+    void setDocumentTitle(const QString& title);
+    QString documentTitle() const { return m_title; }
     std::shared_ptr<const Document> document() const;
     int currentPage() const; // 0-based
     void showPage(int index);
+    // One view's height further down (+1) or up (-1); past the page's end to the top of the next
+    // page, past its top to the end of the previous one.
+    void scrollByView(int direction);
 
     enum class Zoom { Fit, Actual, Width };
     void setZoom(Zoom zoom);
@@ -51,14 +57,19 @@ private:
                         std::function<void()> handler);
     void applyZoom();
     void updateStatus();
-    QPrinter& printer();
+public:
+    // The printer the preview prints on: one for the whole run, so the choice made in a print or
+    // setup dialog stays for the next print.
+    static QPrinter& printer();
+
+private:
 
     PageView* m_view;
     QScrollArea* m_scroll;
     QLabel* m_progress;
     QLabel* m_pageText;
     Zoom m_zoom = Zoom::Width;
-    std::unique_ptr<QPrinter> m_printer;
+    QString m_title;
     QList<QAction*> m_commands;
 };
 

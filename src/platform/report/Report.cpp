@@ -36,6 +36,7 @@ void Report::preview() {
     // The window lives for the call only: each preview shows the report as it is now.
     PreviewWindow window;
     window.setDocument(layout());
+    window.setDocumentTitle(m_title);
     ui::dialogs().showModal(&window);
 }
 

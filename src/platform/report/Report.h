@@ -32,6 +32,9 @@ public:
     void setPaperSize(const QSizeF& mm) { m_paper = mm; }
     Margins margins() const { return m_margins; }
     void setMargins(const Margins& mm) { m_margins = mm; }
+    // The name print jobs and PDFs of the report carry.
+    QString title() const { return m_title; }
+    void setTitle(const QString& title) { m_title = title; }
     double printableWidth() const { return m_paper.width() - m_margins.left - m_margins.right; }
 
     // The records of the detail band: a dataset read in its order, or fixed records. Without either
@@ -55,6 +58,7 @@ signals:
 
 private:
     QSizeF m_paper{210, 297};
+    QString m_title;
     Margins m_margins;
     std::shared_ptr<const Records> m_records;
 };

@@ -8,18 +8,24 @@
 #include <QImageWriter>
 #include <QSaveFile>
 #include <QtEndian>
+#include <qplatformdefs.h>
 #include <cmath>
 #include <cstring>
+#include <zlib.h>
 
 #include "platform/Error.h"
+#include "platform/report/PictureBytes.h"
 
 namespace report {
 namespace {
 
 const QByteArray magic("KVLTQRP\n", 8);
-constexpr quint16 version = 1;
+// 1: pictures as PNG, pages as they are. 2: pictures as their own compressed bytes, pages deflated.
+constexpr quint16 firstVersion = 1;
+constexpr quint16 version = 2;
 
 enum : quint8 { kindFill = 1, kindText = 2, kindPicture = 3 };
+enum : quint8 { pictureAsPng = 1, pictureAsJpeg = 2 };
 
 // Bounds a loaded file must keep.
 constexpr double maxMm = 10000;              // ten metres: no paper is larger
@@ -28,6 +34,10 @@ constexpr double maxMm = 10000;              // ten metres: no paper is larger
 constexpr qint64 maxPicturePixels = 25'000'000;
 constexpr qint64 maxTotalPixels = 4 * maxPicturePixels;
 constexpr quint32 maxTextBytes = 64 * 1024;
+// The work of one page: the program's pages draw about a hundred operations and a few thousand
+// characters; these bounds keep any page drawn within a second.
+constexpr quint32 maxOpsPerPage = 10'000;
+constexpr qint64 maxPageTextChars = 256 * 1024;
 // The smallest operation on file: kind, rectangle and a colour.
 constexpr qint64 minOpBytes = 1 + 4 * 8 + 4;
 
@@ -129,7 +139,7 @@ private:
     qint64 m_pos = 0;
 };
 
-QByteArray pngBytes(QImage image) {
+QByteArray pngBytes(QImage image, int compression) {
     // A larger picture is stored scaled down to what a file may hold; it prints the same.
     const qint64 pixels = qint64(image.width()) * image.height();
     if (pixels > maxPicturePixels) {
@@ -141,19 +151,24 @@ QByteArray pngBytes(QImage image) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    writer.setCompression(1); // pictures can be large photographs: fast beats small here
+    // Qt's scale here runs from 0 to 100; below 10 it stores the pixels unpacked, as the first
+    // version of the format did with 1.
+    writer.setCompression(compression);
     if (!writer.write(image))
         throw KovaltError(QStringLiteral("Cannot store a picture: %1").arg(writer.errorString()));
     return bytes;
 }
 
-QImage pictureFrom(const QByteArray& bytes, qint64& totalPixels) {
+QImage pictureFrom(const QByteArray& bytes, const char* format, qint64& totalPixels) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
+    QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
-    // The size comes from the header; it is checked before any pixel memory is taken.
+    reader.setAutoTransform(false);
+    // The size comes from the header; it is checked before any pixel memory is taken, and the
+    // reader's own memory bound is lifted to what that size needs, so a picture within the file's
+    // bounds is never refused as damaged for its depth (16 bits a channel take 8 bytes a pixel).
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         Reader::fail(QStringLiteral("a picture is damaged"));
@@ -161,21 +176,28 @@ QImage pictureFrom(const QByteArray& bytes, qint64& totalPixels) {
     totalPixels += pixels;
     if (pixels > maxPicturePixels || totalPixels > maxTotalPixels)
         Reader::fail(QStringLiteral("a picture is too large"));
+    reader.setAllocationLimit(int(std::max<qint64>(256, pixels * 8 / (1024 * 1024) + 1)));
     QImage image;
     if (!reader.read(&image) || image.size() != size)
         Reader::fail(QStringLiteral("a picture is damaged"));
     return image;
 }
 
-} // namespace
-
-QByteArray reportBytes(const Document& document) {
-    // Pages first, into their own buffer, gathering each distinct picture once; the pictures go
-    // before the pages in the file so a reader has them when an operation names one.
-    Writer pages;
-    QHash<qint64, quint32> pictureIndex;
-    QList<QImage> pictures;
+// The pages of a document: page size, then the page count and each page's operations; pictures are
+// named by their index in `pictureIndex`, which gathers each distinct picture once.
+QByteArray pagesBytes(const Document& document, QHash<qint64, quint32>& pictureIndex, QList<ImageOp>& pictures) {
+    if (!isPrintablePageSize(document.pageSize()))
+        throw KovaltError(QStringLiteral("Cannot save a report on a page of %1 x %2 mm")
+                              .arg(document.pageSize().width())
+                              .arg(document.pageSize().height()));
     const int pageCount = document.pageCount();
+    if (pageCount > maxReportPages)
+        throw KovaltError(QStringLiteral("The report has %1 pages; a report file holds at most %2")
+                              .arg(pageCount)
+                              .arg(maxReportPages));
+    Writer pages;
+    pages.f64(document.pageSize().width());
+    pages.f64(document.pageSize().height());
     pages.u32(quint32(pageCount));
     for (int index = 0; index < pageCount; ++index) {
         const Page page = document.page(index);
@@ -204,7 +226,7 @@ QByteArray reportBytes(const Document& document) {
                 auto found = pictureIndex.find(picture->image.cacheKey());
                 if (found == pictureIndex.end()) {
                     found = pictureIndex.insert(picture->image.cacheKey(), quint32(pictures.size()));
-                    pictures << picture->image;
+                    pictures << *picture;
                 }
                 pages.u8(kindPicture);
                 pages.rect(picture->rect);
@@ -213,57 +235,73 @@ QByteArray reportBytes(const Document& document) {
             }
         }
     }
-    Writer file;
-    file.raw(magic.constData(), magic.size());
-    file.u16(version);
-    file.u16(0);
-    file.f64(document.pageSize().width());
-    file.f64(document.pageSize().height());
-    file.u32(quint32(pictures.size()));
-    for (const QImage& picture : pictures)
-        file.bytes(pngBytes(picture));
-    file.data().append(pages.data());
-    if (file.data().size() > maxReportFileBytes)
+    return std::move(pages.data());
+}
+
+void checkSize(const QByteArray& file) {
+    if (file.size() > maxReportFileBytes)
         throw KovaltError(QStringLiteral("The report is too large to save"));
-    return file.data();
 }
 
-void saveReport(const Document& document, const QString& path) {
-    const QByteArray bytes = reportBytes(document);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw KovaltError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+// Deflated, behind its length before and after.
+QByteArray deflated(const QByteArray& plain) {
+    uLongf size = compressBound(uLong(plain.size()));
+    QByteArray packed(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+                  reinterpret_cast<const Bytef*>(plain.constData()), uLong(plain.size()), 6) != Z_OK)
+        throw KovaltError(QStringLiteral("Cannot compress the report"));
+    packed.resize(qsizetype(size));
+    return packed;
 }
 
-std::shared_ptr<const Document> reportFromBytes(const QByteArray& bytes) {
-    if (bytes.size() > maxReportFileBytes)
-        Reader::fail(QStringLiteral("it is too large"));
-    Reader in(bytes);
-    if (in.remaining() < magic.size() || QByteArray(in.take(magic.size()), magic.size()) != magic)
-        throw KovaltError(QStringLiteral("Not a report file"));
-    const quint16 fileVersion = in.u16();
-    if (fileVersion != version)
-        throw KovaltError(QStringLiteral("Report file version %1 is not supported").arg(fileVersion));
-    in.u16();
+// Inflates exactly `plainSize` bytes (never more: a crafted stream cannot grow past what the file
+// declared, which is bounded before anything is taken).
+QByteArray inflated(const QByteArray& packed, quint32 plainSize) {
+    QByteArray plain(qsizetype(plainSize), Qt::Uninitialized);
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        Reader::fail(QStringLiteral("the pages cannot be unpacked"));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
+    stream.avail_in = uInt(packed.size());
+    stream.next_out = reinterpret_cast<Bytef*>(plain.data());
+    stream.avail_out = uInt(plainSize);
+    const int result = inflate(&stream, Z_FINISH);
+    const bool whole = result == Z_STREAM_END && stream.avail_out == 0 && stream.avail_in == 0;
+    inflateEnd(&stream);
+    if (!whole)
+        Reader::fail(QStringLiteral("the pages are damaged"));
+    return plain;
+}
+
+std::vector<Page> readPages(Reader& in, const QList<QImage>& pictures, const QList<QByteArray>& encoded,
+                            QSizeF& pageSize) {
     const double width = in.mm();
     const double height = in.mm();
-    if (width < 1 || height < 1)
-        Reader::fail(QStringLiteral("the page size is out of range"));
-
-    const quint32 pictureCount = in.count(4);
-    QList<QImage> pictures;
-    qint64 totalPixels = 0;
-    for (quint32 i = 0; i < pictureCount; ++i)
-        pictures << pictureFrom(in.bytes(quint32(std::min<qint64>(in.remaining(), maxReportFileBytes))),
-                                totalPixels);
-
+    if (!isPrintablePageSize(QSizeF(width, height)))
+        Reader::fail(QStringLiteral("the page size is out of range: %1 x %2 mm, where paper is from "
+                                    "%3 mm to A0 (%4 x %5 mm)")
+                         .arg(width)
+                         .arg(height)
+                         .arg(smallestPageMm)
+                         .arg(largestPageShortMm)
+                         .arg(largestPageLongMm));
+    pageSize = QSizeF(width, height);
     const quint32 pageCount = in.count(4);
+    if (pageCount > quint32(maxReportPages))
+        Reader::fail(QStringLiteral("it holds %1 pages, more than the %2 a report may have")
+                         .arg(pageCount)
+                         .arg(maxReportPages));
     std::vector<Page> pages;
     pages.reserve(pageCount);
     for (quint32 p = 0; p < pageCount; ++p) {
         Page page;
         const quint32 opCount = in.count(minOpBytes);
+        if (opCount > quint32(maxOpsPerPage))
+            Reader::fail(QStringLiteral("a page holds %1 drawing operations, more than the %2 a page may have")
+                             .arg(opCount)
+                             .arg(maxOpsPerPage));
         page.ops.reserve(opCount);
+        qint64 pageTextBytes = 0;
         for (quint32 o = 0; o < opCount; ++o) {
             const quint8 kind = in.u8();
             const QRectF rect = in.rect();
@@ -273,6 +311,9 @@ std::shared_ptr<const Document> reportFromBytes(const QByteArray& bytes) {
                 TextOp text;
                 text.rect = rect;
                 text.text = in.string();
+                pageTextBytes += text.text.size();
+                if (pageTextBytes > maxPageTextChars)
+                    Reader::fail(QStringLiteral("a page holds more text than a page may have"));
                 text.font.family = in.string();
                 text.font.pointSize = in.f64();
                 if (!std::isfinite(text.font.pointSize) || text.font.pointSize < 1 ||
@@ -294,24 +335,157 @@ std::shared_ptr<const Document> reportFromBytes(const QByteArray& bytes) {
                 const quint32 index = in.u32();
                 if (index >= quint32(pictures.size()))
                     Reader::fail(QStringLiteral("a picture is missing"));
-                page.ops.push_back(ImageOp{rect, clip, pictures.at(index)});
+                page.ops.push_back(ImageOp{rect, clip, pictures.at(index), encoded.at(index)});
             } else {
                 Reader::fail(QStringLiteral("a drawing operation is unknown"));
             }
         }
         pages.push_back(std::move(page));
     }
-    if (in.remaining() != 0)
-        Reader::fail(QStringLiteral("data follows the last page"));
     if (pages.empty())
         Reader::fail(QStringLiteral("it holds no page"));
-    return std::make_shared<StoredDocument>(QSizeF(width, height), std::move(pages));
+    return pages;
+}
+
+} // namespace
+
+QByteArray reportBytes(const Document& document) {
+    // The pages first, gathering each distinct picture once; the pictures go before the pages in
+    // the file so a reader has them when an operation names one. A picture that came from a JPEG
+    // file is stored as that file's bytes; any other as PNG.
+    QHash<qint64, quint32> pictureIndex;
+    QList<ImageOp> pictures;
+    const QByteArray pages = pagesBytes(document, pictureIndex, pictures);
+    if (pages.size() > maxReportFileBytes)
+        throw KovaltError(QStringLiteral("The report is too large to save"));
+    Writer file;
+    file.raw(magic.constData(), magic.size());
+    file.u16(version);
+    file.u16(0);
+    file.u32(quint32(pictures.size()));
+    for (const ImageOp& picture : pictures) {
+        if (isJpeg(picture.encoded) && picture.encoded.size() <= maxEncodedPictureBytes) {
+            file.u8(pictureAsJpeg);
+            file.bytes(picture.encoded);
+        } else {
+            file.u8(pictureAsPng);
+            file.bytes(pngBytes(picture.image, 50));
+        }
+        checkSize(file.data());
+    }
+    file.u32(quint32(pages.size()));
+    file.bytes(deflated(pages));
+    checkSize(file.data());
+    return std::move(file.data());
+}
+
+QByteArray reportBytesVersion1(const Document& document) {
+    QHash<qint64, quint32> pictureIndex;
+    QList<ImageOp> pictures;
+    const QByteArray pages = pagesBytes(document, pictureIndex, pictures);
+    Writer file;
+    file.raw(magic.constData(), magic.size());
+    file.u16(firstVersion);
+    file.u16(0);
+    file.raw(pages.constData(), 16); // the page size
+    file.u32(quint32(pictures.size()));
+    for (const ImageOp& picture : pictures)
+        file.bytes(pngBytes(picture.image, 1));
+    file.raw(pages.constData() + 16, pages.size() - 16);
+    checkSize(file.data());
+    return std::move(file.data());
+}
+
+void saveReport(const Document& document, const QString& path) {
+    const QByteArray bytes = reportBytes(document);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw KovaltError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+std::shared_ptr<const Document> reportFromBytes(const QByteArray& bytes) {
+    if (bytes.size() > maxReportFileBytes)
+        Reader::fail(QStringLiteral("it is too large"));
+    Reader in(bytes);
+    if (in.remaining() < magic.size() || QByteArray(in.take(magic.size()), magic.size()) != magic)
+        throw KovaltError(QStringLiteral("Not a report file"));
+    const quint16 fileVersion = in.u16();
+    if (fileVersion != version && fileVersion != firstVersion)
+        throw KovaltError(QStringLiteral("Report file version %1 is not supported").arg(fileVersion));
+    in.u16();
+
+    QSizeF pageSize;
+    QList<QImage> pictures;
+    QList<QByteArray> encoded;
+    qint64 totalPixels = 0;
+    const auto pictureBytes = [&] {
+        return in.bytes(quint32(std::min<qint64>(in.remaining(), maxReportFileBytes)));
+    };
+    std::vector<Page> pages;
+    if (fileVersion == firstVersion) {
+        // Page size, PNG pictures, pages.
+        const QByteArray sizeBytes(in.take(16), 16);
+        const quint32 pictureCount = in.count(4);
+        for (quint32 i = 0; i < pictureCount; ++i) {
+            pictures << pictureFrom(pictureBytes(), "png", totalPixels);
+            encoded << QByteArray();
+        }
+        // The pages read on from the page size, which comes before the pictures.
+        const QByteArray rest = sizeBytes + QByteArray(in.take(in.remaining()), in.remaining());
+        Reader pagesIn(rest);
+        pages = readPages(pagesIn, pictures, encoded, pageSize);
+        if (pagesIn.remaining() != 0)
+            Reader::fail(QStringLiteral("data follows the last page"));
+    } else {
+        // Pictures as their own bytes, then the deflated pages.
+        const quint32 pictureCount = in.count(5);
+        for (quint32 i = 0; i < pictureCount; ++i) {
+            const quint8 kind = in.u8();
+            const QByteArray data = pictureBytes();
+            if (kind == pictureAsPng) {
+                pictures << pictureFrom(data, "png", totalPixels);
+                encoded << QByteArray();
+            } else if (kind == pictureAsJpeg) {
+                if (!isJpeg(data))
+                    Reader::fail(QStringLiteral("a picture is damaged"));
+                pictures << pictureFrom(data, "jpeg", totalPixels);
+                encoded << data;
+            } else {
+                Reader::fail(QStringLiteral("a picture's format is unknown"));
+            }
+        }
+        const quint32 plainSize = in.u32();
+        if (plainSize > quint32(maxReportFileBytes))
+            Reader::fail(QStringLiteral("the pages are too large"));
+        const QByteArray packed = in.bytes(quint32(std::min<qint64>(in.remaining(), maxReportFileBytes)));
+        if (in.remaining() != 0)
+            Reader::fail(QStringLiteral("data follows the last page"));
+        const QByteArray plain = inflated(packed, plainSize);
+        Reader pagesIn(plain);
+        pages = readPages(pagesIn, pictures, encoded, pageSize);
+        if (pagesIn.remaining() != 0)
+            Reader::fail(QStringLiteral("data follows the last page"));
+    }
+    return std::make_shared<StoredDocument>(pageSize, std::move(pages));
 }
 
 std::shared_ptr<const Document> loadReport(const QString& path) {
     QFile file(path);
-    if (!QFileInfo(path).isFile())
+    // Anything but a plain file is named for what it is; a pipe or a device is never opened, as
+    // reading one may wait or never end.
+    QT_STATBUF info;
+    if (QT_STAT(QFile::encodeName(path).constData(), &info) != 0)
         throw KovaltError(QStringLiteral("File does not exist"));
+    if (S_ISDIR(info.st_mode))
+        throw KovaltError(QStringLiteral("%1 is a folder, not a report file").arg(path));
+    if (S_ISFIFO(info.st_mode))
+        throw KovaltError(QStringLiteral("%1 is a pipe, not a report file").arg(path));
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        throw KovaltError(QStringLiteral("%1 is a device, not a report file").arg(path));
+    if (S_ISSOCK(info.st_mode))
+        throw KovaltError(QStringLiteral("%1 is a socket, not a report file").arg(path));
+    if (!S_ISREG(info.st_mode))
+        throw KovaltError(QStringLiteral("%1 is not a plain file").arg(path));
     if (file.size() > maxReportFileBytes)
         Reader::fail(QStringLiteral("it is too large"));
     if (!file.open(QIODevice::ReadOnly))

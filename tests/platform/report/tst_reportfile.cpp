@@ -10,7 +10,14 @@
 #include "covers/Unit13.h"
 #include "exchange/Unit11.h"
 #include "platform/Error.h"
+#include "platform/picture/Picture.h"
+#include "platform/report/PictureBytes.h"
+#include "platform/report/Renderer.h"
 #include "platform/report/ReportFile.h"
+#include "support/JpegFixtures.h"
+
+#include <sys/stat.h>
+#include <functional>
 
 using namespace report;
 using namespace reporttest;
@@ -90,6 +97,52 @@ QByteArray pngClaiming(quint32 width, quint32 height) {
     return png;
 }
 
+// A version 2 file around `pages` (the unpacked page part) with the pictures given as (format, bytes).
+QByteArray version2File(const QByteArray& pages, const QList<QPair<quint8, QByteArray>>& pictures = {},
+                        qint64 declaredSize = -1) {
+    QByteArray file = QByteArray("KVLTQRP\n", 8) + QByteArray("\2\0\0\0", 4) + u32(quint32(pictures.size()));
+    for (const auto& [format, bytes] : pictures)
+        file += QByteArray(1, char(format)) + u32(quint32(bytes.size())) + bytes;
+    const QByteArray packed = qCompress(pages).mid(4); // qCompress puts the length before the zlib stream
+    file += u32(quint32(declaredSize >= 0 ? declaredSize : pages.size())) + u32(quint32(packed.size())) + packed;
+    return file;
+}
+
+// The page part of a file: page size and pages, each page a list of fills.
+QByteArray pagesPart(double width, double height, const QList<int>& fillsPerPage) {
+    QByteArray pages = f64(width) + f64(height) + u32(quint32(fillsPerPage.size()));
+    for (int fills : fillsPerPage) {
+        pages += u32(quint32(fills));
+        for (int i = 0; i < fills; ++i)
+            pages += QByteArray(1, '\1') + f64(1) + f64(1) + f64(2) + f64(2) + u32(0xff000000u);
+    }
+    return pages;
+}
+
+QString errorOf(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const KovaltError& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+// Titles made when asked for, for lists too long to hold.
+class CountedTitles : public Records {
+public:
+    explicit CountedTitles(int count) : m_count(count) {}
+    int count() const override { return m_count; }
+    QString text(int row, const QString&) const override { return QStringLiteral("FILM %1").arg(row); }
+
+private:
+    int m_count;
+};
+
+QString fixture(const QString& name) {
+    return QFINDTESTDATA(QStringLiteral("fixtures/") + name);
+}
+
 // The file's header up to and including the picture count (offset 28), for a file with no pictures.
 constexpr int pictureCountAt = 28;
 constexpr int pageCountAt = 32;
@@ -108,7 +161,22 @@ private slots:
     void damagedFilesRefused();
     void everyTruncationRefused();
     void missingFile();
+    void notAPlainFile_data();
+    void notAPlainFile();
     void savingToAMissingFolderFails();
+    void pageSizeWithinPaper_data();
+    void pageSizeWithinPaper();
+    void pageCountWithinTheLongestList();
+    void workOfAPageBounded_data();
+    void workOfAPageBounded();
+    void packedPagesRefusedWhenDamaged_data();
+    void packedPagesRefusedWhenDamaged();
+    void oldFilesStillOpen();
+    void firstVersionRoundTrip();
+    void picturesKeepTheirJpegBytes();
+    void deepPngIsNotDamaged();
+    void noLargerThanItsPdf_data();
+    void noLargerThanItsPdf();
 };
 
 void TestReportFile::wantedListRoundTrip() {
@@ -140,7 +208,8 @@ void TestReportFile::coverSheetRoundTrip() {
 void TestReportFile::damagedFilesRefused_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");
-    const QByteArray good = reportBytes(*smallDocument());
+    // The offsets below are those of the first version of the format, which is still read.
+    const QByteArray good = reportBytesVersion1(*smallDocument());
     const auto patched = [&](int at, const QByteArray& with) {
         QByteArray bytes = good;
         bytes.replace(at, with.size(), with);
@@ -148,8 +217,8 @@ void TestReportFile::damagedFilesRefused_data() {
     };
     QTest::newRow("empty") << QByteArray() << "Not a report file";
     QTest::newRow("other magic") << patched(0, "PK\3\4") << "Not a report file";
-    QTest::newRow("later version") << patched(8, QByteArray("\2\0", 2))
-                                   << "Report file version 2 is not supported";
+    QTest::newRow("later version") << patched(8, QByteArray("\3\0", 2))
+                                   << "Report file version 3 is not supported";
     QTest::newRow("page width NaN") << patched(12, f64(std::nan(""))) << "a length is out of range";
     QTest::newRow("page width huge") << patched(12, f64(1e300)) << "a length is out of range";
     QTest::newRow("page height zero") << patched(20, f64(0)) << "the page size is out of range";
@@ -232,6 +301,254 @@ void TestReportFile::savingToAMissingFolderFails() {
         QVERIFY2(e.message().startsWith(QStringLiteral("Cannot write")), qPrintable(e.message()));
     }
     QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestReportFile::notAPlainFile_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("folder") << "@" << "is a folder, not a report file";
+    QTest::newRow("pipe") << "@/pipe.qrp" << "is a pipe, not a report file";
+    QTest::newRow("device") << "/dev/zero" << "is a device, not a report file";
+}
+
+void TestReportFile::notAPlainFile() {
+    QFETCH(QString, path);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.qrp"))).constData(), 0600), 0);
+    path.replace(QLatin1Char('@'), dir.path());
+    const QString message = errorOf([&] { loadReport(path); });
+    QVERIFY2(message == path + QLatin1Char(' ') + error, qPrintable(message));
+}
+
+// Paper from a 10 mm strip to A0 either way round; what lies outside is refused before anything is
+// drawn, in both versions of the format.
+void TestReportFile::pageSizeWithinPaper_data() {
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("A4") << 210.0 << 297.0 << true;
+    QTest::newRow("A0") << 841.0 << 1189.0 << true;
+    QTest::newRow("A0 landscape") << 1189.0 << 841.0 << true;
+    QTest::newRow("10 mm square") << 10.0 << 10.0 << true;
+    QTest::newRow("31 x 10000 mm") << 31.0 << 10000.0 << false;
+    QTest::newRow("a little over A0") << 842.0 << 1190.0 << false;
+    QTest::newRow("1189 mm square") << 1189.0 << 1189.0 << false;
+    QTest::newRow("9 mm wide") << 9.0 << 297.0 << false;
+    QTest::newRow("1 mm high") << 210.0 << 1.0 << false;
+}
+
+void TestReportFile::pageSizeWithinPaper() {
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(bool, accepted);
+    QByteArray first = reportBytesVersion1(*smallDocument());
+    first.replace(12, 8, f64(width));
+    first.replace(20, 8, f64(height));
+    const QByteArray second = version2File(pagesPart(width, height, {1}));
+    for (const QByteArray& bytes : {first, second}) {
+        const QString error = errorOf([&] { reportFromBytes(bytes); });
+        if (accepted) {
+            QCOMPARE(error, QString());
+            QCOMPARE(reportFromBytes(bytes)->pageSize(), QSizeF(width, height));
+        } else {
+            QVERIFY2(error.contains(QStringLiteral("the page size is out of range")) &&
+                         error.contains(QStringLiteral("A0")),
+                     qPrintable(error));
+        }
+    }
+    // Nothing is saved that could not be read back.
+    const StoredDocument document(QSizeF(width, height), {Page{}});
+    QCOMPARE(errorOf([&] { reportBytes(document); }).isEmpty(), accepted);
+}
+
+void TestReportFile::pageCountWithinTheLongestList() {
+    // The longest report the program makes fits the bound.
+    TPRINTLIST form;
+    form.QuickRep1->setRecords(std::make_shared<CountedTitles>(1'000'000));
+    const auto longest = form.QuickRep1->layout();
+    QVERIFY2(longest->pageCount() <= maxReportPages, qPrintable(QString::number(longest->pageCount())));
+    QVERIFY(longest->pageCount() > maxReportPages * 9 / 10);
+    // One page more than the bound is refused, however cheap its pages.
+    const QList<int> empty(maxReportPages + 1, 0);
+    const QString error = errorOf([&] { reportFromBytes(version2File(pagesPart(210, 297, empty))); });
+    QVERIFY2(error.contains(QStringLiteral("more than the 26000 a report may have")), qPrintable(error));
+    QList<int> allowed(maxReportPages, 0);
+    QCOMPARE(reportFromBytes(version2File(pagesPart(210, 297, allowed)))->pageCount(), maxReportPages);
+    const StoredDocument tooLong(QSizeF(210, 297), std::vector<Page>(size_t(maxReportPages) + 1));
+    QVERIFY(errorOf([&] { reportBytes(tooLong); }).contains(QStringLiteral("at most 26000")));
+}
+
+void TestReportFile::workOfAPageBounded_data() {
+    QTest::addColumn<QByteArray>("pages");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("10000 fills") << pagesPart(210, 297, {10000}) << "";
+    QTest::newRow("10001 fills") << pagesPart(210, 297, {10001}) << "more than the 10000 a page may have";
+    // Texts of 60,000 characters, five of them on one page.
+    QByteArray longTexts = f64(210) + f64(297) + u32(1) + u32(5);
+    const QByteArray text(60000, 'W');
+    for (int i = 0; i < 5; ++i)
+        longTexts += QByteArray(1, '\2') + f64(1) + f64(1) + f64(200) + f64(5) + u32(quint32(text.size())) + text +
+                     u32(5) + "Arial" + f64(10) + QByteArray(1, '\0') + u32(0xff000000u) + QByteArray(1, '\0') +
+                     QByteArray(1, '\0') + u32(0);
+    QTest::newRow("300,000 characters") << longTexts << "more text than a page may have";
+}
+
+void TestReportFile::workOfAPageBounded() {
+    QFETCH(QByteArray, pages);
+    QFETCH(QString, error);
+    const QString message = errorOf([&] { reportFromBytes(version2File(pages)); });
+    if (error.isEmpty())
+        QCOMPARE(message, QString());
+    else
+        QVERIFY2(message.contains(error), qPrintable(message));
+}
+
+void TestReportFile::packedPagesRefusedWhenDamaged_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    const QByteArray pages = pagesPart(210, 297, {3, 2});
+    QTest::newRow("good") << version2File(pages) << "";
+    // A stream that unpacks to far more than it says (a small file that would take gigabytes)
+    // stops at the size declared.
+    QTest::newRow("unpacks past its size") << version2File(QByteArray(50'000'000, '\0'), {}, 1000)
+                                           << "the pages are damaged";
+    QTest::newRow("unpacks short of its size") << version2File(pages, {}, pages.size() + 10)
+                                               << "the pages are damaged";
+    QTest::newRow("declares 300 MB") << version2File(pages, {}, 300'000'000) << "the pages are too large";
+    QByteArray garbled = version2File(pages);
+    garbled[garbled.size() - 5] = char(garbled[garbled.size() - 5] ^ 0x5a);
+    QTest::newRow("garbled") << garbled << "the pages are damaged";
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(4, 4, QImage::Format_RGB32).save(&buffer, "png");
+    QTest::newRow("unknown picture format") << version2File(pages, {{7, png}}) << "a picture's format is unknown";
+    QTest::newRow("PNG bytes called JPEG") << version2File(pages, {{2, png}}) << "a picture is damaged";
+    QTest::newRow("JPEG cut short") << version2File(pages, {{2, QByteArray("\xff\xd8\xff\xe0\0\x10JFIF", 10)}})
+                                    << "a picture is damaged";
+}
+
+void TestReportFile::packedPagesRefusedWhenDamaged() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    const QString message = errorOf([&] { reportFromBytes(bytes); });
+    if (error.isEmpty())
+        QCOMPARE(message, QString());
+    else
+        QVERIFY2(message.contains(error), qPrintable(message));
+}
+
+// Files written by the program before the format packed its pages (kovalt-report of that time: a
+// wanted list of 45 titles "FILM 1".."FILM 45", and a cover sheet with a 320 x 240 JPEG in front1
+// and a 300 x 200 PNG in back2).
+void TestReportFile::oldFilesStillOpen() {
+    const auto list = loadReport(fixture(QStringLiteral("wanted-list-v1.qrp")));
+    QCOMPARE(list->pageSize(), QSizeF(210, 297));
+    QCOMPARE(list->pageCount(), 2);
+    QCOMPARE(textsStartingWith(list->page(0), QStringLiteral("FILM ")).size(), size_t(37));
+    QCOMPARE(textsStartingWith(list->page(1), QStringLiteral("FILM ")).size(), size_t(8));
+    // In key order, as text: FILM 1, FILM 10, ... FILM 9.
+    QCOMPARE(textsStartingWith(list->page(0), QStringLiteral("FILM ")).front().text, QStringLiteral("FILM 1"));
+    QCOMPARE(textsStartingWith(list->page(1), QStringLiteral("FILM ")).back().text, QStringLiteral("FILM 9"));
+    QCOMPARE(pictures(list->page(0)).size(), size_t(1)); // the logo
+    QCOMPARE(pictures(list->page(0)).front().image.size(), TPRINTLIST::logo().size());
+
+    const auto cover = loadReport(fixture(QStringLiteral("cover-sheet-v1.qrp")));
+    QCOMPARE(cover->pageCount(), 1);
+    const auto shown = pictures(cover->page(0));
+    QCOMPARE(shown.size(), size_t(2));
+    QCOMPARE(shown[0].image.size(), QSize(320, 240));
+    QCOMPARE(shown[1].image.size(), QSize(300, 200));
+    // Saved again, they are written in the present version and read back the same.
+    compareDocuments(*reportFromBytes(reportBytes(*list)), *list);
+    compareDocuments(*reportFromBytes(reportBytes(*cover)), *cover);
+}
+
+void TestReportFile::firstVersionRoundTrip() {
+    TPRINTLIST form;
+    form.QuickRep1->setRecords(std::make_shared<ListRecords>(QStringLiteral("Title"), titles(50)));
+    const auto original = form.QuickRep1->layout();
+    const QByteArray first = reportBytesVersion1(*original);
+    QCOMPARE(first.mid(8, 2), QByteArray("\1\0", 2));
+    compareDocuments(*reportFromBytes(first), *original);
+}
+
+void TestReportFile::picturesKeepTheirJpegBytes() {
+    QTemporaryDir dir;
+    const QString path = fixtures::writeJpeg(dir.filePath(QStringLiteral("front.jpg")), QSize(640, 480));
+    const QImage picture = picture::load(path);
+    const QByteArray jpeg = jpegBytesOf(path, picture.size());
+    QVERIFY(isJpeg(jpeg));
+    QCOMPARE(jpegBytesOf(path, QSize(10, 10)), QByteArray()); // not the picture it decodes to
+    TSTAMPA form;
+    form.front1->setPicture(picture, jpeg);
+    const QByteArray saved = reportBytes(*form.QuickRep1->layout());
+    QVERIFY(saved.contains(jpeg));
+    QVERIFY2(saved.size() < jpeg.size() + 4096, qPrintable(QString::number(saved.size())));
+    const auto loaded = reportFromBytes(saved);
+    const auto shown = pictures(loaded->page(0));
+    QCOMPARE(shown.size(), size_t(1));
+    QCOMPARE(shown[0].image.size(), QSize(640, 480));
+    QCOMPARE(shown[0].encoded, jpeg);
+    // Saved again, the same bytes.
+    QCOMPARE(reportBytes(*loaded), saved);
+}
+
+void TestReportFile::deepPngIsNotDamaged() {
+    // 16 bits a channel: twice the memory of the same picture at 8 bits, within the file's bounds.
+    QImage deep(3000, 3000, QImage::Format_RGBA64);
+    deep.fill(QColor(10, 200, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(deep.save(&buffer, "png"));
+    deep = QImage();
+    const auto loaded = reportFromBytes(version2File(pagesPart(210, 297, {0}), {{1, png}}));
+    QCOMPARE(loaded->pageCount(), 1);
+    // Past the pixel bound it is "too large", whatever its depth.
+    QByteArray claimed = pngClaiming(6000, 6000);
+    claimed[24] = 16; // bit depth
+    claimed[25] = 6;  // RGBA
+    QByteArray ihdr = claimed.mid(12, 17);
+    QByteArray crc(4, '\0');
+    qToBigEndian(crc32(ihdr), crc.data());
+    claimed.replace(29, 4, crc);
+    const QString error = errorOf([&] { reportFromBytes(version2File(pagesPart(210, 297, {0}), {{1, claimed}})); });
+    QVERIFY2(error.contains(QStringLiteral("a picture is too large")), qPrintable(error));
+}
+
+// A saved report is about the size of the same pages as PDF.
+void TestReportFile::noLargerThanItsPdf_data() {
+    QTest::addColumn<QString>("report");
+    QTest::newRow("wanted list, 2 pages") << "list";
+    QTest::newRow("cover sheet, two JPEGs") << "cover";
+}
+
+void TestReportFile::noLargerThanItsPdf() {
+    QFETCH(QString, report);
+    QTemporaryDir dir;
+    std::shared_ptr<const Document> document;
+    TPRINTLIST list;
+    TSTAMPA cover;
+    if (report == QLatin1String("list")) {
+        list.QuickRep1->setRecords(std::make_shared<ListRecords>(QStringLiteral("Title"), titles(70)));
+        document = list.QuickRep1->layout();
+    } else {
+        for (auto [frame, size] : {std::pair{cover.front1, QSize(1200, 1200)}, std::pair{cover.back2, QSize(1500, 1160)}}) {
+            const QString path = fixtures::writeJpeg(dir.filePath(QStringLiteral("%1.jpg").arg(size.width())), size);
+            const QImage picture = picture::load(path);
+            frame->setPicture(picture, jpegBytesOf(path, picture.size()));
+        }
+        document = cover.QuickRep1->layout();
+    }
+    const QString qrp = dir.filePath(QStringLiteral("r.qrp"));
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    saveReport(*document, qrp);
+    writePdf(*document, pdf);
+    const qint64 saved = QFileInfo(qrp).size();
+    const qint64 printed = QFileInfo(pdf).size();
+    QVERIFY2(saved <= printed * 11 / 10, qPrintable(QStringLiteral("%1 bytes against %2 as PDF").arg(saved).arg(printed)));
 }
 
 QTEST_MAIN(TestReportFile)

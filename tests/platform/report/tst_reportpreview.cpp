@@ -1,7 +1,16 @@
 // The preview window as a user drives it: caption, paging, zoom, saving, loading and PDF export;
 // the preview call returns when the window closes and nothing reaches a printer on its own.
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -11,7 +20,10 @@
 #include "ReportTestSupport.h"
 #include "covers/Unit13.h"
 #include "exchange/Unit11.h"
+#include "platform/report/PageView.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/report/Renderer.h"
+#include "platform/report/ScaledPictures.h"
 #include "platform/ui/ScriptedDialogs.h"
 
 using namespace report;
@@ -52,6 +64,13 @@ private slots:
     void saveLoadAndExport();
     void loadingAMissingOrDamagedFile();
     void coverSheetIsOnePage();
+    void drawsOnlyWhatIsInView();
+    void pictureScaledOncePerSize();
+    void keysReadOnAndTurnPages();
+    void everyCommandVisibleAt1024();
+    void placedOnOtherPaper_data();
+    void placedOnOtherPaper();
+    void printsOnThePaperChosenWithATitle();
 };
 
 void TestReportPreview::previewShowsPagesModally() {
@@ -180,6 +199,211 @@ void TestReportPreview::coverSheetIsOnePage() {
     };
     cover.QuickRep1->preview();
     QCOMPARE(shown, QStringLiteral("Page 1 of 1"));
+}
+
+// A page as tall as A0 and only 10 mm wide, zoomed to the width of the window: the paper is tens of
+// thousands of pixels tall, the drawn part only about what is in view.
+void TestReportPreview::drawsOnlyWhatIsInView() {
+    Page page;
+    page.ops.push_back(FillOp{QRectF(0, 0, 10, 5), Qt::blue});
+    page.ops.push_back(FillOp{QRectF(0, 1184, 10, 5), Qt::red});
+    PreviewWindow window;
+    window.setDocument(std::make_shared<StoredDocument>(QSizeF(10, 1189), std::vector<Page>{page}));
+    window.showNormal();
+    window.resize(1024, 740);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* view = window.findChild<PageView*>();
+    auto* scroll = window.findChild<QScrollArea*>();
+    view->repaint();
+    const QSize paper(qRound(10 * window.pixelsPerMm()), qRound(1189 * window.pixelsPerMm()));
+    QVERIFY2(qint64(paper.width()) * paper.height() > 4 * PageView::maxDrawnPixels / 10,
+             qPrintable(QStringLiteral("%1 x %2").arg(paper.width()).arg(paper.height())));
+    const QRect top = view->drawnArea();
+    QVERIFY(!top.isEmpty());
+    QVERIFY(qint64(top.width()) * top.height() <= PageView::maxDrawnPixels);
+    QVERIFY2(top.height() <= 2 * scroll->viewport()->height(), qPrintable(QString::number(top.height())));
+    QCOMPARE(top.top(), 0);
+    QCOMPARE(scroll->viewport()->grab().toImage().pixelColor(scroll->viewport()->width() / 2, PageView::desk + 2),
+             QColor(Qt::blue));
+    // At the foot of the page the drawn part has moved there, and shows the page's last fill.
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    view->repaint();
+    const QRect foot = view->drawnArea();
+    QCOMPARE(foot.bottom(), paper.height() - 1);
+    QVERIFY(foot.height() <= 2 * scroll->viewport()->height());
+    const QImage shown = scroll->viewport()->grab().toImage();
+    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() - PageView::desk - 3), QColor(Qt::red));
+}
+
+void TestReportPreview::pictureScaledOncePerSize() {
+    // One large picture drawn a thousand times into 1 mm squares: scaled once for that size.
+    QImage picture(2000, 2000, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    Page page;
+    for (int i = 0; i < 1000; ++i) {
+        const QRectF square(10 + (i % 40) * 4, 10 + (i / 40) * 4, 1, 1);
+        page.ops.push_back(ImageOp{square, square, picture});
+    }
+    ScaledPictures& cache = ScaledPictures::shared();
+    cache.clear();
+    QImage target(210 * 4, 297 * 4, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::white);
+    QPainter painter(&target);
+    renderPage(painter, page, 4, 4);
+    painter.end();
+    QCOMPARE(cache.misses(), 1);
+    QCOMPARE(cache.hits(), 999);
+    QCOMPARE(target.pixelColor(10 * 4 + 2, 10 * 4 + 2), QColor(Qt::darkGreen));
+    // Drawn again at another size: scaled once more, from the halvings kept.
+    QPainter again(&target);
+    renderPage(again, page, 6, 6);
+    again.end();
+    QCOMPARE(cache.misses(), 2);
+    QCOMPARE(cache.hits(), 999 * 2);
+    QVERIFY(cache.bytes() < 16 * 1024 * 1024);
+}
+
+void TestReportPreview::keysReadOnAndTurnPages() {
+    TPRINTLIST form;
+    form.QuickRep1->setRecords(std::make_shared<ListRecords>(QStringLiteral("Title"), titles(100)));
+    PreviewWindow window;
+    window.setDocument(form.QuickRep1->layout());
+    window.showNormal();
+    window.resize(1024, 740);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    auto* scroll = window.findChild<QScrollArea*>();
+    QScrollBar* bar = scroll->verticalScrollBar();
+    QVERIFY2(bar->maximum() > scroll->viewport()->height(), "the page at width is taller than two views");
+    const int view = scroll->viewport()->height();
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(&window, k);
+        return QStringLiteral("%1@%2").arg(window.currentPage() + 1).arg(bar->value());
+    };
+    QCOMPARE(key(Qt::Key_PageDown), QStringLiteral("1@%1").arg(view));
+    // On to the page's end, then over to the top of page 2.
+    int presses = 1;
+    while (bar->value() < bar->maximum() && presses < 50) {
+        key(Qt::Key_PageDown);
+        ++presses;
+    }
+    QVERIFY(presses < 50);
+    QCOMPARE(key(Qt::Key_PageDown), QStringLiteral("2@0"));
+    // Back over the top to page 1's end.
+    QCOMPARE(key(Qt::Key_PageUp), QStringLiteral("1@%1").arg(bar->maximum()));
+    QCOMPARE(key(Qt::Key_PageUp), QStringLiteral("1@%1").arg(bar->maximum() - view));
+    QCOMPARE(key(Qt::Key_Right), QStringLiteral("2@0"));
+    QCOMPARE(key(Qt::Key_End), QStringLiteral("3@0"));
+    QCOMPARE(key(Qt::Key_PageDown).left(2), QStringLiteral("3@"));
+    QCOMPARE(key(Qt::Key_Left), QStringLiteral("2@0"));
+    QCOMPARE(key(Qt::Key_Home), QStringLiteral("1@0"));
+    QCOMPARE(key(Qt::Key_PageUp), QStringLiteral("1@0")); // nothing before the first page
+    QCOMPARE(pageText(&window), QStringLiteral("Page 1 of 3"));
+}
+
+void TestReportPreview::everyCommandVisibleAt1024() {
+    PreviewWindow window;
+    TSTAMPA cover;
+    window.setDocument(cover.QuickRep1->layout());
+    window.showNormal();
+    window.resize(1024, 740);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    QStringList hidden;
+    for (QToolBar* bar : window.findChildren<QToolBar*>()) {
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            QWidget* button = bar->widgetForAction(action);
+            if (!button || !button->isVisible() ||
+                !window.rect().contains(QRect(button->mapTo(&window, QPoint(0, 0)), button->size())))
+                hidden << action->text();
+        }
+    }
+    QCOMPARE(hidden, QStringList());
+    QVERIFY(window.command(QStringLiteral("&Close")));
+}
+
+void TestReportPreview::placedOnOtherPaper_data() {
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("A4") << int(QPageSize::A4) << int(QPageLayout::Portrait);
+    QTest::newRow("Letter") << int(QPageSize::Letter) << int(QPageLayout::Portrait);
+    QTest::newRow("A4 landscape") << int(QPageSize::A4) << int(QPageLayout::Landscape);
+    QTest::newRow("A3") << int(QPageSize::A3) << int(QPageLayout::Portrait);
+    QTest::newRow("A5") << int(QPageSize::A5) << int(QPageLayout::Portrait);
+}
+
+void TestReportPreview::placedOnOtherPaper() {
+    QFETCH(int, paper);
+    QFETCH(int, orientation);
+    const QSizeF a4(210, 297);
+    const QPageLayout layout(QPageSize(QPageSize::PageSizeId(paper)), QPageLayout::Orientation(orientation),
+                             QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+    const QRectF place = placeOnPaper(a4, layout);
+    const QRectF full = layout.fullRect(QPageLayout::Millimeter);
+    if (paper == QPageSize::A4 && orientation == QPageLayout::Portrait) {
+        QCOMPARE(place, QRectF(QPointF(0, 0), a4)); // its own paper: exactly at its size and place
+        return;
+    }
+    const QRectF printable = full.marginsRemoved(QMarginsF(5, 5, 5, 5));
+    QVERIFY2(printable.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(place),
+             qPrintable(QStringLiteral("%1 %2 %3 %4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height())));
+    QVERIFY(std::abs(place.width() / place.height() - a4.width() / a4.height()) < 1e-6); // never stretched
+    QVERIFY(place.width() <= a4.width() + 1e-6);                                          // never enlarged
+    QVERIFY(std::abs(place.center().x() - printable.center().x()) < 1e-6);
+    QVERIFY(std::abs(place.center().y() - printable.center().y()) < 1e-6);
+    // As large as the printable area lets it be, unless that is more than its own size.
+    QVERIFY(std::abs(place.width() - printable.width()) < 1e-6 || std::abs(place.height() - printable.height()) < 1e-6 ||
+            std::abs(place.width() - a4.width()) < 1e-6);
+}
+
+// Through the print dialog (answered as a user would), on Letter paper chosen before: one Letter
+// page named by the report's title; the next preview prints on the same choice.
+void TestReportPreview::printsOnThePaperChosenWithATitle() {
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    QVERIFY2(!pdfinfo.isEmpty(), "pdfinfo (poppler-utils) is needed: scripts/install-deps.sh");
+    QTemporaryDir dir;
+    ui::ScriptedDialogs dialogs;
+    QPrinter& printer = PreviewWindow::printer();
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    QStringList shown;
+    dialogs.onModal = [&](QWidget* window) {
+        shown << window->windowTitle();
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->accept();
+        return 0;
+    };
+    TPRINTLIST form;
+    form.QuickRep1->setRecords(std::make_shared<ListRecords>(QStringLiteral("Title"), titles(10)));
+    form.QRLabel3->setCaption(QStringLiteral("TITOLI MANCANTI"));
+    {
+        PreviewWindow window;
+        window.setDocument(form.QuickRep1->layout());
+        window.setDocumentTitle(form.QuickRep1->title());
+        trigger(&window, QStringLiteral("Print"));
+    }
+    QCOMPARE(shown, QStringList{QStringLiteral("Print")});
+    QVERIFY(dialogs.errors.isEmpty());
+    QProcess info;
+    info.start(pdfinfo, {pdf});
+    QVERIFY(info.waitForFinished(30000));
+    const QString out = QString::fromLocal8Bit(info.readAllStandardOutput());
+    QVERIFY2(QRegularExpression(QStringLiteral("(^|\\n)Title: +Lista dei titoli mancanti\\n")).match(out).hasMatch(),
+             qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("(letter)")), qPrintable(out));
+    // Another preview later in the run finds the same printer and paper.
+    PreviewWindow later;
+    QCOMPARE(&later.printer(), &printer);
+    QCOMPARE(later.printer().pageLayout().pageSize().id(), QPageSize::Letter);
+    form.QRLabel3->setCaption(QStringLiteral("TITLES I NEED"));
+    (void)form.QuickRep1->layout();
+    QCOMPARE(form.QuickRep1->title(), QStringLiteral("Wanted list"));
+    TSTAMPA cover;
+    QCOMPARE(cover.QuickRep1->title(), QStringLiteral("Cover sheet"));
 }
 
 QTEST_MAIN(TestReportPreview)

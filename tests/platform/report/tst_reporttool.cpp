@@ -134,6 +134,14 @@ void TestReportTool::refusals_data() {
     QTest::newRow("no output") << QStringList{"cover-sheet"} << 2 << "one output file";
     QTest::newRow("unknown option") << QStringList{"cover-sheet", "--front3", "a", "x.pdf"} << 2
                                     << "unknown option --front3";
+    // Frames that share a half of the sheet, or that no cover layout fills together, are refused
+    // before any picture is read.
+    QTest::newRow("front1 with back1") << QStringList{"cover-sheet", "--front1", "@/a.jpg", "--back1", "@/b.jpg", "@/x.pdf"}
+                                       << 2 << "--front1 and --back1 cannot go on one sheet";
+    QTest::newRow("front2 with back2") << QStringList{"cover-sheet", "--back2", "@/a.jpg", "--front2", "@/b.jpg", "@/x.pdf"}
+                                       << 2 << "--front2 and --back2 cannot go on one sheet";
+    QTest::newRow("back1 with front2") << QStringList{"cover-sheet", "--back1", "@/a.jpg", "--front2", "@/b.jpg", "@/x.pdf"}
+                                       << 2 << "--front2 and --back1 cannot go on one sheet";
     QTest::newRow("missing report file") << QStringList{"convert", "@/gone.qrp", "@/x.pdf"} << 1
                                          << "File does not exist";
     QTest::newRow("missing picture") << QStringList{"cover-sheet", "--front1", "@/gone.jpg", "@/x.pdf"} << 1

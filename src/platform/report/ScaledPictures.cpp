@@ -1,0 +1,68 @@
+#include "platform/report/ScaledPictures.h"
+
+namespace report {
+
+ScaledPictures& ScaledPictures::shared() {
+    static ScaledPictures pictures(32LL * 1024 * 1024);
+    return pictures;
+}
+
+const QImage* ScaledPictures::find(qint64 key, QSize size) {
+    const auto found = m_index.find(Key{key, size.width(), size.height()});
+    if (found == m_index.end())
+        return nullptr;
+    m_entries.splice(m_entries.begin(), m_entries, found->second);
+    return &m_entries.front().image;
+}
+
+void ScaledPictures::keep(qint64 key, QSize size, const QImage& image) {
+    const qint64 cost = image.sizeInBytes() + qint64(sizeof(Entry));
+    if (cost > m_maxBytes || find(key, size))
+        return;
+    m_entries.push_front(Entry{key, size, image});
+    m_index[Key{key, size.width(), size.height()}] = m_entries.begin();
+    m_bytes += cost;
+    while (m_bytes > m_maxBytes && !m_entries.empty()) {
+        const Entry& last = m_entries.back();
+        m_bytes -= last.image.sizeInBytes() + qint64(sizeof(Entry));
+        m_index.erase(Key{last.key, last.size.width(), last.size.height()});
+        m_entries.pop_back();
+    }
+}
+
+QImage ScaledPictures::halved(const QImage& picture) {
+    const QSize half(std::max(1, picture.width() / 2), std::max(1, picture.height() / 2));
+    if (const QImage* found = find(picture.cacheKey(), half))
+        return *found;
+    QImage result = picture.scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    keep(picture.cacheKey(), half, result);
+    return result;
+}
+
+QImage ScaledPictures::scaled(const QImage& picture, QSize size) {
+    if (const QImage* found = find(picture.cacheKey(), size)) {
+        ++m_hits;
+        return *found;
+    }
+    ++m_misses;
+    // Halve while the half still covers the size wanted: each halving averages four pixels, so the
+    // result is as smooth as one scaling of the whole.
+    QImage source = picture;
+    while (source.width() / 2 >= size.width() && source.height() / 2 >= size.height() &&
+           source.width() >= 4 && source.height() >= 4)
+        source = halved(source);
+    QImage result = source.size() == size
+                        ? source
+                        : source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    keep(picture.cacheKey(), size, result);
+    return result;
+}
+
+void ScaledPictures::clear() {
+    m_entries.clear();
+    m_index.clear();
+    m_bytes = 0;
+    m_hits = m_misses = 0;
+}
+
+} // namespace report
