@@ -41,24 +41,28 @@ QStringList seenCountSql() {
         {QStringLiteral("WHERE SAW=TRUE"), QStringLiteral("GROUP BY Saw"), QStringLiteral("ORDER BY Saw")});
 }
 
+// A record without a length (null or empty, as CSV imports leave it) or without a size takes no
+// part in those extremes: a blank would otherwise always be the shortest and the smallest.
 QStringList longestSql() {
     return query(QStringLiteral("SELECT DISTINCT Title, Lenght"),
-                 {QStringLiteral("ORDER BY Lenght DESC, title")});
+                 {QStringLiteral("WHERE Lenght <> ''"), QStringLiteral("ORDER BY Lenght DESC, title")});
 }
 
 QStringList shortestSql() {
     return query(QStringLiteral("SELECT DISTINCT Title, Lenght"),
-                 {QStringLiteral("ORDER BY Lenght Asc, title")});
+                 {QStringLiteral("WHERE Lenght <> ''"), QStringLiteral("ORDER BY Lenght Asc, title")});
 }
 
 QStringList smallestSql() {
-    return query(QStringLiteral("SELECT DISTINCT Title, Filesize"),
-                 {QStringLiteral("ORDER BY Filesize ASC, Title")});
+    return query(
+        QStringLiteral("SELECT DISTINCT Title, Filesize"),
+        {QStringLiteral("WHERE Filesize IS NOT NULL"), QStringLiteral("ORDER BY Filesize ASC, Title")});
 }
 
 QStringList biggestSql() {
-    return query(QStringLiteral("SELECT DISTINCT Title, Filesize"),
-                 {QStringLiteral("ORDER BY Filesize DESC, Title")});
+    return query(
+        QStringLiteral("SELECT DISTINCT Title, Filesize"),
+        {QStringLiteral("WHERE Filesize IS NOT NULL"), QStringLiteral("ORDER BY Filesize DESC, Title")});
 }
 
 QStringList lowestResSql() {

@@ -6,7 +6,9 @@
 
 namespace stats {
 
-QStringList seenCountSql();   // Query1: the number of seen titles (no row when none is seen)
+QStringList seenCountSql(); // Query1: the number of seen titles (no row when none is seen)
+// The four extremes of length and size leave out the records without that value; no row when none
+// has one.
 QStringList longestSql();     // Query2: Lenght descending, then Title
 QStringList shortestSql();    // Query3: Lenght ascending, then Title
 QStringList smallestSql();    // Query4: Filesize ascending, then Title

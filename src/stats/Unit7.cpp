@@ -13,6 +13,7 @@
 #include "platform/ui/HandlerGuard.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/LanguageRadio.h"
+#include "stats/CountGridFit.h"
 #include "stats/StatisticsFigures.h"
 #include "stats/StatisticsQueries.h"
 #include "store/CatalogueTables.h"
@@ -89,12 +90,16 @@ void TSTATISTICS::buildData() {
     DataSource2->setDataSet(Query9);
     DataSource3 = new db::DataSource(this);
     DataSource3->setDataSet(Query10);
+    // The kind counts get what the 273-pixel grid leaves beside the 215-pixel kind column; both
+    // count columns widen for large counts, taking the room from the name column.
     DBGrid1->addColumn(QStringLiteral("Kind"), QStringLiteral("Kind"), 215);
-    DBGrid1->addColumn(QStringLiteral("tot"), QStringLiteral("tot"), 64, Qt::AlignCenter);
+    DBGrid1->addColumn(QStringLiteral("tot"), QStringLiteral("tot"), 58, Qt::AlignCenter);
     DBGrid1->setDataSource(DataSource2);
+    m_kindsFit = new CountGridFit(DBGrid1, 215, 58);
     DBGrid2->addColumn(QStringLiteral("Actors"), QStringLiteral("Actors"), 215);
     DBGrid2->addColumn(QStringLiteral("tot"), QStringLiteral("tot"), 36, Qt::AlignCenter);
     DBGrid2->setDataSource(DataSource3);
+    m_actorsFit = new CountGridFit(DBGrid2, 215, 36);
 }
 
 QList<db::Query*> TSTATISTICS::queries() const {
@@ -148,6 +153,8 @@ void TSTATISTICS::FormShow() {
     Label25->setText(QString::number(total - seen));
     Label26->setText(shares.toSee);
     Label28->setText(stats::gigabytes(Query8->value(QStringLiteral("SUM OF Filesize"))));
+    m_kindsFit->setLargestCount(textOf(Query9->valueAt(0, QStringLiteral("tot"))));
+    m_actorsFit->setLargestCount(textOf(Query10->valueAt(0, QStringLiteral("tot"))));
 }
 
 void TSTATISTICS::FormClose() {

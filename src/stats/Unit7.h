@@ -6,6 +6,7 @@
 
 #include "platform/widgets/TForm.h"
 
+class CountGridFit;
 class DBGrid;
 class LanguageRadio;
 class LinkLabel;
@@ -97,6 +98,9 @@ private:
     void buildData();
     void setCaptions(bool english);
     QList<db::Query*> queries() const;
+
+    CountGridFit* m_kindsFit = nullptr;  // DBGrid1's columns
+    CountGridFit* m_actorsFit = nullptr; // DBGrid2's columns
 };
 
 extern TSTATISTICS* STATISTICS;
