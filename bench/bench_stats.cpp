@@ -1,6 +1,8 @@
 // The statistics window on catalogues of growing size: from the window being shown to every value
-// painted, beside the same ten queries run in plain SQL through sqlite3 on the same table file (each
-// read as far as the window reads it: the first row, all rows for the two grids) and the count.
+// painted, beside its floor, the best plain SQL found for the same answers, run through sqlite3 on
+// the same table file (a fresh connection, the stored record count, the figures in one statement,
+// both count lists read whole). The window's queries from before are run once more beside them,
+// and the benchmark stops unless the floor and the window give exactly their answers.
 //
 //   bench_stats                  # 1,000 / 100,000 / 1,000,000 records
 //   bench_stats 1000 50000       # chosen sizes
@@ -12,11 +14,12 @@
 #include <QElapsedTimer>
 #include <QLabel>
 
-#include "platform/db/Query.h"
-#include "platform/db/Sqlite.h"
+#include "PlainSql.h"
 #include "platform/db/Table.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "platform/widgets/DBGrid.h"
+#include "stats/StatisticsFigures.h"
 #include "stats/StatisticsQueries.h"
 #include "stats/Unit7.h"
 #include "store/CatalogueTables.h"
@@ -36,54 +39,133 @@ double median(QList<double> values) {
     return values.isEmpty() ? 0 : values[values.size() / 2];
 }
 
-// The window's queries with the table reference written as the table file's own records table.
-QList<QPair<QByteArray, bool>> plainQueries() {
-    const QList<QPair<QStringList, bool>> queries{
-        {stats::seenCountSql(), false},  {stats::longestSql(), false},   {stats::shortestSql(), false},
-        {stats::smallestSql(), false},   {stats::biggestSql(), false},   {stats::lowestResSql(), false},
-        {stats::highestResSql(), false}, {stats::totalSizeSql(), false}, {stats::kindCountsSql(), true},
-        {stats::actorCountsSql(), true},
-    };
-    QList<QPair<QByteArray, bool>> plain;
-    for (const auto& [lines, allRows] : queries) {
-        QString text = lines.join(u'\n');
-        text.replace(QStringLiteral("\"%1\"").arg(store::kCatalogueSqlName), QStringLiteral("records"));
-        text.replace(QStringLiteral("=TRUE"), QStringLiteral("=1"));
-        plain << qMakePair(text.toUtf8(), allRows);
+using Rows = QList<QStringList>;
+
+// Every row of a statement, each column as text ("<null>" for null).
+Rows rowsOf(sqlite3* db, const QByteArray& text, int limit = -1) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), -1, &st, nullptr) != SQLITE_OK)
+        qFatal("plain SQL: %s\n%s", sqlite3_errmsg(db), text.constData());
+    Rows rows;
+    while ((limit < 0 || rows.size() < limit) && sqlite3_step(st) == SQLITE_ROW) {
+        QStringList row;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            row << (value ? QString::fromUtf8(value) : QStringLiteral("<null>"));
+        }
+        rows << row;
     }
-    return plain;
+    sqlite3_finalize(st);
+    return rows;
 }
 
-double plainSql(const QString& file) {
-    const auto queries = plainQueries();
-    QList<double> runs;
-    for (int i = 0; i < repeats; ++i) {
-        sqlite3* db = nullptr;
-        QElapsedTimer timer;
-        timer.start();
-        sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        db::sql::registerCollation(db);
-        sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
-        for (const auto& [text, allRows] : queries) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, text.constData(), -1, &st, nullptr) != SQLITE_OK)
-                qFatal("plain SQL: %s", sqlite3_errmsg(db));
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(st); ++c)
-                    sqlite3_column_text(st, c);
-                if (!allRows)
-                    break;
-            }
-            sqlite3_finalize(st);
-        }
-        sqlite3_stmt* count = nullptr;
-        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM records", -1, &count, nullptr);
-        sqlite3_step(count);
-        sqlite3_finalize(count);
-        sqlite3_close_v2(db);
-        runs << ms(timer);
+QByteArray plain(const QStringList& lines) {
+    QString text = lines.join(u'\n');
+    text.replace(QStringLiteral("\"%1\"").arg(store::kCatalogueSqlName), QStringLiteral("records"));
+    return text.toUtf8();
+}
+
+// The answers every source must give: the figures, then the two count lists as "name|count".
+struct Answers {
+    QStringList figures; // seen, total size, then title and value of each extreme in the window's order
+    QStringList kinds;
+    QStringList actors;
+    bool operator==(const Answers&) const = default;
+};
+
+QStringList joined(const Rows& rows) {
+    QStringList out;
+    for (const QStringList& row : rows)
+        out << row.join(u'|');
+    return out;
+}
+
+// The floor: the figures in one statement (three passes over the table and one over the "tim"
+// index), the count lists from the "gen" and "att" indexes, the count from the metadata.
+struct Floor {
+    QByteArray figures = plain(stats::figuresSql());
+    QByteArray kinds = plain(stats::kindCountsSql());
+    QByteArray actors = plain(stats::actorCountsSql());
+
+    Answers run(const QString& file, qint64* count) const {
+        PlainSql sql(file, SQLITE_OPEN_READONLY);
+        sql.exec("PRAGMA mmap_size=1073741824");
+        *count = rowsOf(sql.db, "SELECT value FROM kovalt_meta WHERE key = 'records'")
+                     .value(0)
+                     .value(0)
+                     .toLongLong();
+        Answers answers;
+        const QStringList row = rowsOf(sql.db, figures).value(0);
+        // Seen, TotalSize, then the six title/value pairs.
+        answers.figures = row;
+        answers.kinds = joined(rowsOf(sql.db, kinds));
+        answers.actors = joined(rowsOf(sql.db, actors));
+        return answers;
     }
-    return median(runs);
+};
+
+// The window's ten queries as they were, each read as far as the window read it: the answers the
+// window must keep giving (the catalogues here have a length, a size and a frame size everywhere).
+Answers before(const QString& file) {
+    PlainSql sql(file, SQLITE_OPEN_READONLY);
+    sql.exec("PRAGMA mmap_size=1073741824");
+    const char* pixels = "ORDER BY LOWER(Videoformat) IS NULL OR LOWER(Videoformat) NOT GLOB '[0-9]*x[0-9]*'"
+                         " OR LOWER(Videoformat) GLOB '*[^0-9x]*' OR LOWER(Videoformat) GLOB '*x*x*',"
+                         " CAST(Videoformat AS INTEGER) * CAST(SUBSTR(Videoformat, INSTR(LOWER(Videoformat),"
+                         " 'x') + 1) AS INTEGER) %1, title";
+    const auto first = [&](const QString& text) { return rowsOf(sql.db, text.toUtf8(), 1).value(0); };
+    Answers answers;
+    const QString seen =
+        first("SELECT DISTINCT Saw, COUNT(*) FROM records WHERE SAW=1 GROUP BY Saw ORDER BY Saw").value(1);
+    answers.figures << (seen.isEmpty() ? QStringLiteral("0") : seen)
+                    << first("SELECT SUM(Filesize) FROM records").value(0)
+                    << first("SELECT DISTINCT Title, Lenght FROM records ORDER BY Lenght DESC, title")
+                    << first("SELECT DISTINCT Title, Lenght FROM records ORDER BY Lenght Asc, title")
+                    << first("SELECT DISTINCT Title, Filesize FROM records ORDER BY Filesize ASC, Title")
+                    << first("SELECT DISTINCT Title, Filesize FROM records ORDER BY Filesize DESC, Title")
+                    << first(QStringLiteral("SELECT DISTINCT Title, Videoformat FROM records ") +
+                             QString::fromLatin1(pixels).arg(QStringLiteral("ASC")))
+                    << first(QStringLiteral("SELECT DISTINCT Title, Videoformat FROM records ") +
+                             QString::fromLatin1(pixels).arg(QStringLiteral("DESC")));
+    answers.kinds = joined(rowsOf(sql.db, "SELECT DISTINCT Kind, COUNT(*) AS tot FROM records GROUP BY Kind "
+                                          "ORDER BY tot desc, kind"));
+    answers.actors = joined(rowsOf(sql.db, "SELECT DISTINCT Actors, COUNT(*) AS tot FROM records GROUP BY "
+                                           "Actors ORDER BY tot desc, Actors"));
+    return answers;
+}
+
+QStringList gridRows(DBGrid* grid) {
+    QStringList rows;
+    const QAbstractItemModel* model = grid->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        rows << model->index(r, 0).data().toString() + u'|' + model->index(r, 1).data().toString();
+    return rows;
+}
+
+// What the window shows, in the floor's terms (sizes as the window writes them).
+Answers shown(TSTATISTICS& w) {
+    Answers answers;
+    answers.figures << w.Label4->text() << w.Label28->text() << w.Label9->text() << w.Label10->text()
+                    << w.Label12->text() << w.Label11->text() << w.Label15->text() << w.Label14->text()
+                    << w.Label17->text() << w.Label16->text() << w.Label21->text() << w.Label20->text()
+                    << w.Label23->text() << w.Label22->text();
+    answers.kinds = gridRows(w.DBGrid1);
+    answers.actors = gridRows(w.DBGrid2);
+    return answers;
+}
+
+// The floor's answers written as the window writes them.
+Answers asShown(Answers floor) {
+    QStringList& f = floor.figures;
+    f[1] = stats::gigabytes(f[1].toDouble());
+    f[7] = stats::megabytes(f[7].toDouble());
+    f[9] = stats::megabytes(f[9].toDouble());
+    return floor;
+}
+
+void require(bool same, const char* what, int n) {
+    if (!same)
+        qFatal("%d records: %s", n, what);
 }
 
 // From Show() (the show handler runs every query) to the window painted with its values.
@@ -98,7 +180,8 @@ double window(TSTATISTICS& statistics) {
         runs << ms(timer);
         if (statistics.Label28->text() == QStringLiteral("GB"))
             qFatal("the window was not filled");
-        statistics.Close();
+        if (i + 1 < repeats)
+            statistics.Close();
     }
     return median(runs);
 }
@@ -111,23 +194,48 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ui::ScriptedDialogs dialogs;
     RecordingSoundDevice sounds;
+    QLocale::setDefault(QLocale::c());
     QList<int> sizes;
     for (const QString& arg : app.arguments().mid(1))
         sizes << arg.toInt();
     if (sizes.isEmpty())
         sizes = {1000, 100000, 1000000};
 
+    const Floor floor;
     for (int n : sizes) {
-        repeats = n > 100000 ? 1 : 5;
+        repeats = n > 100000 ? 3 : 7;
         TempCatalogue catalogue;
         catalogue.insertRecords(n);
-        const double floor = plainSql(catalogue.catalogueFile());
+        const QString file = catalogue.catalogueFile();
+
+        QElapsedTimer timer;
+        timer.start();
+        const Answers reference = before(file);
+        const double beforeMs = ms(timer);
+
+        qint64 count = 0;
+        Answers floorAnswers;
+        QList<double> floorRuns;
+        for (int i = 0; i < repeats; ++i) {
+            timer.restart();
+            floorAnswers = floor.run(file, &count);
+            floorRuns << ms(timer);
+        }
+        require(count == n, "the floor's count differs", n);
+        require(floorAnswers == reference, "the floor's answers differ from the queries' before", n);
+
         TSTATISTICS statistics;
         STATISTICS = &statistics;
-        const double shown = window(statistics);
+        const double shownMs = window(statistics);
+        require(statistics.Label1->text() == QString::number(n), "the window's total differs", n);
+        require(shown(statistics) == asShown(floorAnswers), "the window's values differ from the floor's", n);
+        statistics.Close();
         STATISTICS = nullptr;
-        std::printf("%8d records   window shown and painted %9.1f ms   plain SQL %9.1f ms   ratio %.2f\n", n,
-                    shown, floor, floor > 0 ? shown / floor : 0.0);
+        const double floorMs = median(floorRuns);
+        std::printf(
+            "%8d records   window shown and painted %8.1f ms   floor (plain SQL) %8.1f ms   ratio %.2f"
+            "   (the queries before: %.1f ms)\n",
+            n, shownMs, floorMs, floorMs > 0 ? shownMs / floorMs : 0.0, beforeMs);
         std::fflush(stdout);
         if (!dialogs.errors.isEmpty())
             std::printf("  errors shown: %s\n", qPrintable(dialogs.errors.join(QStringLiteral(" / "))));

@@ -15,7 +15,7 @@ Shares shares(qint64 seen, qint64 total) {
 
 QString megabytes(const QVariant& value) {
     if (value.isNull() || !value.isValid())
-        return QStringLiteral(" MB");
+        return QString();
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(value.toDouble(), 'g', 15) + QStringLiteral(" MB");

@@ -15,7 +15,8 @@ struct Shares {
 Shares shares(qint64 seen, qint64 total);
 
 // A size in megabytes followed by " MB": general number format, up to 15 significant digits, no
-// trailing zeros, the user's decimal separator ("700 MB", "699,5 MB"). Null gives " MB" alone.
+// trailing zeros, the user's decimal separator ("700 MB", "699,5 MB"). Null (no size to show) gives an empty
+// text, not a unit without a number.
 QString megabytes(const QVariant& value);
 
 // The total in whole gigabytes of 1000 megabytes, fraction dropped, followed by " Kovalt GigaByte".

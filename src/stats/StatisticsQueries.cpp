@@ -2,85 +2,112 @@
 
 #include "stats/StatisticsQueries.h"
 
+#include "platform/db/Query.h"
 #include "store/CatalogueTables.h"
 
 namespace stats {
 
 namespace {
 
-QString fromLine() {
-    return QStringLiteral("FROM \"%1\"").arg(store::kCatalogueSqlName);
+QString table() {
+    return QStringLiteral("\"%1\"").arg(store::kCatalogueSqlName);
 }
 
-QStringList query(const QString& select, const QStringList& rest = {}) {
-    return QStringList{select, fromLine()} + rest;
-}
-
-// Frame sizes are text ("1920x1080"); ordered as text, 1024x576 would sort below 640x480 and 96x64
-// above 720x576. These lines order them by width times height as numbers. A value that is not
-// digits, one "x" (either case) and digits sorts after every frame size in both directions; ties
-// go by title.
-QStringList byPixels(const QString& direction) {
+// Per distinct frame size: `bad` is 1 unless it is digits, one "x" (either case) and digits, and
+// `px` is width times height as numbers (the same formula read on any text). Ordering by bad, px
+// puts every frame size first, by pixels, in both directions.
+QStringList frameLines() {
     return {
-        QStringLiteral("ORDER BY LOWER(Videoformat) IS NULL"),
-        QStringLiteral("  OR LOWER(Videoformat) NOT GLOB '[0-9]*x[0-9]*'"),
-        QStringLiteral("  OR LOWER(Videoformat) GLOB '*[^0-9x]*'"),
-        QStringLiteral("  OR LOWER(Videoformat) GLOB '*x*x*',"),
-        QStringLiteral("  CAST(Videoformat AS INTEGER) *"),
-        QStringLiteral("  CAST(SUBSTR(Videoformat, INSTR(LOWER(Videoformat), 'x') + 1) AS INTEGER) %1,")
-            .arg(direction),
-        QStringLiteral("  title"),
+        QStringLiteral("frames AS MATERIALIZED (SELECT v,"),
+        QStringLiteral(
+            "  LOWER(v) IS NULL OR LOWER(v) NOT GLOB '[0-9]*x[0-9]*' OR LOWER(v) GLOB '*[^0-9x]*'"),
+        QStringLiteral("    OR LOWER(v) GLOB '*x*x*' AS bad,"),
+        QStringLiteral("  CAST(v AS INTEGER) * CAST(SUBSTR(v, INSTR(LOWER(v), 'x') + 1) AS INTEGER) AS px"),
+        QStringLiteral("  FROM (SELECT DISTINCT Videoformat AS v FROM %1)),").arg(table()),
+        // The frame sizes that share the first key each way (several texts may: 640x480, 640X480).
+        QStringLiteral("low AS MATERIALIZED (SELECT v FROM frames"),
+        QStringLiteral("  WHERE (bad, px) IS (SELECT bad, px FROM frames ORDER BY bad, px LIMIT 1)),"),
+        QStringLiteral("high AS MATERIALIZED (SELECT v FROM frames"),
+        QStringLiteral("  WHERE (bad, px) IS (SELECT bad, px FROM frames ORDER BY bad, px DESC LIMIT 1)),"),
+        // How many texts, the first of them, and whether a missing frame size is among them.
+        QStringLiteral("lowk AS MATERIALIZED (SELECT COUNT(*) AS n, MIN(v) AS v1, COUNT(v) < COUNT(*) AS "
+                       "blank FROM low),"),
+        QStringLiteral("highk AS MATERIALIZED (SELECT COUNT(*) AS n, MIN(v) AS v1, COUNT(v) < COUNT(*) AS "
+                       "blank FROM high),"),
+    };
+}
+
+// A record of the extreme frame sizes: compared with the one text in the common case.
+QString holdsFrame(const QString& set, const QString& keys) {
+    return QStringLiteral("r.Videoformat = %2.v1 OR (%2.n > 1 AND r.Videoformat IN %1)"
+                          " OR (%2.blank AND r.Videoformat IS NULL)")
+        .arg(set, keys);
+}
+
+// The frame size of the extreme's title: the one text, or (several texts share the key) the
+// title's own.
+QString frameOf(const QString& title, const QString& keys) {
+    return QStringLiteral(
+               "CASE WHEN %2.n = 1 THEN %2.v1 ELSE (SELECT Videoformat FROM %3 WHERE Title = %1) END")
+        .arg(title, keys, table());
+}
+
+QStringList countsSql(const QString& field) {
+    const QString collation = db::indexCollation();
+    return {
+        // Groups in the index's order (letter case ignored); a group of one exact text is final.
+        QStringLiteral("WITH g AS MATERIALIZED (SELECT %1 AS k, COUNT(*) AS n,").arg(field),
+        QStringLiteral("  COUNT(%1) = 0 OR MIN(%1) = MAX(%1) AS pure").arg(field),
+        QStringLiteral("  FROM %1 GROUP BY %2 COLLATE %3)").arg(table(), field, collation),
+        QStringLiteral("SELECT k AS %1, n AS tot FROM g WHERE pure").arg(field),
+        QStringLiteral("UNION ALL"),
+        QStringLiteral("SELECT %1, COUNT(*) FROM %2").arg(field, table()),
+        QStringLiteral("  WHERE %1 COLLATE %2 IN (SELECT k FROM g WHERE NOT pure) GROUP BY %1")
+            .arg(field, collation),
+        QStringLiteral("ORDER BY tot DESC, %1 COLLATE BINARY").arg(field),
     };
 }
 
 } // namespace
 
-QStringList seenCountSql() {
-    return query(
-        QStringLiteral("SELECT DISTINCT Saw, COUNT(*)"),
-        {QStringLiteral("WHERE SAW=TRUE"), QStringLiteral("GROUP BY Saw"), QStringLiteral("ORDER BY Saw")});
-}
-
-QStringList longestSql() {
-    return query(QStringLiteral("SELECT DISTINCT Title, Lenght"),
-                 {QStringLiteral("ORDER BY Lenght DESC, title")});
-}
-
-QStringList shortestSql() {
-    return query(QStringLiteral("SELECT DISTINCT Title, Lenght"),
-                 {QStringLiteral("ORDER BY Lenght Asc, title")});
-}
-
-QStringList smallestSql() {
-    return query(QStringLiteral("SELECT DISTINCT Title, Filesize"),
-                 {QStringLiteral("ORDER BY Filesize ASC, Title")});
-}
-
-QStringList biggestSql() {
-    return query(QStringLiteral("SELECT DISTINCT Title, Filesize"),
-                 {QStringLiteral("ORDER BY Filesize DESC, Title")});
-}
-
-QStringList lowestResSql() {
-    return query(QStringLiteral("SELECT DISTINCT Title, Videoformat"), byPixels(QStringLiteral("ASC")));
-}
-
-QStringList highestResSql() {
-    return query(QStringLiteral("SELECT DISTINCT Title, Videoformat"), byPixels(QStringLiteral("DESC")));
-}
-
-QStringList totalSizeSql() {
-    return query(QStringLiteral("SELECT SUM(Filesize)"));
+QStringList figuresSql() {
+    QStringList lines{QStringLiteral("WITH")};
+    lines << frameLines();
+    lines << QStringList{
+        QStringLiteral("lengths AS MATERIALIZED (SELECT MAX(v) AS longest, MIN(v) AS shortest"),
+        QStringLiteral("  FROM (SELECT DISTINCT Lenght AS v FROM %1 WHERE Lenght <> '')),").arg(table()),
+        QStringLiteral("a AS MATERIALIZED (SELECT COUNT(CASE WHEN Saw = TRUE THEN 1 END) AS seen,"),
+        QStringLiteral(
+            "  SUM(Filesize) AS total, MIN(Filesize) AS smallest, MAX(Filesize) AS biggest FROM %1),")
+            .arg(table()),
+        // The first title of each extreme, in one more pass.
+        QStringLiteral("t AS MATERIALIZED (SELECT"),
+        QStringLiteral("  MIN(CASE WHEN r.Lenght = lengths.longest THEN r.Title END) AS longest,"),
+        QStringLiteral("  MIN(CASE WHEN r.Lenght = lengths.shortest THEN r.Title END) AS shortest,"),
+        QStringLiteral("  MIN(CASE WHEN r.Filesize = a.smallest THEN r.Title END) AS smallest,"),
+        QStringLiteral("  MIN(CASE WHEN r.Filesize = a.biggest THEN r.Title END) AS biggest,"),
+        QStringLiteral("  MIN(CASE WHEN %1 THEN r.Title END) AS lowest,").arg(holdsFrame("low", "lowk")),
+        QStringLiteral("  MIN(CASE WHEN %1 THEN r.Title END) AS highest").arg(holdsFrame("high", "highk")),
+        QStringLiteral("  FROM a CROSS JOIN lengths CROSS JOIN lowk CROSS JOIN highk CROSS JOIN %1 AS r)")
+            .arg(table()),
+        QStringLiteral("SELECT a.seen AS Seen, a.total AS TotalSize,"),
+        QStringLiteral("  t.longest AS LongestTitle, lengths.longest AS Longest,"),
+        QStringLiteral("  t.shortest AS ShortestTitle, lengths.shortest AS Shortest,"),
+        QStringLiteral("  t.smallest AS SmallestTitle, a.smallest AS Smallest,"),
+        QStringLiteral("  t.biggest AS BiggestTitle, a.biggest AS Biggest,"),
+        QStringLiteral("  t.lowest AS LowestTitle, %1 AS Lowest,").arg(frameOf("t.lowest", "lowk")),
+        QStringLiteral("  t.highest AS HighestTitle, %1 AS Highest").arg(frameOf("t.highest", "highk")),
+        QStringLiteral("FROM a, t, lengths, lowk, highk"),
+    };
+    return lines;
 }
 
 QStringList kindCountsSql() {
-    return query(QStringLiteral("SELECT DISTINCT Kind, COUNT(*) AS tot"),
-                 {QStringLiteral("GROUP BY Kind"), QStringLiteral("ORDER BY tot desc, kind")});
+    return countsSql(QStringLiteral("Kind"));
 }
 
 QStringList actorCountsSql() {
-    return query(QStringLiteral("SELECT DISTINCT Actors, COUNT(*) AS tot"),
-                 {QStringLiteral("GROUP BY Actors"), QStringLiteral("ORDER BY tot desc, Actors")});
+    return countsSql(QStringLiteral("Actors"));
 }
 
 } // namespace stats

@@ -1,20 +1,36 @@
 #pragma once
-// The local SQL of the statistics window's ten queries, one function per query, in the window's
-// order. Each returns the query's lines; the second line names the catalogue table.
+// The local SQL of the statistics window: one query for every single figure, one per count list.
+// Each returns the query's lines; the catalogue table is named as local SQL names it.
+//
+// The figures are read in few passes over the catalogue: one for the seen count, the size total and
+// the size extremes; one over the distinct frame sizes (few, so their pixel order is computed once
+// each); one over the distinct lengths, from the "tim" index; and one more for the titles that hold
+// the extremes. The values are those of ordering the whole catalogue and taking its first row.
 
 #include <QStringList>
 
 namespace stats {
 
-QStringList seenCountSql();   // Query1: the number of seen titles (no row when none is seen)
-QStringList longestSql();     // Query2: Lenght descending, then Title
-QStringList shortestSql();    // Query3: Lenght ascending, then Title
-QStringList smallestSql();    // Query4: Filesize ascending, then Title
-QStringList biggestSql();     // Query5: Filesize descending, then Title
-QStringList lowestResSql();   // Query6: frame size by pixels ascending, then Title
-QStringList highestResSql();  // Query7: frame size by pixels descending, then Title
-QStringList totalSizeSql();   // Query8: SUM(Filesize)
-QStringList kindCountsSql();  // Query9: titles per Kind, most first
-QStringList actorCountsSql(); // Query10: titles per Actors, most first
+// One row with these columns (null where there is no such film):
+//   Seen         the number of seen titles (Saw true)
+//   TotalSize    SUM(Filesize)
+//   LongestTitle, Longest     Lenght descending, then Title (binary text order)
+//   ShortestTitle, Shortest   Lenght ascending, then Title
+//   SmallestTitle, Smallest   Filesize ascending, then Title
+//   BiggestTitle, Biggest     Filesize descending, then Title
+//   LowestTitle, Lowest       frame size by pixels ascending, then Title
+//   HighestTitle, Highest     frame size by pixels descending, then Title
+// The four extremes of length and size leave out the records without that value (null, or an
+// empty length). A Videoformat that is not digits, one "x" (either case) and digits comes after
+// every frame size in both directions, and such values are ordered among themselves as the
+// pixel formula reads them.
+QStringList figuresSql();
+
+// Titles per Kind (columns Kind, tot), most first, ties in ascending binary order of the kind;
+// letter case makes two kinds. The groups are read in the order of the "gen" index; a group
+// whose kinds differ in letter case only is counted again per exact kind.
+QStringList kindCountsSql();
+// The same per Actors, from the "att" index.
+QStringList actorCountsSql();
 
 } // namespace stats

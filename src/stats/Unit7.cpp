@@ -13,6 +13,7 @@
 #include "platform/ui/HandlerGuard.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/LanguageRadio.h"
+#include "stats/CountGridFit.h"
 #include "stats/StatisticsFigures.h"
 #include "stats/StatisticsQueries.h"
 #include "store/CatalogueTables.h"
@@ -70,12 +71,12 @@ void TSTATISTICS::buildData() {
     DataSource1 = new db::DataSource(this);
     DataSource1->setDataSet(Table1);
 
+    // The figures come from one query (a few passes over the catalogue instead of one sort per
+    // figure); each count list from one more.
     const std::pair<db::Query**, QStringList> definitions[] = {
-        {&Query1, stats::seenCountSql()},  {&Query2, stats::longestSql()},
-        {&Query3, stats::shortestSql()},   {&Query4, stats::smallestSql()},
-        {&Query5, stats::biggestSql()},    {&Query6, stats::lowestResSql()},
-        {&Query7, stats::highestResSql()}, {&Query8, stats::totalSizeSql()},
-        {&Query9, stats::kindCountsSql()}, {&Query10, stats::actorCountsSql()},
+        {&Query1, stats::figuresSql()},
+        {&Query2, stats::kindCountsSql()},
+        {&Query3, stats::actorCountsSql()},
     };
     int number = 1;
     for (const auto& [query, lines] : definitions) {
@@ -86,19 +87,23 @@ void TSTATISTICS::buildData() {
     }
 
     DataSource2 = new db::DataSource(this);
-    DataSource2->setDataSet(Query9);
+    DataSource2->setDataSet(Query2);
     DataSource3 = new db::DataSource(this);
-    DataSource3->setDataSet(Query10);
+    DataSource3->setDataSet(Query3);
+    // The kind counts get what the 273-pixel grid leaves beside the 215-pixel kind column; both
+    // count columns widen for large counts, taking the room from the name column.
     DBGrid1->addColumn(QStringLiteral("Kind"), QStringLiteral("Kind"), 215);
-    DBGrid1->addColumn(QStringLiteral("tot"), QStringLiteral("tot"), 64, Qt::AlignCenter);
+    DBGrid1->addColumn(QStringLiteral("tot"), QStringLiteral("tot"), 58, Qt::AlignCenter);
     DBGrid1->setDataSource(DataSource2);
+    m_kindsFit = new CountGridFit(DBGrid1, 215, 58);
     DBGrid2->addColumn(QStringLiteral("Actors"), QStringLiteral("Actors"), 215);
     DBGrid2->addColumn(QStringLiteral("tot"), QStringLiteral("tot"), 36, Qt::AlignCenter);
     DBGrid2->setDataSource(DataSource3);
+    m_actorsFit = new CountGridFit(DBGrid2, 215, 36);
 }
 
 QList<db::Query*> TSTATISTICS::queries() const {
-    return {Query1, Query2, Query3, Query4, Query5, Query6, Query7, Query8, Query9, Query10};
+    return {Query1, Query2, Query3};
 }
 
 void TSTATISTICS::setCaptions(bool english) {
@@ -129,25 +134,28 @@ void TSTATISTICS::FormShow() {
     }
     const qint64 total = Table1->recordCount();
     Label1->setText(QString::number(total));
-    const qint64 seen = Query1->value(QStringLiteral("COUNT(*)")).toLongLong(); // no row: none seen
+    const auto figure = [this](const char* column) { return Query1->value(QString::fromLatin1(column)); };
+    const qint64 seen = figure("Seen").toLongLong();
     Label4->setText(QString::number(seen));
     const stats::Shares shares = stats::shares(seen, total);
     Label13->setText(shares.seen);
-    Label9->setText(textOf(Query2->value(QStringLiteral("Title"))));
-    Label10->setText(textOf(Query2->value(QStringLiteral("Lenght"))));
-    Label12->setText(textOf(Query3->value(QStringLiteral("Title"))));
-    Label11->setText(textOf(Query3->value(QStringLiteral("Lenght"))));
-    Label14->setText(stats::megabytes(Query4->value(QStringLiteral("Filesize"))));
-    Label15->setText(textOf(Query4->value(QStringLiteral("Title"))));
-    Label16->setText(stats::megabytes(Query5->value(QStringLiteral("Filesize"))));
-    Label17->setText(textOf(Query5->value(QStringLiteral("Title"))));
-    Label20->setText(textOf(Query6->value(QStringLiteral("Videoformat"))));
-    Label21->setText(textOf(Query6->value(QStringLiteral("Title"))));
-    Label22->setText(textOf(Query7->value(QStringLiteral("Videoformat"))));
-    Label23->setText(textOf(Query7->value(QStringLiteral("Title"))));
+    Label9->setText(textOf(figure("LongestTitle")));
+    Label10->setText(textOf(figure("Longest")));
+    Label12->setText(textOf(figure("ShortestTitle")));
+    Label11->setText(textOf(figure("Shortest")));
+    Label14->setText(stats::megabytes(figure("Smallest")));
+    Label15->setText(textOf(figure("SmallestTitle")));
+    Label16->setText(stats::megabytes(figure("Biggest")));
+    Label17->setText(textOf(figure("BiggestTitle")));
+    Label20->setText(textOf(figure("Lowest")));
+    Label21->setText(textOf(figure("LowestTitle")));
+    Label22->setText(textOf(figure("Highest")));
+    Label23->setText(textOf(figure("HighestTitle")));
     Label25->setText(QString::number(total - seen));
     Label26->setText(shares.toSee);
-    Label28->setText(stats::gigabytes(Query8->value(QStringLiteral("SUM OF Filesize"))));
+    Label28->setText(stats::gigabytes(figure("TotalSize")));
+    m_kindsFit->setLargestCount(textOf(Query2->valueAt(0, QStringLiteral("tot"))));
+    m_actorsFit->setLargestCount(textOf(Query3->valueAt(0, QStringLiteral("tot"))));
 }
 
 void TSTATISTICS::FormClose() {

@@ -6,6 +6,7 @@
 
 #include "platform/widgets/TForm.h"
 
+class CountGridFit;
 class DBGrid;
 class LanguageRadio;
 class LinkLabel;
@@ -75,18 +76,11 @@ public:
 
     db::Table* Table1;
     db::DataSource* DataSource1;
-    db::Query* Query1;           // seen count
-    db::Query* Query2;           // longest
-    db::Query* Query3;           // shortest
-    db::Query* Query4;           // smallest
-    db::Query* Query5;           // biggest
-    db::Query* Query6;           // lowest resolution
-    db::Query* Query7;           // highest resolution
-    db::Query* Query8;           // total size
-    db::Query* Query9;           // titles per kind
-    db::Query* Query10;          // titles per actor
-    db::DataSource* DataSource2; // Query9 -> DBGrid1
-    db::DataSource* DataSource3; // Query10 -> DBGrid2
+    db::Query* Query1;           // every single figure, one row
+    db::Query* Query2;           // titles per kind
+    db::Query* Query3;           // titles per actor
+    db::DataSource* DataSource2; // Query2 -> DBGrid1
+    db::DataSource* DataSource3; // Query3 -> DBGrid2
 
 protected:
     void FormShow() override;
@@ -97,6 +91,9 @@ private:
     void buildData();
     void setCaptions(bool english);
     QList<db::Query*> queries() const;
+
+    CountGridFit* m_kindsFit = nullptr;  // DBGrid1's columns
+    CountGridFit* m_actorsFit = nullptr; // DBGrid2's columns
 };
 
 extern TSTATISTICS* STATISTICS;

@@ -1,8 +1,10 @@
 // The statistics window's controls at their places, with their colours and fonts.
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 
+#include <algorithm>
 #include <iterator>
 
 #include "app/Artwork.h"
@@ -17,6 +19,7 @@ namespace {
 
 const QColor lime(0, 255, 0);
 const QColor moneyGreen(0xc0, 0xdc, 0xc0);
+constexpr int kCountDigits = 8;
 
 DBGrid* grid(QWidget* window, const QString& name, const QString& accessible, QRect place) {
     auto* g = new DBGrid(window);
@@ -41,6 +44,18 @@ DBGrid* grid(QWidget* window, const QString& name, const QString& accessible, QR
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     g->setPalette(palette);
     return g;
+}
+
+// The counts shown go up to 10,000,000 titles: eight of the widest digit of `font`, with a little
+// room for the rounding of glyph advances.
+int countWidth(const QFont& font) {
+    const QFontMetrics metrics(font);
+    QChar widest = u'0';
+    for (char16_t c = u'1'; c <= u'9'; ++c) {
+        if (metrics.horizontalAdvance(QChar(c)) > metrics.horizontalAdvance(widest))
+            widest = QChar(c);
+    }
+    return metrics.horizontalAdvance(QString(kCountDigits, widest)) + 4;
 }
 
 } // namespace
@@ -85,18 +100,26 @@ void TSTATISTICS::buildControls() {
     QPalette red = Label2->palette();
     red.setColor(QPalette::Window, Qt::red);
     Label2->setPalette(red);
+    // The total stays centred where it was designed (312..387) and widens both ways to hold eight
+    // digits; it is made after the decorations, so a wide total is drawn over the picture beside it.
     Label1 = look::addLabel(this, QStringLiteral("Label1"), QStringLiteral("360"), {312, 136, 75, 42},
                             Qt::red, 35, Qt::AlignCenter);
+    const int totalWidth = std::max(75, countWidth(Label1->font()));
+    Label1->setGeometry(312 + (75 - totalWidth) / 2, 136, totalWidth, 42);
 
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     Label3 = look::addLabel(this, QStringLiteral("Label3"), {}, {24, 176, 128, 16}, Qt::red, 13);
+    // The seen and to-see numbers keep their right edge by the percentages and widen leftwards, into
+    // the room the captions leave, to hold eight digits.
     Label4 = look::addLabel(this, QStringLiteral("Label4"), QStringLiteral("9999"), {155, 176, 36, 16},
                             Qt::yellow, 13, right);
+    const int numberWidth = std::max(36, countWidth(Label4->font()));
+    Label4->setGeometry(191 - numberWidth, 176, numberWidth, 16);
     Label13 = look::addLabel(this, QStringLiteral("Label13"), QStringLiteral("(100%)"), {192, 176, 58, 16},
                              Qt::red, 13);
     Label24 = look::addLabel(this, QStringLiteral("Label24"), {}, {24, 192, 128, 16}, Qt::red, 13);
-    Label25 = look::addLabel(this, QStringLiteral("Label25"), QStringLiteral("9999"), {155, 192, 36, 16},
-                             Qt::yellow, 13, right);
+    Label25 = look::addLabel(this, QStringLiteral("Label25"), QStringLiteral("9999"),
+                             {191 - numberWidth, 192, numberWidth, 16}, Qt::yellow, 13, right);
     Label26 = look::addLabel(this, QStringLiteral("Label26"), QStringLiteral("(100%)"), {192, 192, 58, 16},
                              Qt::red, 13);
 

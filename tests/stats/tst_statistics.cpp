@@ -1,12 +1,16 @@
 // The statistics window on small catalogues: every figure it shows, the two ranked grids, the
 // language captions, and a catalogue made when Videoformat was 7 characters wide.
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "platform/db/Query.h"
+#include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/ui/ScriptedDialogs.h"
@@ -30,6 +34,24 @@ Film film(const QString& title, bool saw = false) {
             .saw = saw};
 }
 
+// The whole of the label's text is inside the label.
+bool fits(const QLabel* label) {
+    return QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->contentsRect().width();
+}
+
+// Both columns inside the grid's viewport, and no horizontal scroll bar shown.
+void verifyColumnsFit(DBGrid* grid) {
+    QApplication::processEvents(); // the view lays out its rows and scroll bars
+    const QString name = grid->objectName();
+    QVERIFY2(grid->columnWidth(0) + grid->columnWidth(1) <= grid->viewport()->width(), qPrintable(name));
+    QVERIFY2(!grid->horizontalScrollBar()->isVisible(), qPrintable(name));
+    for (int row = 0; row < std::min(grid->model()->rowCount(), 20); ++row) {
+        const QString count = grid->model()->index(row, 1).data().toString();
+        QVERIFY2(QFontMetrics(grid->font()).horizontalAdvance(count) < grid->columnWidth(1),
+                 qPrintable(name + u' ' + count));
+    }
+}
+
 QStringList gridRows(DBGrid* grid) {
     QStringList rows;
     const QAbstractItemModel* model = grid->model();
@@ -50,7 +72,11 @@ private slots:
     void figures();
     void megabytesInTheUsersFormat_data();
     void megabytesInTheUsersFormat();
+    void emptyLengthTakesNoPart();
     void gridsRankKindsAndActors();
+    void countListsFitTheirGrids_data();
+    void countListsFitTheirGrids();
+    void largeCountsReadWhole();
     void languageChangesOnlyCaptions();
     void closeReleasesEverythingAndReopens();
     void oldWidthCatalogueOpens();
@@ -127,6 +153,19 @@ void TstStatistics::figures_data() {
                   {"Label11", "00:00:00"}, {"Label15", "UNREAD"},   {"Label14", "0 MB"},
                   {"Label17", "LONG"},     {"Label16", "1400 MB"}};
 
+    // CSV imports leave lengths and sizes out: such records are no extreme of what they lack.
+    QTest::newRow("records without a length or size take no part")
+        << Films{{.title = "BLANK"},
+                 {.title = "LONG", .lenght = "02:10:00", .filesize = 1400.0},
+                 {.title = "SHORT", .lenght = "00:40:00", .filesize = 350.0}}
+        << Labels{{"Label9", "LONG"},      {"Label10", "02:10:00"}, {"Label12", "SHORT"},
+                  {"Label11", "00:40:00"}, {"Label15", "SHORT"},    {"Label14", "350 MB"},
+                  {"Label17", "LONG"},     {"Label16", "1400 MB"}};
+    QTest::newRow("no record has a length or size")
+        << Films{{.title = "A"}, {.title = "B"}}
+        << Labels{{"Label9", ""},  {"Label10", ""}, {"Label12", ""}, {"Label11", ""},
+                  {"Label15", ""}, {"Label14", ""}, {"Label17", ""}, {"Label16", ""}};
+
     // By pixels: text order would give 1024x576 as the lowest and 96x64 as the highest.
     Films frames;
     for (const auto& [title, size] :
@@ -188,6 +227,20 @@ void TstStatistics::megabytesInTheUsersFormat() {
     QLocale::setDefault(QLocale::c());
 }
 
+// A length cleared to an empty text (not null) is no length either.
+void TstStatistics::emptyLengthTakesNoPart() {
+    m_catalogue->addFilm({.title = "CLEARED", .lenght = "00:00:01"});
+    {
+        const QString file = m_catalogue->catalogueFile();
+        db::sql::Connection conn = db::sql::open(file, db::sql::OpenMode::ReadWrite);
+        db::sql::exec(conn.get(), QStringLiteral("UPDATE records SET Lenght = '' WHERE Title = 'CLEARED'"),
+                      file);
+    }
+    TSTATISTICS* window = open({{.title = "SHORT", .lenght = "00:40:00"}});
+    QCOMPARE(window->Label12->text(), "SHORT");
+    QCOMPARE(window->Label11->text(), "00:40:00");
+}
+
 // Most titles first, ties in ascending order of the text; letter case makes two kinds; records
 // without a kind or actor form their own group with an empty first cell.
 void TstStatistics::gridsRankKindsAndActors() {
@@ -205,6 +258,68 @@ void TstStatistics::gridsRankKindsAndActors() {
     QCOMPARE(window->DBGrid2->columnWidth(1), 36);
     QCOMPARE(window->DBGrid2->model()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
              Qt::AlignCenter);
+}
+
+void TstStatistics::countListsFitTheirGrids_data() {
+    QTest::addColumn<Films>("films");
+    QTest::newRow("one kind, one actor") << Films{{.title = "A", .kind = "DRAMA", .actors = "BOGART"}};
+    Films many; // more rows than the grids show: a vertical scroll bar narrows them
+    for (int i = 0; i < 12; ++i)
+        many << Film{.title = QStringLiteral("FILM %1").arg(i),
+                     .kind = QStringLiteral("KIND %1").arg(i),
+                     .actors = QStringLiteral("ACTOR %1").arg(i)};
+    QTest::newRow("more kinds than rows shown") << many;
+}
+
+void TstStatistics::countListsFitTheirGrids() {
+    QFETCH(Films, films);
+    TSTATISTICS* window = open(films);
+    verifyColumnsFit(window->DBGrid1);
+    verifyColumnsFit(window->DBGrid2);
+}
+
+// 20,000 films, half of them seen, all of one kind and actor: every number whole (five digits no
+// longer fit the designed labels), and room for the eight digits of 10,000,000 in each label.
+void TstStatistics::largeCountsReadWhole() {
+    {
+        const QString file = m_catalogue->catalogueFile();
+        db::sql::Connection conn = db::sql::open(file, db::sql::OpenMode::ReadWrite);
+        db::sql::Transaction tx(conn.get(), file);
+        db::sql::exec(
+            conn.get(),
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19999) "
+                           "INSERT INTO records(Title, Kind, Actors, Saw) "
+                           "SELECT printf('FILM %05d', i), 'DRAMA', 'BOGART', i % 2 FROM n"),
+            file);
+        db::sql::recount(conn.get(), file);
+        tx.commit();
+    }
+    TSTATISTICS* window = open({});
+    QCOMPARE(window->Label1->text(), "20000");
+    QCOMPARE(window->Label4->text(), "10000");
+    QCOMPARE(window->Label25->text(), "10000");
+    QCOMPARE(gridRows(window->DBGrid1), QStringList{"DRAMA|20000"});
+    QCOMPARE(gridRows(window->DBGrid2), QStringList{"BOGART|20000"});
+    verifyColumnsFit(window->DBGrid1);
+    verifyColumnsFit(window->DBGrid2);
+    for (QLabel* label : {window->Label1, window->Label4, window->Label25}) {
+        QVERIFY2(fits(label), qPrintable(label->objectName()));
+        label->setText(QStringLiteral("10000000"));
+        QVERIFY2(fits(label), qPrintable(label->objectName()));
+    }
+    // The widened numbers stay clear of their captions in both languages.
+    for (LanguageRadio* radio : {window->Radio1, window->Radio2}) {
+        QTest::mouseClick(radio, Qt::LeftButton);
+        for (const auto& [caption, number] :
+             {std::pair{window->Label3, window->Label4}, std::pair{window->Label24, window->Label25}}) {
+            const int captionEnd =
+                caption->x() + QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+            const int numberStart =
+                number->geometry().right() -
+                QFontMetrics(number->font()).horizontalAdvance(QStringLiteral("10000000"));
+            QVERIFY2(captionEnd < numberStart, qPrintable(caption->text()));
+        }
+    }
 }
 
 void TstStatistics::languageChangesOnlyCaptions() {

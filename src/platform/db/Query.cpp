@@ -141,6 +141,10 @@ FieldType typeOf(const QString& declType, const QString& name, const QVariant& s
 
 } // namespace
 
+QString indexCollation() {
+    return QString::fromLatin1(sql::kCollation);
+}
+
 Query::Query(QObject* parent) : DataSet(parent), d(std::make_unique<Impl>()) {}
 
 Query::~Query() = default;
@@ -161,7 +165,11 @@ void Query::open() {
         return;
     QString text = d->text();
     const QString shown = text.simplified();
-    if (!text.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+    // A SELECT, or a SELECT after common table expressions; what the statement does is checked
+    // once it is prepared (read-only, one statement).
+    const QString opening = text.trimmed();
+    if (!opening.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) &&
+        !opening.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive))
         throw EngineError(QStringLiteral("Only SELECT queries can be run: %1").arg(shown));
 
     sqlite3* raw = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
-// Local SQL over the engine's tables. Tables are named as ":ALIAS:File.DB" between double quotes
-// (":KOVALT:Kovalt.DB"); boolean literals TRUE/FALSE; result columns are named as the engine names
-// them: "COUNT(*)", "SUM OF Filesize", or the AS name. Strings order as text. The result is a
-// read-only DataSet with the cursor on its first row after open.
+// Local SQL over the engine's tables: one SELECT, common table expressions allowed. Tables are
+// named as ":ALIAS:File.DB" between double quotes (":KOVALT:Kovalt.DB"); boolean literals
+// TRUE/FALSE; result columns are named as the engine names them: "COUNT(*)", "SUM OF Filesize", or
+// the AS name. Strings order as text. The result is a read-only DataSet with the cursor on its
+// first row after open.
 
 #include <memory>
 
@@ -14,6 +15,10 @@
 namespace db {
 
 class DataSource;
+
+// The collation the tables' keys and named indexes order text by. Local SQL that groups or orders
+// by it (GROUP BY Kind COLLATE ...) reads an index in its order instead of sorting the table.
+QString indexCollation();
 
 class Query : public DataSet {
     Q_OBJECT
