@@ -9,6 +9,8 @@
 #include "store/CatalogueTables.h"
 #include "support/TempCatalogue.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Result {
@@ -66,6 +68,8 @@ private slots:
     void importRefusals_data();
     void importRefusals();
     void importUpdateReplacesWholeRecord();
+    void importReadsTheChosenEncoding_data();
+    void importReadsTheChosenEncoding();
     void backupThenRestoreMerges();
     void restoreRefusals_data();
     void restoreRefusals();
@@ -139,8 +143,23 @@ void TstAdminTransfer::importRefusals_data() {
                                       << "3: quoted field not closed";
     QTest::newRow("stray quote") << header + ok + "a\"b,,,,,,,,,,,,,\r\n" << QStringList{}
                                  << "3: quote inside a field that is not quoted";
-    QTest::newRow("not UTF-8") << header + ok + "\xff\xfe,,,,,,,,,,,,,\r\n" << QStringList{}
-                               << "3: Title is not UTF-8 text";
+    const QString notUtf8 = " is not UTF-8 text (a file saved by a Windows program imports with --encoding "
+                            "windows-1252)";
+    QTest::newRow("not UTF-8") << header + ok + "\xff\xfe,,,,,,,,,,,,,\r\n" << QStringList{} << "3: Title" + notUtf8;
+    // A Latin-1 letter that ends a field starts a UTF-8 sequence that never finishes.
+    QTest::newRow("Latin-1 letter ending the title") << header + ok + "Tot\xf2,,,,,,,,,,,,,\r\n" << QStringList{}
+                                                      << "3: Title" + notUtf8;
+    QTest::newRow("Latin-1 letter ending the last field")
+        << header + ok + "X,,,,,,,,,,,,,PERCH\xc9\r\n" << QStringList{} << "3: Id" + notUtf8;
+    QTest::newRow("Latin-1 letter ending a quoted field")
+        << header + ok + "X,\"Com\xe9\",,,,,,,,,,,,\r\n" << QStringList{} << "3: Kind" + notUtf8;
+    QTest::newRow("Latin-1 header") << QByteArray("T\xeftle,Kind\r\n") + ok << QStringList{}
+                                    << "1: The header" + notUtf8;
+    QTest::newRow("byte Windows-1252 leaves undefined")
+        << header + ok + "X\x81,,,,,,,,,,,,,\r\n" << QStringList{"--encoding", "windows-1252"}
+        << "3: Title is not Windows-1252 text";
+    QTest::newRow("blank line before a record") << header + ok + "\r\n" + ok << QStringList{}
+                                                << "3: 1 fields, expected 14";
 }
 
 // Any bad row: its line and reason on stderr, exit 1, and not even the good rows before it are kept.
@@ -175,6 +194,36 @@ void TstAdminTransfer::importUpdateReplacesWholeRecord() {
     QVERIFY(stored(QStringLiteral("MATRIX"), store::field::Rate).isNull());
     QVERIFY(stored(QStringLiteral("MATRIX"), store::field::Saw).isNull());
     QCOMPARE(stored(QString(100, u'L'), store::field::Title).toString(), QString(100, u'L')); // cut to size
+}
+
+void TstAdminTransfer::importReadsTheChosenEncoding_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("titles"); // as stored, in file order
+    QTest::newRow("Windows-1252") << header + "Tot\xf2,,,,,,,,,,,,,\r\nPERCH\xc9,,,,,,,,,,,,,\r\n\x80 \x93Q\x94,,,,,,,,,,,,,\r\n"
+                                  << QStringList{"--encoding", "windows-1252"}
+                                  << QStringList{u"Tot\u00f2"_s, u"PERCH\u00c9"_s, u"\u20ac \u201cQ\u201d"_s};
+    QTest::newRow("Latin-1, option before --update")
+        << header + "Tot\xf2,,,,,,,,,,,,,\r\n" << QStringList{"--encoding", "LATIN1", "--update"}
+        << QStringList{u"Tot\u00f2"_s};
+    QTest::newRow("UTF-8 with a byte order mark and a blank last line")
+        << "\xef\xbb\xbf" + header + "Tot\xc3\xb2,,,,,,,,,,,,,\r\n\r\n" << QStringList{}
+        << QStringList{u"Tot\u00f2"_s};
+    QTest::newRow("blank last line without CR") << header + "A,,,,,,,,,,,,,\n\n" << QStringList{"--encoding", "utf-8"}
+                                                << QStringList{"A"};
+}
+
+void TstAdminTransfer::importReadsTheChosenEncoding() {
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, titles);
+    TempCatalogue cat;
+    const Result r = admin(QStringList{"import"} + options + QStringList{"-"}, csv);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.code, 0);
+    QCOMPARE(cat.count(), titles.size());
+    for (const QString& title : titles)
+        QCOMPARE(stored(title, store::field::Title).toString(), title);
 }
 
 // The copy goes to drive A by default; the merge overwrites matching titles, adds the others and

@@ -23,7 +23,8 @@ namespace admin {
 namespace {
 
 const char kUsage[] = "usage: kovalt-admin alias NAME DIR | drive LETTER DIR | create | check | upgrade | show\n"
-                      "       | backup [DIR] | restore [DIR] | export FILE.csv | import [--update] FILE.csv\n"
+                      "       | backup [DIR] | restore [DIR] | export FILE.csv\n"
+                      "       | import [--update] [--encoding utf-8|windows-1252|latin1] FILE.csv\n"
                       "       | exchange [DIR...] | reindex";
 
 int usage(QTextStream& err) {
@@ -144,6 +145,28 @@ int check(QTextStream& out, QTextStream& err) {
     return failures == 0 ? 0 : 1;
 }
 
+// import's options in any order, then the file; false when they do not parse.
+bool parseImport(const QStringList& args, ImportOptions& options, QString& file, QTextStream& err) {
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--update")) {
+            options.update = true;
+        } else if (arg == QLatin1String("--encoding") && i + 1 < args.size()) {
+            const std::optional<csv::Encoding> encoding = csv::encodingNamed(args[++i]);
+            if (!encoding) {
+                err << "unknown encoding " << args[i] << " (utf-8, windows-1252 or latin1)\n";
+                return false;
+            }
+            options.encoding = *encoding;
+        } else if (i + 1 == args.size() && !arg.isEmpty() && (arg == QLatin1String("-") || !arg.startsWith(u'-'))) {
+            file = arg;
+        } else {
+            return false;
+        }
+    }
+    return !file.isEmpty();
+}
+
 int show(QTextStream& out) {
     const QString path = EngineConfig::defaultPath();
     const EngineConfig config = EngineConfig::load(path);
@@ -184,10 +207,12 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             return restore(arguments.value(1), out);
         if (command == QLatin1String("export") && arity == 2 && !arguments[1].isEmpty())
             return exportCsv(arguments[1], out);
-        if (command == QLatin1String("import") && arity == 2 && !arguments[1].isEmpty())
-            return importCsv(arguments[1], false, out, err);
-        if (command == QLatin1String("import") && arity == 3 && arguments[1] == QLatin1String("--update"))
-            return importCsv(arguments[2], true, out, err);
+        if (command == QLatin1String("import")) {
+            ImportOptions options;
+            QString file;
+            if (parseImport(arguments, options, file, err))
+                return importCsv(file, options, out, err);
+        }
         if (command == QLatin1String("exchange"))
             return exchange(arguments.mid(1), out, err);
         if (command == QLatin1String("reindex") && arity == 1)

@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -61,12 +60,19 @@ QString exportText(const db::FieldDef& field, const QVariant& stored) {
     }
 }
 
+// A field's bytes as text of the file's encoding; `what` names the field in the refusal.
+QString decodeField(const QByteArray& bytes, csv::Encoding encoding, const QString& what, int line) {
+    if (std::optional<QString> text = csv::decode(bytes, encoding))
+        return *std::move(text);
+    QString reason = QStringLiteral("%1 is not %2 text").arg(what, csv::encodingName(encoding));
+    if (encoding == csv::Encoding::Utf8)
+        reason += QStringLiteral(" (a file saved by a Windows program imports with --encoding windows-1252)");
+    throw csv::CsvError(line, reason);
+}
+
 // A row's field bytes -> the value the engine would store.
-QVariant importValue(const db::FieldDef& field, const QByteArray& bytes, int line) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        throw csv::CsvError(line, QStringLiteral("%1 is not UTF-8 text").arg(field.name));
+QVariant importValue(const db::FieldDef& field, const QByteArray& bytes, csv::Encoding encoding, int line) {
+    const QString text = decodeField(bytes, encoding, field.name, line);
     if (text.isEmpty())
         return {};
     switch (field.type) {
@@ -98,19 +104,26 @@ QVariant importValue(const db::FieldDef& field, const QByteArray& bytes, int lin
     return {};
 }
 
-void checkHeader(const db::TableDef& def, const QList<QByteArray>& header, int line) {
+void checkHeader(const db::TableDef& def, const QList<QByteArray>& header, csv::Encoding encoding, int line) {
     QStringList expected;
     for (const db::FieldDef& f : def.fields)
         expected << f.name;
-    bool same = header.size() == expected.size();
-    for (qsizetype i = 0; same && i < header.size(); ++i) {
-        QByteArray name = header[i];
-        if (i == 0 && name.startsWith("\xEF\xBB\xBF")) // a byte order mark some editors write
-            name.remove(0, 3);
-        same = QString::fromUtf8(name).trimmed().compare(expected[i], Qt::CaseInsensitive) == 0;
+    QStringList names;
+    for (QByteArray name : header) {
+        if (names.isEmpty() && encoding == csv::Encoding::Utf8 && name.startsWith("\xEF\xBB\xBF"))
+            name.remove(0, 3); // a byte order mark some editors write
+        names << decodeField(name, encoding, QStringLiteral("The header"), line).trimmed();
     }
+    bool same = names.size() == expected.size();
+    for (qsizetype i = 0; same && i < names.size(); ++i)
+        same = names[i].compare(expected[i], Qt::CaseInsensitive) == 0;
     if (!same)
         throw csv::CsvError(line, QStringLiteral("the header must be the field names %1").arg(expected.join(u',')));
+}
+
+// A record holding one empty field: a blank line, which spreadsheets write after the last record.
+bool isBlankLine(const QList<QByteArray>& row) {
+    return row.size() == 1 && row[0].isEmpty();
 }
 
 } // namespace
@@ -170,7 +183,8 @@ int exportCsv(const QString& file, QTextStream& out) {
     return 0;
 }
 
-int importCsv(const QString& file, bool update, QTextStream& out, QTextStream& err) {
+int importCsv(const QString& file, const ImportOptions& options, QTextStream& out, QTextStream& err) {
+    const bool update = options.update;
     const QString path = cataloguePath();
     const bool fromStdin = file == QLatin1String("-");
     const QString shownName = fromStdin ? QStringLiteral("stdin") : file;
@@ -211,15 +225,22 @@ int importCsv(const QString& file, bool update, QTextStream& out, QTextStream& e
 
         if (!reader.next(row))
             throw csv::CsvError(1, QStringLiteral("no header row"));
-        checkHeader(def, row, reader.recordLine());
+        checkHeader(def, row, options.encoding, reader.recordLine());
         QVariantList values;
+        int blankLine = 0; // a blank line is taken only after the last record
         while (reader.next(row)) {
             const int line = reader.recordLine();
+            if (blankLine == 0 && isBlankLine(row)) {
+                blankLine = line;
+                continue;
+            }
+            if (blankLine != 0)
+                throw csv::CsvError(blankLine, QStringLiteral("1 fields, expected %1").arg(def.fields.size()));
             if (row.size() != def.fields.size())
                 throw csv::CsvError(line, QStringLiteral("%1 fields, expected %2").arg(row.size()).arg(def.fields.size()));
             values.clear();
             for (int i = 0; i < def.fields.size(); ++i)
-                values << importValue(def.fields[i], row[i], line);
+                values << importValue(def.fields[i], row[i], options.encoding, line);
             values[keyField] = db::keyValue(def.fields[keyField], values[keyField]); // an empty title is a key too
             const QString title = values[keyField].toString();
             find.bind(1, values[keyField]);
