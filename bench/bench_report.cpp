@@ -173,11 +173,20 @@ void crafted(QTextStream& out, const QString& dir) {
         loaded = report::loadReport(emptyFile);
         report::writePdf(*loaded, dir + QStringLiteral("/empty.pdf"));
     });
-    out << QStringLiteral("  %1 empty pages (%2 bytes as report file) converted: %3 ms, %4 MB of PDF\n")
+    const double plainEmptyMs = timeMs([&] {
+        QPdfWriter writer(dir + QStringLiteral("/plain-empty.pdf"));
+        writer.setResolution(1200);
+        QPainter painter(&writer);
+        for (int page = 1; page < report::maxReportPages; ++page)
+            writer.newPage();
+    });
+    out << QStringLiteral("  %1 empty pages (%2 bytes as report file) converted: %3 ms, %4 MB of PDF;\n"
+                          "    the same pages from a plain QPdfWriter loop: %5 ms\n")
                .arg(report::maxReportPages)
                .arg(QFileInfo(emptyFile).size())
                .arg(emptyMs, 0, 'f', 0)
                .arg(QFileInfo(dir + QStringLiteral("/empty.pdf")).size() / 1048576.0, 0, 'f', 1)
+               .arg(plainEmptyMs, 0, 'f', 0)
            << Qt::flush;
 
     out << "saved report files against their PDF\n";
