@@ -507,8 +507,9 @@ void TestReportFile::picturesKeepTheirJpegBytes() {
 }
 
 void TestReportFile::deepPngIsNotDamaged() {
-    // 16 bits a channel: twice the memory of the same picture at 8 bits, within the file's bounds.
-    QImage deep(3000, 3000, QImage::Format_RGBA64);
+    // 16 bits a channel: 8 bytes a pixel, past the 128 MB Qt's reader takes by default, though
+    // within the pixels a file may hold.
+    QImage deep(4200, 4200, QImage::Format_RGBA64);
     deep.fill(QColor(10, 200, 30));
     QByteArray png;
     QBuffer buffer(&png);
