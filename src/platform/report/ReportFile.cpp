@@ -322,7 +322,7 @@ std::vector<Page> readPages(Reader& in, const QList<QImage>& pictures, const QLi
                              .arg(opCount)
                              .arg(maxOpsPerPage));
         page.ops.reserve(opCount);
-        qint64 pageTextBytes = 0;
+        qint64 pageTextChars = 0;
         for (quint32 o = 0; o < opCount; ++o) {
             const quint8 kind = in.u8();
             const QRectF rect = in.rect();
@@ -332,8 +332,8 @@ std::vector<Page> readPages(Reader& in, const QList<QImage>& pictures, const QLi
                 TextOp text;
                 text.rect = rect;
                 text.text = in.string();
-                pageTextBytes += text.text.size();
-                if (pageTextBytes > maxPageTextChars)
+                pageTextChars += text.text.size();
+                if (pageTextChars > maxPageTextChars)
                     Reader::fail(QStringLiteral("a page holds more text than a page may have"));
                 text.font.family = in.string();
                 text.font.pointSize = in.f64();
@@ -452,7 +452,8 @@ std::shared_ptr<const Document> reportFromBytes(const QByteArray& bytes) {
             encoded << QByteArray();
         }
         // The pages read on from the page size, which comes before the pictures.
-        const QByteArray rest = sizeBytes + QByteArray(in.take(in.remaining()), in.remaining());
+        const qint64 restSize = in.remaining();
+        const QByteArray rest = sizeBytes + QByteArray(in.take(restSize), restSize);
         Reader pagesIn(rest);
         pages = readPages(pagesIn, pictures, encoded, pageSize);
         if (pagesIn.remaining() != 0)
