@@ -1,12 +1,16 @@
 // The report engine at size: a wanted list of 100,000 titles (2,501 pages) in the preview window
 // (page 1 shown, a jump to the last page, memory above an empty preview), its PDF export beside the
 // same text written with QPdfWriter in a plain loop, and a cover sheet with four 4000 x 3000 JPEGs.
+// With --crafted instead: report files at the format's bounds (memory and time to show them in a 4K
+// preview, convert them) and the size of saved report files against their PDF.
 // Prints figures; nothing is asserted.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -22,7 +26,9 @@
 #include "platform/report/Fonts.h"
 #include "platform/report/PageView.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/report/PictureBytes.h"
 #include "platform/report/Renderer.h"
+#include "platform/report/ReportFile.h"
 #include "store/CatalogueTables.h"
 #include "support/JpegFixtures.h"
 #include "support/TempCatalogue.h"
@@ -85,11 +91,156 @@ void showAndPaint(report::PreviewWindow& window) {
     window.findChild<report::PageView*>()->repaint();
 }
 
+// A page of `ops` made by `fill`, shown in a 3840 x 2160 preview at "Zoom to width", then scrolled
+// to its foot: the time to show it and the memory above the empty preview.
+void showCrafted(QTextStream& out, const QString& what, QSizeF paper, const report::Page& page, int pages = 1) {
+    report::PreviewWindow window;
+    window.resize(3840, 2160);
+    showAndPaint(window);
+    const double before = residentMb();
+    const auto document = std::make_shared<report::StoredDocument>(paper, std::vector<report::Page>(size_t(pages), page));
+    double peak = before;
+    const double shownMs = timeMs([&] {
+        window.setDocument(document);
+        showAndPaint(window);
+    });
+    QApplication::processEvents(); // the page drawn ahead
+    peak = std::max(peak, residentMb());
+    auto* scroll = window.findChild<QScrollArea*>();
+    const double footMs = timeMs([&] {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        showAndPaint(window);
+    });
+    peak = std::max(peak, residentMb());
+    out << QStringLiteral("  %1: shown in %2 ms, its foot in %3 ms; resident +%4 MB above the empty preview\n")
+               .arg(what)
+               .arg(shownMs, 0, 'f', 1)
+               .arg(footMs, 0, 'f', 1)
+               .arg(peak - before, 0, 'f', 1)
+           << Qt::flush;
+}
+
+// Report files the format allows at its bounds, and the files a user saves: their cost to show,
+// convert and store.
+void crafted(QTextStream& out, const QString& dir) {
+    out << "crafted report files (preview 3840 x 2160, platform " << QGuiApplication::platformName() << ")\n";
+    {
+        // The 31 x 10000 mm page is refused now.
+        QByteArray file("KVLTQRP\n\1\0\0\0", 12);
+        const auto f64 = [&](double v) { file.append(reinterpret_cast<const char*>(&v), 8); };
+        f64(31);
+        f64(10000);
+        file.append(QByteArray("\0\0\0\0\1\0\0\0\0\0\0\0", 12));
+        try {
+            report::reportFromBytes(file);
+            out << "  31 x 10000 mm page: accepted\n";
+        } catch (const KovaltError& e) {
+            out << "  31 x 10000 mm page (" << file.size() << " bytes): " << e.message() << "\n";
+        }
+    }
+    report::Page fills;
+    for (int i = 0; i < 10000; ++i)
+        fills.ops.push_back(report::FillOp{QRectF((i % 80) * 10, (i / 80) * 9, 9, 8), QColor::fromHsv(i % 360, 200, 200)});
+    showCrafted(out, QStringLiteral("A0 page, 10,000 fills"), QSizeF(841, 1189), fills);
+    report::Page strip;
+    strip.ops.push_back(report::FillOp{QRectF(0, 0, 10, 1189), Qt::yellow});
+    showCrafted(out, QStringLiteral("10 x 1189 mm strip (40 px/mm)"), QSizeF(10, 1189), strip);
+    report::Page texts;
+    const QString line(25, QLatin1Char('W'));
+    for (int i = 0; i < 10000; ++i)
+        texts.ops.push_back(report::TextOp{QRectF((i % 40) * 20, (i / 40) * 4.7, 20, 4.5), line,
+                                           report::Font{QStringLiteral("Verdana"), 10, true, Qt::black},
+                                           report::Align::Left, Qt::white});
+    showCrafted(out, QStringLiteral("A0 page, 10,000 texts, 250,000 characters"), QSizeF(841, 1189), texts);
+    QImage big(5000, 5000, QImage::Format_RGB32);
+    big.fill(Qt::darkCyan);
+    report::Page squares;
+    for (int i = 0; i < 1000; ++i) {
+        const QRectF square(10 + (i % 40) * 4.5, 10 + (i / 40) * 4.5, 1, 1);
+        squares.ops.push_back(report::ImageOp{square, square, big});
+    }
+    showCrafted(out, QStringLiteral("one 5000 x 5000 picture in 1000 squares of 1 mm"), QSizeF(210, 297), squares);
+    const auto squaresDoc = std::make_shared<report::StoredDocument>(QSizeF(210, 297), std::vector<report::Page>{squares});
+    const double squaresPdf = timeMs([&] { report::writePdf(*squaresDoc, dir + QStringLiteral("/squares.pdf")); });
+    out << QStringLiteral("  that page converted to PDF: %1 ms\n").arg(squaresPdf, 0, 'f', 0) << Qt::flush;
+
+    const auto empty = std::make_shared<report::StoredDocument>(QSizeF(210, 297),
+                                                                std::vector<report::Page>(size_t(report::maxReportPages)));
+    const QString emptyFile = dir + QStringLiteral("/empty.qrp");
+    report::saveReport(*empty, emptyFile);
+    std::shared_ptr<const report::Document> loaded;
+    const double emptyMs = timeMs([&] {
+        loaded = report::loadReport(emptyFile);
+        report::writePdf(*loaded, dir + QStringLiteral("/empty.pdf"));
+    });
+    const double plainEmptyMs = timeMs([&] {
+        QPdfWriter writer(dir + QStringLiteral("/plain-empty.pdf"));
+        writer.setResolution(1200);
+        QPainter painter(&writer);
+        for (int page = 1; page < report::maxReportPages; ++page)
+            writer.newPage();
+    });
+    out << QStringLiteral("  %1 empty pages (%2 bytes as report file) converted: %3 ms, %4 MB of PDF;\n"
+                          "    the same pages from a plain QPdfWriter loop: %5 ms\n")
+               .arg(report::maxReportPages)
+               .arg(QFileInfo(emptyFile).size())
+               .arg(emptyMs, 0, 'f', 0)
+               .arg(QFileInfo(dir + QStringLiteral("/empty.pdf")).size() / 1048576.0, 0, 'f', 1)
+               .arg(plainEmptyMs, 0, 'f', 0)
+           << Qt::flush;
+
+    out << "saved report files against their PDF\n";
+    const auto sizes = [&](const QString& what, const report::Document& document) {
+        const QString qrp = dir + QStringLiteral("/s.qrp");
+        const QString pdf = dir + QStringLiteral("/s.pdf");
+        const double savedMs = timeMs([&] { report::saveReport(document, qrp); });
+        report::writePdf(document, pdf);
+        const double rssBefore = residentMb();
+        double loadMs = timeMs([&] { (void)report::loadReport(qrp); });
+        out << QStringLiteral("  %1: %2 KB (saved in %3 ms, loaded in %4 ms), PDF %5 KB, ratio %6 (memory now %7 MB)\n")
+                   .arg(what)
+                   .arg(QFileInfo(qrp).size() / 1024.0, 0, 'f', 1)
+                   .arg(savedMs, 0, 'f', 0)
+                   .arg(loadMs, 0, 'f', 0)
+                   .arg(QFileInfo(pdf).size() / 1024.0, 0, 'f', 1)
+                   .arg(double(QFileInfo(qrp).size()) / double(QFileInfo(pdf).size()), 0, 'f', 2)
+                   .arg(rssBefore, 0, 'f', 0)
+               << Qt::flush;
+    };
+    {
+        TPRINTLIST list;
+        QStringList titles;
+        for (int i = 1; i <= 70; ++i)
+            titles << titleFor(i);
+        list.QuickRep1->setRecords(std::make_shared<report::ListRecords>(QStringLiteral("Title"), titles));
+        sizes(QStringLiteral("wanted list, 2 pages"), *list.QuickRep1->layout());
+    }
+    const auto coverWith = [&](const QList<QPair<QSize, int>>& jpegs) {
+        TSTAMPA cover;
+        report::ImageFrame* frames[] = {cover.front1, cover.back2};
+        for (int i = 0; i < jpegs.size(); ++i) {
+            const QString path = fixtures::writeJpeg(dir + QStringLiteral("/j%1.jpg").arg(i), jpegs[i].first, jpegs[i].second);
+            const QImage picture = picture::load(path);
+            frames[i]->setPicture(picture, report::jpegBytesOf(path, picture.size()));
+        }
+        return cover.QuickRep1->layout();
+    };
+    sizes(QStringLiteral("cover sheet, two JPEGs of about 40 KB"), *coverWith({{QSize(800, 800), 75}, {QSize(900, 700), 75}}));
+    const QString one = fixtures::writeJpeg(dir + QStringLiteral("/big.jpg"), QSize(6000, 6000), 90);
+    out << QStringLiteral("  (the 6000 x 6000 JPEG is %1 KB)\n").arg(QFileInfo(one).size() / 1024.0, 0, 'f', 0);
+    sizes(QStringLiteral("cover sheet, one 6000 x 6000 JPEG"), *coverWith({{QSize(6000, 6000), 90}}));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTextStream out(stdout);
+    if (app.arguments().contains(QStringLiteral("--crafted"))) {
+        QTemporaryDir dir;
+        crafted(out, dir.path());
+        return 0;
+    }
     // bench_report [TITLES] [--no-pdf]
     const QStringList args = app.arguments();
     const int titles = args.size() > 1 && args[1].toInt() > 0 ? args[1].toInt() : 100000;

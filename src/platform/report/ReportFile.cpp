@@ -139,14 +139,35 @@ private:
     qint64 m_pos = 0;
 };
 
-QByteArray pngBytes(QImage image, int compression) {
-    // A larger picture is stored scaled down to what a file may hold; it prints the same.
-    const qint64 pixels = qint64(image.width()) * image.height();
-    if (pixels > maxPicturePixels) {
-        const double factor = std::sqrt(double(maxPicturePixels) / double(pixels)) * 0.999;
-        image = image.scaled(std::max(1, int(image.width() * factor)), std::max(1, int(image.height() * factor)),
-                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
+bool tooManyPixels(const QImage& image) {
+    return qint64(image.width()) * image.height() > maxPicturePixels;
+}
+
+// A larger picture is stored scaled down to what a file may hold; it prints the same.
+QImage withinPixelBound(const QImage& image) {
+    if (!tooManyPixels(image))
+        return image;
+    const double factor =
+        std::sqrt(double(maxPicturePixels) / (double(image.width()) * image.height())) * 0.999;
+    return image.scaled(std::max(1, int(image.width() * factor)), std::max(1, int(image.height() * factor)),
+                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// A photograph too large to keep as its own bytes, scaled down and compressed again as JPEG at
+// the quality PDF files use for pictures.
+QByteArray jpegBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(94);
+    if (!writer.write(withinPixelBound(image).convertToFormat(QImage::Format_RGB32)))
+        throw KovaltError(QStringLiteral("Cannot store a picture: %1").arg(writer.errorString()));
+    return bytes;
+}
+
+QByteArray pngBytes(const QImage& whole, int compression) {
+    const QImage image = withinPixelBound(whole);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -301,7 +322,7 @@ std::vector<Page> readPages(Reader& in, const QList<QImage>& pictures, const QLi
                              .arg(opCount)
                              .arg(maxOpsPerPage));
         page.ops.reserve(opCount);
-        qint64 pageTextBytes = 0;
+        qint64 pageTextChars = 0;
         for (quint32 o = 0; o < opCount; ++o) {
             const quint8 kind = in.u8();
             const QRectF rect = in.rect();
@@ -311,8 +332,8 @@ std::vector<Page> readPages(Reader& in, const QList<QImage>& pictures, const QLi
                 TextOp text;
                 text.rect = rect;
                 text.text = in.string();
-                pageTextBytes += text.text.size();
-                if (pageTextBytes > maxPageTextChars)
+                pageTextChars += text.text.size();
+                if (pageTextChars > maxPageTextChars)
                     Reader::fail(QStringLiteral("a page holds more text than a page may have"));
                 text.font.family = in.string();
                 text.font.pointSize = in.f64();
@@ -366,7 +387,7 @@ QByteArray reportBytes(const Document& document) {
     for (const ImageOp& picture : pictures) {
         if (isJpeg(picture.encoded) && picture.encoded.size() <= maxEncodedPictureBytes) {
             file.u8(pictureAsJpeg);
-            file.bytes(picture.encoded);
+            file.bytes(tooManyPixels(picture.image) ? jpegBytes(picture.image) : picture.encoded);
         } else {
             file.u8(pictureAsPng);
             file.bytes(pngBytes(picture.image, 50));
@@ -431,7 +452,8 @@ std::shared_ptr<const Document> reportFromBytes(const QByteArray& bytes) {
             encoded << QByteArray();
         }
         // The pages read on from the page size, which comes before the pictures.
-        const QByteArray rest = sizeBytes + QByteArray(in.take(in.remaining()), in.remaining());
+        const qint64 restSize = in.remaining();
+        const QByteArray rest = sizeBytes + QByteArray(in.take(restSize), restSize);
         Reader pagesIn(rest);
         pages = readPages(pagesIn, pictures, encoded, pageSize);
         if (pagesIn.remaining() != 0)

@@ -493,11 +493,23 @@ void TestReportFile::picturesKeepTheirJpegBytes() {
     QCOMPARE(shown[0].encoded, jpeg);
     // Saved again, the same bytes.
     QCOMPARE(reportBytes(*loaded), saved);
+
+    // A photograph past the pixels a file may hold is stored scaled down, as JPEG again, so the
+    // file opens.
+    const QString huge = fixtures::writeJpeg(dir.filePath(QStringLiteral("huge.jpg")), QSize(6000, 4400), 50);
+    const QImage hugePicture = picture::load(huge);
+    form.front1->setPicture(hugePicture, jpegBytesOf(huge, hugePicture.size()));
+    QVERIFY(!form.front1->encodedPicture().isEmpty());
+    const auto reopened = reportFromBytes(reportBytes(*form.QuickRep1->layout()));
+    const QSize stored = pictures(reopened->page(0)).front().image.size();
+    QVERIFY2(qint64(stored.width()) * stored.height() <= 25'000'000 && stored.width() > 5000,
+             qPrintable(QStringLiteral("%1 x %2").arg(stored.width()).arg(stored.height())));
 }
 
 void TestReportFile::deepPngIsNotDamaged() {
-    // 16 bits a channel: twice the memory of the same picture at 8 bits, within the file's bounds.
-    QImage deep(3000, 3000, QImage::Format_RGBA64);
+    // 16 bits a channel: 8 bytes a pixel, past the 128 MB Qt's reader takes by default, though
+    // within the pixels a file may hold.
+    QImage deep(4200, 4200, QImage::Format_RGBA64);
     deep.fill(QColor(10, 200, 30));
     QByteArray png;
     QBuffer buffer(&png);

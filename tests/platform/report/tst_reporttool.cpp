@@ -1,6 +1,7 @@
 // kovalt-report run as a script runs it: PDFs of both reports checked with pdfinfo for their page
 // count and A4 paper, a saved report converted, and the refusals with their exit codes.
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -91,6 +92,9 @@ void TestReportTool::wantedListPdf() {
     const auto [count, size] = pdfInfo(pdf);
     QCOMPARE(count, pages);
     QVERIFY2(size.endsWith(QStringLiteral("(A4)")), qPrintable(size));
+    // Named by its title in the same language.
+    const QString title = run(m_pdfinfo, {pdf}).out.section(QStringLiteral("Title:"), 1).section(QLatin1Char('\n'), 0, 0).trimmed();
+    QCOMPARE(title, lang == QLatin1String("it") ? QStringLiteral("Lista dei titoli mancanti") : QStringLiteral("Wanted list"));
     // The heading in the language asked for, on the last page too.
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (!pdftotext.isEmpty()) {
@@ -111,6 +115,7 @@ void TestReportTool::coverSheetPdf() {
     const auto [count, size] = pdfInfo(pdf);
     QCOMPARE(count, 1);
     QVERIFY2(size.endsWith(QStringLiteral("(A4)")), qPrintable(size));
+    QVERIFY(run(m_pdfinfo, {pdf}).out.contains(QRegularExpression(QStringLiteral("Title: +Cover sheet\n"))));
 }
 
 void TestReportTool::convertSavedReport() {
@@ -144,6 +149,9 @@ void TestReportTool::refusals_data() {
                                        << 2 << "--front2 and --back1 cannot go on one sheet";
     QTest::newRow("missing report file") << QStringList{"convert", "@/gone.qrp", "@/x.pdf"} << 1
                                          << "File does not exist";
+    QTest::newRow("report file is a folder") << QStringList{"convert", "@", "@/x.pdf"} << 1 << "is a folder, not a report file";
+    QTest::newRow("report file is a device") << QStringList{"convert", "/dev/zero", "@/x.pdf"} << 1
+                                             << "/dev/zero is a device, not a report file";
     QTest::newRow("missing picture") << QStringList{"cover-sheet", "--front1", "@/gone.jpg", "@/x.pdf"} << 1
                                      << "gone.jpg";
     QTest::newRow("damaged picture") << QStringList{"cover-sheet", "--back1", "@/bad.jpg", "@/x.pdf"} << 1
