@@ -3,7 +3,10 @@
 // the sound device replaced by recording stand-ins; pick lists are written into the test's own folder.
 
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVariantMap>
@@ -27,6 +30,24 @@ inline void writeList(const QString& name, const QByteArray& bytes) {
 inline QByteArray readList(const QString& name) {
     QFile file(relocated::listFolder() + u'/' + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Drops `paths` on `target` as a file manager would: the drag enters, and only if it is accepted is
+// the drop delivered. `accepted` receives whether the window took the drag.
+inline void drop(QWidget* target, const QStringList& paths, bool* accepted = nullptr) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (accepted)
+        *accepted = enter.isAccepted();
+    if (!enter.isAccepted())
+        return;
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
 }
 
 struct EntryWindows {

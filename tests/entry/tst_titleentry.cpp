@@ -80,22 +80,6 @@ QByteArray notAvi() {
     return QByteArrayLiteral("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0");
 }
 
-void drop(QWidget* target, const QStringList& paths, bool* accepted = nullptr) {
-    QMimeData mime;
-    QList<QUrl> urls;
-    for (const QString& path : paths)
-        urls << QUrl::fromLocalFile(path);
-    mime.setUrls(urls);
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    if (accepted)
-        *accepted = enter.isAccepted();
-    if (!enter.isAccepted())
-        return;
-    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &event);
-}
-
 } // namespace
 
 class TestTitleEntry : public QObject {
