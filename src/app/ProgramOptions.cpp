@@ -27,6 +27,7 @@
 #include "maintenance/Unit10.h"
 #include "maintenance/Unit5.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DrivePrompt.h"
 #include "platform/ui/HandlerGuard.h"
 #include "stats/Unit7.h"
 
@@ -88,6 +89,15 @@ QList<Shot> tour() {
         {"record-editor.png", viaMenu([] { MAIN->ImgBtn6Click(); }, [] { return UTILITY; }), closeForm},
         {"record-editor-help.png", shown([] { return UTILITYHELP; }), hideForm},
         {"erase-confirmation.png", shown([] { return AZZERA; }), hideForm},
+        // The floppy prompt as "Save DB" shows it, with the folder that stands for drive A.
+        {"floppy-prompt.png",
+         [] {
+             auto* prompt = new ui::DrivePrompt(QStringLiteral("INSERT A FLOPPY IN DRIVE A"), true);
+             prompt->setAttribute(Qt::WA_DeleteOnClose);
+             prompt->show();
+             return static_cast<QWidget*>(prompt);
+         },
+         [](QWidget* prompt) { prompt->close(); }},
         {"exchange.png", viaMenu([] { MAIN->ImgBtn3Click(); }, [] { return SCAMBIO; }), closeForm},
         {"exchange-help.png", shown([] { return SCAMBIOHELP; }), hideForm},
         {"print-studio.png", viaMenu([] { MAIN->ImgBtn2Click(); }, [] { return PRINTSTUDIO; }), closeForm},

@@ -11,6 +11,7 @@
 
 #include "app/Artwork.h"
 #include "app/Product.h"
+#include "platform/widgets/DrawnAccessible.h"
 #include "platform/widgets/ImageButton.h"
 
 namespace look {
@@ -55,7 +56,8 @@ void paint(QWidget* widget, const QColor& text, const QColor& base) {
 
 QLabel* addBackground(QWidget* window, int variant) {
     QLabel* image = addPicture(window, QStringLiteral("Image1"), artwork::background(window->size(), variant),
-                               window->rect(), QStringLiteral("Background picture"));
+                               window->rect());
+    a11y::setDecorative(image); // nothing a screen reader should read
     image->lower();
     return image;
 }

@@ -85,8 +85,7 @@ void TGUARDA::buildControls() {
     setPalette(black);
     setAutoFillBackground(true);
 
-    Image1 = look::addPicture(this, {}, artwork::background(QSize(692, 473), 3), QRect(0, 0, 692, 473),
-                              QStringLiteral("Background picture"));
+    Image1 = look::addPicture(this, {}, artwork::background(QSize(692, 473), 3), QRect(0, 0, 692, 473));
     look::addPicture(this, {}, artwork::titleBanner(QStringLiteral("Browse"), QSize(260, 50)),
                      QRect(24, 8, 260, 50), QStringLiteral("Browse"));
     SFONDO = look::addPicture(this, {}, artwork::coverFrame(QSize(281, 370)), QRect(24, 64, 281, 370),

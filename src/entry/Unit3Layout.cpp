@@ -37,8 +37,7 @@ void TINSERTREC::buildControls() {
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAutoFillBackground(true);
-    look::addPicture(this, {}, artwork::background(QSize(692, 473), 2), QRect(0, 0, 692, 473),
-                     QStringLiteral("Background picture"));
+    look::addPicture(this, {}, artwork::background(QSize(692, 473), 2), QRect(0, 0, 692, 473));
     look::addPicture(this, {}, artwork::titleBanner(QStringLiteral("New Title"), QSize(300, 50)),
                      QRect(192, 8, 300, 50), QStringLiteral("New Title"));
     const QList<QPoint> decorations{{48, 104}, {264, 104}, {48, 312}, {472, 216}, {264, 296}};

@@ -265,8 +265,9 @@ void TSCAMBIO::ImgBtn4Click() {
 
 void TSCAMBIO::ImgBtn3Click() {
     Sound2->Play();
-    ui::dialogs().showMessage(english() ? QStringLiteral("Insert the floppy in drive A")
-                                        : QStringLiteral("Inserisci il floppy nel drive A"));
+    ui::dialogs().showDrivePrompt(english() ? QStringLiteral("Insert the floppy in drive A")
+                                            : QStringLiteral("Inserisci il floppy nel drive A"),
+                                  english());
     progress->setPosition(0);
     try {
         BatchMove3.execute();

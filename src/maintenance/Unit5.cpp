@@ -23,6 +23,7 @@
 #include "platform/widgets/DBNavigator.h"
 #include "platform/widgets/ImageButton.h"
 #include "platform/widgets/LanguageRadio.h"
+#include "platform/widgets/Prompt.h"
 #include "store/CatalogueTables.h"
 #include "store/PickListBoxes.h"
 
@@ -216,8 +217,19 @@ void TUTILITY::Button3Click() {
     picklist::saveTextBox(Memo3, picklist::rateList);
 }
 
+// The prompt is shown from its first letter whatever the box's width; the box keeps one name for
+// screen readers in both languages.
 void TUTILITY::setSearchPrompt() {
-    Edit1->setText(english() ? englishSearchPrompt : italianSearchPrompt);
+    prompt::show(Edit1, english() ? englishSearchPrompt : italianSearchPrompt);
+}
+
+// The four "Save" buttons read the same; screen readers tell them apart by what each one saves.
+void TUTILITY::nameSaveButtons() {
+    const bool en = english();
+    Button4->setAccessibleName(en ? QStringLiteral("Save plot") : QStringLiteral("Salva trama"));
+    Button2->setAccessibleName(en ? QStringLiteral("Save kinds") : QStringLiteral("Salva generi"));
+    Button1->setAccessibleName(en ? QStringLiteral("Save actors") : QStringLiteral("Salva attori"));
+    Button3->setAccessibleName(en ? QStringLiteral("Save ratings") : QStringLiteral("Salva giudizi"));
 }
 
 void TUTILITY::Edit1Click() {
@@ -269,7 +281,8 @@ void TUTILITY::Radio1Click() {
     DBCheckBox1->setText(QStringLiteral("Already Saw"));
     DBGrid1->setColumnTitle(0, QStringLiteral("Title"));
     Button5->setText(QStringLiteral("Erase DB"));
-    Edit1->setText(englishSearchPrompt);
+    prompt::show(Edit1, englishSearchPrompt);
+    nameSaveButtons();
     for (QLabel* l : {Label2, Label1, Label4, Label3, Label8, Label9, Label10, Label6, Label7, Label11, Label5,
                       Label12, Label13})
         l->adjustSize();
@@ -298,7 +311,8 @@ void TUTILITY::Radio2Click() {
     DBCheckBox1->setText(QStringLiteral("Gi\u00e0 Visto"));
     DBGrid1->setColumnTitle(0, QStringLiteral("Titolo"));
     Button5->setText(QStringLiteral("Azzera DB"));
-    Edit1->setText(italianSearchPrompt);
+    prompt::show(Edit1, italianSearchPrompt);
+    nameSaveButtons();
     for (QLabel* l : {Label2, Label1, Label4, Label3, Label8, Label9, Label10, Label6, Label7, Label11, Label5,
                       Label12, Label13})
         l->adjustSize();

@@ -121,6 +121,7 @@ private:
     QString currentText(const QString& field) const;
     bool gridKey(QKeyEvent* event);
     void setSearchPrompt();
+    void nameSaveButtons();
 
     EngineConfig m_config;
     // The thumbnail last decoded, reused by the later events that announce the same move.

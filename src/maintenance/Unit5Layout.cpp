@@ -187,4 +187,5 @@ void TUTILITY::buildControls() {
                       artwork::helpButtonFace(true));
     ImgBtn1->setCursor(Qt::PointingHandCursor);
     ImgBtn1->setAccessibleName(QStringLiteral("Help"));
+    nameSaveButtons();
 }

@@ -79,6 +79,14 @@ void EngineConfig::save(const QString& path) const {
             QStringLiteral("Cannot write the engine configuration: %1 (%2)").arg(path, failure));
 }
 
+QString EngineConfig::mapDrive(QChar letter, const QString& folder, const QString& path) {
+    EngineConfig config = load(path);
+    const QString absolute = QFileInfo(folder).absoluteFilePath();
+    config.setDrive(letter, absolute);
+    config.save(path);
+    return absolute;
+}
+
 QString EngineConfig::aliasFolder(const QString& alias) const {
     return m_aliases.value(alias.trimmed().toUpper());
 }

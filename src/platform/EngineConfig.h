@@ -26,6 +26,11 @@ public:
     void setDrive(QChar letter, const QString& folder);
     QMap<QChar, QString> drives() const { return m_drives; }
 
+    // Maps drive `letter` to `folder` (made absolute) in the configuration file at `path`, keeping
+    // everything else in it, and saves it as save() does. Both kovalt-admin's "drive" command and the
+    // program's own floppy prompt go through here. Returns the absolute folder; throws KovaltError.
+    static QString mapDrive(QChar letter, const QString& folder, const QString& path = defaultPath());
+
 private:
     static EngineConfig read(const QString& path);
 

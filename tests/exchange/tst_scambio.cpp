@@ -9,7 +9,9 @@
 #include "app/Unit17.h"
 #include "exchange/Unit11.h"
 #include "exchange/Unit9.h"
+#include "platform/EngineConfig.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DrivePrompt.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/widgets/CylinderProgress.h"
@@ -75,6 +77,7 @@ private slots:
     void printListPreviewsTheList_data();
     void printListPreviewsTheList();
     void helpOpensModally();
+    void loadFromFolderChosenInPrompt();
 };
 
 void TestScambio::exchangeLeavesTheTitlesILack_data() {
@@ -392,6 +395,26 @@ void TestScambio::helpOpensModally() {
     QCOMPARE(e.dialogs.modals.size(), 1);
     QCOMPARE(e.dialogs.modals[0].data(), &help);
     QCOMPARE(timesPlayed(e.sounds, "02.wav"), 1);
+}
+
+// A friend's copy in a download folder: "Choose folder..." in the prompt points drive A at it, the
+// load reads it there, and drive A stays there for later runs.
+void TestScambio::loadFromFolderChosenInPrompt() {
+    Exchange e({"A"});
+    const QString downloads = e.catalogue.root() + QStringLiteral("/Downloads");
+    QVERIFY(QDir().mkpath(downloads));
+    writeFriendCopy({"B", "C"}, downloads);
+    writeFriendCopy({"Z"}); // the former drive A holds another copy
+    e.window.Show();
+    e.italian();
+    e.dialogs.folderAnswers.enqueue(downloads);
+    e.dialogs.onDrivePrompt = [](QWidget* prompt) { static_cast<ui::DrivePrompt*>(prompt)->choose->click(); };
+    e.window.ImgBtn3->click();
+    QCOMPARE(e.dialogs.errors, QStringList());
+    QCOMPARE(e.dialogs.messages,
+             (QStringList{"Inserisci il floppy nel drive A", "Database importato correttamente"}));
+    QCOMPARE(e.list(), (QStringList{"B", "C"}));
+    QCOMPARE(EngineConfig::load().driveFolder(u'A'), downloads);
 }
 
 QTEST_MAIN(TestScambio)

@@ -2,11 +2,13 @@
 // buttons and the erase dialog: the round trip, the merge, every failure text in both languages, the
 // dialog's two states and erasing while the statistics window holds its cursor.
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtEndian>
 
 #include "maintenance/EditorFixture.h"
 #include "platform/EngineConfig.h"
+#include "platform/ui/DrivePrompt.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBNavigator.h"
 #include "platform/widgets/LanguageRadio.h"
@@ -49,6 +51,8 @@ private slots:
     void eraseDialogStates();
     void eraseClosesStatisticsCursor();
     void eraseRefusedWhileAnotherCursorIsOpen();
+    void saveAndLoadThroughFoldersChosenInPrompt_data();
+    void saveAndLoadThroughFoldersChosenInPrompt();
 };
 
 void TstAzzera::backupEraseRestoreRoundTrip() {
@@ -289,6 +293,56 @@ void TstAzzera::eraseRefusedWhileAnotherCursorIsOpen() {
     QCOMPARE(e.catalogue.count(), 4);
     QVERIFY(e.table().active());
     QCOMPARE(e.current(), QStringLiteral("ALIEN"));
+}
+
+void TstAzzera::saveAndLoadThroughFoldersChosenInPrompt_data() {
+    QTest::addColumn<bool>("italian");
+    QTest::newRow("English") << false;
+    QTest::newRow("Italian") << true;
+}
+
+// "Save DB" to a folder chosen in its prompt, the copy moved to a friend's folder, "Load DB" from
+// that folder chosen in its prompt: no command line, and the success box says where the copy went.
+void TstAzzera::saveAndLoadThroughFoldersChosenInPrompt() {
+    QFETCH(bool, italian);
+    Editor e;
+    e.show();
+    if (italian)
+        chooseItalian(e);
+    const QString stick = e.catalogue.root() + QStringLiteral("/stick");
+    const QString friends = e.catalogue.root() + QStringLiteral("/friend");
+    QVERIFY(QDir().mkpath(stick));
+    QVERIFY(QDir().mkpath(friends));
+    QStringList promptsShowed;
+    e.dialogs.onDrivePrompt = [&](QWidget* window) {
+        auto* prompt = static_cast<ui::DrivePrompt*>(window);
+        prompt->choose->click();
+        promptsShowed << prompt->folder->text();
+    };
+    e.dialogs.folderAnswers << stick << friends;
+
+    e.window.Button7->click();
+    QCOMPARE(e.dialogs.errors, QStringList());
+    QCOMPARE(e.dialogs.details, QStringList{stick + QStringLiteral("/Kovalt.DB")});
+    QVERIFY(QFileInfo::exists(stick + QStringLiteral("/Kovalt.DB")));
+    QVERIFY(!QFileInfo::exists(e.catalogue.floppyFile()));
+
+    QVERIFY(QFile::rename(stick + QStringLiteral("/Kovalt.DB"), friends + QStringLiteral("/Kovalt.DB")));
+    db::Table other;
+    other.setDatabaseName(QStringLiteral("KOVALT"));
+    other.setTableName(QStringLiteral("Kovalt.DB"));
+    other.open();
+    QVERIFY(other.findKey(QStringLiteral("ALIEN")));
+    other.deleteRecord();
+    other.close();
+
+    e.window.Button8->click();
+    QCOMPARE(e.dialogs.errors, QStringList());
+    QCOMPARE(e.dialogs.messages.last(), italian ? QStringLiteral("PROCEDURA COMPLETATA CORRETTAMENTE!")
+                                                : QStringLiteral("LOAD COMPLETED SUCCESSFULLY!"));
+    QCOMPARE(e.catalogue.count(), 4);
+    QCOMPARE(promptsShowed, (QStringList{stick, friends}));
+    QCOMPARE(EngineConfig::load().driveFolder(u'A'), friends); // kept for the next run
 }
 
 KOVALT_RELOCATED_TEST_MAIN(TstAzzera)

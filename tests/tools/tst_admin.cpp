@@ -21,6 +21,9 @@ private slots:
     void reindexBringsOlderIndexesUpToDate();
     void floppyCopyFoundInAnyCase();
     void interruptedFloppyCopyRefusedUntouched();
+    void eraseEmptiesKeepingLayout();
+    void eraseRefusals_data();
+    void eraseRefusals();
 
 private:
     struct Result {
@@ -29,6 +32,7 @@ private:
         QString err;
     };
     Result admin(const QStringList& arguments);
+    Result adminOn(const TempCatalogue& catalogue, const QStringList& arguments);
     QString m_program;
     QTemporaryDir m_dir;
 };
@@ -45,6 +49,19 @@ TstAdmin::Result TstAdmin::admin(const QStringList& arguments) {
     env.insert(QStringLiteral("KOVALT_ENGINE_CONFIG"), m_dir.filePath(QStringLiteral("engine.ini")));
     process.setProcessEnvironment(env);
     process.start(m_program, arguments);
+    process.waitForFinished(30000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Run on a TempCatalogue's configuration; standard input is a pipe, as in a script.
+TstAdmin::Result TstAdmin::adminOn(const TempCatalogue& catalogue, const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KOVALT_ENGINE_CONFIG"), catalogue.configPath());
+    process.setProcessEnvironment(env);
+    process.start(m_program, arguments);
+    process.closeWriteChannel();
     process.waitForFinished(30000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
@@ -178,6 +195,65 @@ void TstAdmin::interruptedFloppyCopyRefusedUntouched() {
     QCOMPARE(support::fileDigest(copy), before);
     QVERIFY(journal.exists());
     QVERIFY(QFile::remove(copy) && journal.remove());
+}
+
+// "Erase DB" for scripts: every record goes, the fields, key and indexes stay, other tables stay.
+void TstAdmin::eraseEmptiesKeepingLayout() {
+    TempCatalogue catalogue;
+    catalogue.addFilm({.title = "ALIEN"});
+    catalogue.addFilm({.title = "MATRIX"});
+    catalogue.addFilm({.title = "ZORRO"});
+    const Result before = adminOn(catalogue, {"check"});
+    QCOMPARE(before.code, 0);
+
+    const Result r = adminOn(catalogue, {"erase", "--yes"});
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out.trimmed(), QStringLiteral("erased 3 records from ") + catalogue.catalogueFile());
+    QCOMPARE(catalogue.count(), 0);
+    const Result after = adminOn(catalogue, {"check"});
+    QCOMPARE(after.code, 0);
+    QCOMPARE(after.out, before.out);
+    catalogue.addFilm({.title = "ALIEN"}); // still a catalogue the program writes to
+    QCOMPARE(catalogue.count(), 1);
+}
+
+void TstAdmin::eraseRefusals_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("holdCursor");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no --yes without a terminal")
+        << QStringList{"erase"} << false << 2 << "erase: standard input is not a terminal; give --yes";
+    QTest::newRow("another process has the catalogue open")
+        << QStringList{"erase", "--yes"} << true << 1 << "Table is in use by another program: ";
+    QTest::newRow("unknown option") << QStringList{"erase", "--force"} << false << 2 << "usage: kovalt-admin";
+}
+
+void TstAdmin::eraseRefusals() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, holdCursor);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    TempCatalogue catalogue;
+    catalogue.addFilm({.title = "ALIEN"});
+    catalogue.addFilm({.title = "MATRIX"});
+    const QByteArray digest = support::fileDigest(catalogue.catalogueFile());
+    db::Table open; // this test is the other process, as a running Kovalt would be
+    if (holdCursor) {
+        open.setDatabaseName(store::kAlias);
+        open.setTableName(store::kCatalogueFile);
+        open.open();
+    }
+    const Result r = adminOn(catalogue, arguments);
+    QCOMPARE(r.code, code);
+    QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+    open.close();
+    QCOMPARE(catalogue.count(), 2);
+    QCOMPARE(support::fileDigest(catalogue.catalogueFile()), digest);
+    // Once the other process lets go, the same command goes through.
+    if (holdCursor)
+        QCOMPARE(adminOn(catalogue, arguments).code, 0);
 }
 
 QTEST_GUILESS_MAIN(TstAdmin)

@@ -1,10 +1,12 @@
-// kovalt-admin's commands: alias, drive, create, check, show; backup, restore, export, import; exchange.
+// kovalt-admin's commands: alias, drive, create, check, show; backup, restore, export, import; exchange;
+// erase.
 
 #include "AdminCommands.h"
 #include "AdminUpgrade.h"
 
 #include "AdminBackup.h"
 #include "AdminCsv.h"
+#include "AdminErase.h"
 #include "AdminExchange.h"
 #include "AdminIndexes.h"
 
@@ -25,7 +27,7 @@ namespace {
 const char kUsage[] = "usage: kovalt-admin alias NAME DIR | drive LETTER DIR | create | check | upgrade | show\n"
                       "       | backup [DIR] | restore [DIR] | export FILE.csv\n"
                       "       | import [--update] [--encoding utf-8|windows-1252|latin1] FILE.csv\n"
-                      "       | exchange [DIR...] | reindex";
+                      "       | exchange [DIR...] | reindex | erase [--yes]";
 
 int usage(QTextStream& err) {
     err << kUsage << '\n';
@@ -71,11 +73,7 @@ int setDrive(const QStringList& args, QTextStream& out, QTextStream& err) {
         letter.chop(1);
     if (letter.size() != 1 || !letter[0].isLetter() || letter[0].unicode() > 127)
         return usage(err);
-    const QString path = EngineConfig::defaultPath();
-    EngineConfig config = EngineConfig::load(path);
-    const QString folder = QFileInfo(args[2]).absoluteFilePath();
-    config.setDrive(letter[0], folder);
-    config.save(path);
+    const QString folder = EngineConfig::mapDrive(letter[0], args[2]);
     out << "drive " << letter.toUpper() << ": -> " << folder << '\n';
     return 0;
 }
@@ -217,6 +215,8 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             return exchange(arguments.mid(1), out, err);
         if (command == QLatin1String("reindex") && arity == 1)
             return reindex(out);
+        if (command == QLatin1String("erase") && (arity == 1 || (arity == 2 && arguments[1] == QLatin1String("--yes"))))
+            return erase(arity == 2, out, err);
     } catch (const KovaltError& e) {
         err << e.message() << '\n';
         return 1;

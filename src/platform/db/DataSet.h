@@ -50,7 +50,8 @@ public:
     virtual QList<FieldDef> fields() const = 0;
     // The current record's value (the pending values while inserting or editing); null when none.
     virtual QVariant value(const QString& field) const = 0;
-    // A record's value by view position without moving the cursor: what a grid paints.
+    // A record's value by view position without moving the cursor: what a grid paints. The record
+    // being edited gives its pending values; a new record being inserted has no position yet.
     virtual QVariant valueAt(int position, const QString& field) const = 0;
     // The value as a data-aware control shows it: floats in the user's regional format, booleans
     // "True"/"False", null as "".

@@ -749,8 +749,7 @@ void Table::refresh() {
 
 void Table::emptyTable() {
     const QString path = d->active ? d->path : d->resolvePath();
-    if (registry::usedByOthers(path, this))
-        throw EngineError(QStringLiteral("Table is in use: %1").arg(path), EngineError::Kind::InUse);
+    const processhold::Exclusive held = registry::exclusiveUse(path, this);
     if (d->active) {
         d->requireWritable();
         cancel();
@@ -790,7 +789,9 @@ QVariant Table::value(const QString& field) const {
 QVariant Table::valueAt(int position, const QString& field) const {
     d->requireActive();
     const int index = d->fieldIndexOrThrow(field);
-    if (position == d->pos && (d->state == TableState::Insert || d->state == TableState::Edit))
+    // The record being edited reads as it will be stored; a new record is no position of the view
+    // until it is posted, so the record it stands before still reads as stored.
+    if (position == d->pos && d->state == TableState::Edit)
         return d->pending.value(index);
     if (position < 0 || position >= d->recordCount())
         return QVariant();

@@ -84,7 +84,8 @@ public:
     // Posts a pending changed record (cancels an unchanged one), then re-reads the view.
     void refresh();
     // Removes every record, keeping fields, key and indexes. Needs exclusive use: fails with
-    // EngineError (Kind::InUse) while another cursor of this process has the file open.
+    // EngineError (Kind::InUse) while another cursor of this process, or another process, has the
+    // file open.
     void emptyTable();
 
     QList<FieldDef> fields() const override;

@@ -16,6 +16,7 @@
 #include <QVector>
 
 #include "platform/FileStamp.h"
+#include "platform/db/ProcessHold.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 
@@ -172,6 +173,9 @@ namespace registry {
 void add(const QString& path, const Table* cursor);
 void remove(const QString& path, const Table* cursor);
 bool usedByOthers(const QString& path, const Table* cursor);
+// Exclusive use of the file for the returned object's life: no other cursor of this process (but
+// `cursor`) and no other process may have it open. Throws EngineError (Kind::InUse).
+processhold::Exclusive exclusiveUse(const QString& path, const Table* cursor);
 } // namespace registry
 
 } // namespace db

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include "platform/db/TableImpl.h"
+#include "platform/db/ProcessHold.h"
 
 namespace db {
 
@@ -62,7 +63,11 @@ QString canonical(const QString& path) {
 } // namespace
 
 void add(const QString& path, const Table* cursor) {
-    cursors()[canonical(path)].append(cursor);
+    const QString key = canonical(path);
+    QList<const Table*>& open = cursors()[key];
+    if (open.isEmpty())
+        processhold::acquireShared(key);
+    open.append(cursor);
 }
 
 void remove(const QString& path, const Table* cursor) {
@@ -71,13 +76,21 @@ void remove(const QString& path, const Table* cursor) {
     if (it == cursors().end())
         return;
     it->removeOne(cursor);
-    if (it->isEmpty())
+    if (it->isEmpty()) {
         cursors().erase(it);
+        processhold::releaseShared(key);
+    }
 }
 
 bool usedByOthers(const QString& path, const Table* cursor) {
     const QList<const Table*> open = cursors().value(canonical(path));
     return std::any_of(open.cbegin(), open.cend(), [cursor](const Table* t) { return t != cursor; });
+}
+
+processhold::Exclusive exclusiveUse(const QString& path, const Table* cursor) {
+    if (usedByOthers(path, cursor))
+        throw EngineError(QStringLiteral("Table is in use: %1").arg(path), EngineError::Kind::InUse);
+    return processhold::Exclusive(canonical(path));
 }
 
 } // namespace registry

@@ -16,6 +16,12 @@ public:
     virtual void showError(const QString& message) = 0;
     // The plain message box: caption "Kovalt", no icon, one OK button.
     virtual void showMessage(const QString& text) = 0;
+    // The plain message box with `detail` behind its "Show Details..." button (a path, a count).
+    virtual void showDetailedMessage(const QString& text, const QString& detail) = 0;
+    // The "insert the floppy" box: `text`, below it the folder that stands for drive A and a button
+    // that maps drive A to another folder for this and every later run (DrivePrompt), then OK.
+    // Captions in English or Italian.
+    virtual void showDrivePrompt(const QString& text, bool english) = 0;
     enum class Icon { None, Information, Warning, Error, Question };
     enum class Button { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
     // A message dialog captioned by its kind (the windows that need one say which); returns the button.
@@ -27,6 +33,8 @@ public:
     // when cancelled.
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& suffix, const QString& directory = QString()) = 0;
+    // A folder chooser starting at `directory`; empty when cancelled.
+    virtual QString chooseFolder(QWidget* parent, const QString& title, const QString& directory) = 0;
     // Shows a window modally and returns when it closes; the result the window gave.
     virtual int showModal(QWidget* window) = 0;
 };

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QScreen>
 
+#include "platform/ui/DrivePrompt.h"
 #include "platform/widgets/TForm.h"
 
 namespace ui {
@@ -85,6 +86,21 @@ void QtDialogs::showError(const QString& message) {
 
 void QtDialogs::showMessage(const QString& text) {
     plainBox(QMessageBox::NoIcon, text);
+}
+
+void QtDialogs::showDetailedMessage(const QString& text, const QString& detail) {
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle, text, QMessageBox::Ok, activeParent());
+    box.setDetailedText(detail);
+    box.exec();
+}
+
+void QtDialogs::showDrivePrompt(const QString& text, bool english) {
+    DrivePrompt prompt(text, english, activeParent());
+    prompt.exec();
+}
+
+QString QtDialogs::chooseFolder(QWidget* parent, const QString& title, const QString& directory) {
+    return QFileDialog::getExistingDirectory(parent, title, directory);
 }
 
 Dialogs::Button QtDialogs::ask(const QString& caption, const QString& text, Icon icon,

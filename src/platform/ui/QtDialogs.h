@@ -10,11 +10,14 @@ class QtDialogs : public Dialogs {
 public:
     void showError(const QString& message) override;
     void showMessage(const QString& text) override;
+    void showDetailedMessage(const QString& text, const QString& detail) override;
+    void showDrivePrompt(const QString& text, bool english) override;
     Button ask(const QString& caption, const QString& text, Icon icon, QList<Button> buttons) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& directory) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& suffix, const QString& directory) override;
+    QString chooseFolder(QWidget* parent, const QString& title, const QString& directory) override;
     int showModal(QWidget* window) override;
 };
 

@@ -1,6 +1,7 @@
 // The test stand-in for the boxes and dialogs: records, answers from scripts, never blocks.
 #include "platform/ui/ScriptedDialogs.h"
 
+#include "platform/ui/DrivePrompt.h"
 #include "platform/widgets/TForm.h"
 
 namespace ui {
@@ -20,6 +21,26 @@ void ScriptedDialogs::showError(const QString& message) {
 
 void ScriptedDialogs::showMessage(const QString& text) {
     messages << text;
+}
+
+void ScriptedDialogs::showDetailedMessage(const QString& text, const QString& detail) {
+    messages << text;
+    details << detail;
+}
+
+// The real prompt, handed to the script instead of waiting for a user.
+void ScriptedDialogs::showDrivePrompt(const QString& text, bool english) {
+    messages << text;
+    if (!onDrivePrompt)
+        return;
+    DrivePrompt prompt(text, english);
+    prompt.show();
+    onDrivePrompt(&prompt);
+}
+
+QString ScriptedDialogs::chooseFolder(QWidget*, const QString& title, const QString& directory) {
+    folderDialogs.append({title, directory});
+    return folderAnswers.isEmpty() ? QString() : folderAnswers.dequeue();
 }
 
 Dialogs::Button ScriptedDialogs::ask(const QString& caption, const QString& text, Icon icon,

@@ -1,6 +1,8 @@
 // One-line data-aware box with case conversion and the field's width as its limit.
 #include "platform/widgets/DBEdit.h"
 
+#include <QKeyEvent>
+
 #include "platform/Error.h"
 #include "platform/ui/HandlerGuard.h"
 
@@ -81,4 +83,20 @@ void DBEdit::writeBack() {
 void DBEdit::focusOutEvent(QFocusEvent* event) {
     CasedLineEdit::focusOutEvent(event);
     ui::guard([this] { writeBack(); });
+}
+
+// Escape drops the pending change of the record, as the navigator's Cancel does, and the box shows
+// the stored text again; with nothing pending it goes on to the window.
+void DBEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        bool cancelled = false;
+        ui::guard([&] { cancelled = m_link.cancel(); });
+        if (cancelled) {
+            m_modified = false;
+            reload();
+            event->accept();
+            return;
+        }
+    }
+    CasedLineEdit::keyPressEvent(event);
 }

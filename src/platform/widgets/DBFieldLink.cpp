@@ -77,6 +77,16 @@ bool DBFieldLink::edit() {
     return target->state() == db::TableState::Edit || target->state() == db::TableState::Insert;
 }
 
+bool DBFieldLink::cancel() {
+    db::Table* target = table();
+    if (!target || !target->active())
+        return false;
+    if (target->state() != db::TableState::Edit && target->state() != db::TableState::Insert)
+        return false;
+    target->cancel();
+    return true;
+}
+
 void DBFieldLink::writeText(const QString& text) {
     if (edit())
         table()->setFieldText(m_field, text);

@@ -39,6 +39,8 @@ public:
 
     // Puts the current record into edit state so a control may write; false when it cannot.
     bool edit();
+    // Drops the pending edit or new record, as the navigator's Cancel does; false when none was pending.
+    bool cancel();
     // Writes through the engine's text conversions; errors are the engine's.
     void writeText(const QString& text);
     void writeValue(const QVariant& value);

@@ -92,7 +92,57 @@ void DBGrid::keyPressEvent(QKeyEvent* event) {
         ui::guard([this] { deleteCurrent(); });
         return;
     }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (event->key() == Qt::Key_Escape && plain && cancelPending()) {
+        event->accept();
+        return;
+    }
+    if (enter && plain && postPending()) {
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+// The cell editor closes on Escape (the record's pending change goes with it) or on Enter (the
+// record is posted), as the grid's own keys do when no cell is being edited.
+void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTableView::closeEditor(editor, hint);
+    if (hint == QAbstractItemDelegate::RevertModelCache)
+        cancelPending();
+    else if (hint == QAbstractItemDelegate::SubmitModelCache)
+        postPending();
+}
+
+db::Table* DBGrid::pendingTable() const {
+    auto* table = qobject_cast<db::Table*>(m_model.dataSet());
+    if (!table || isReadOnly() || !table->active())
+        return nullptr;
+    const db::TableState state = table->state();
+    return state == db::TableState::Edit || state == db::TableState::Insert ? table : nullptr;
+}
+
+bool DBGrid::cancelPending() {
+    db::Table* table = pendingTable();
+    if (!table)
+        return false;
+    ui::guard([table] { table->cancel(); });
+    return true;
+}
+
+// A new record nobody typed into is dropped rather than stored blank.
+bool DBGrid::postPending() {
+    db::Table* table = pendingTable();
+    if (!table)
+        return false;
+    ui::guard([table] {
+        if (table->modified())
+            table->post();
+        else
+            table->cancel();
+    });
+    return true;
 }
 
 void DBGrid::deleteCurrent() {
@@ -119,7 +169,7 @@ void DBGrid::syncToCursor() {
     int row = -1;
     ui::guard([&] {
         if (db::DataSet* set = m_model.dataSet(); set && set->active())
-            row = set->recNo();
+            row = m_model.newRecordRow() >= 0 ? m_model.newRecordRow() : set->recNo();
     });
     if (row >= 0 && row < m_model.rowCount()) {
         const QModelIndex target = m_model.index(row, 0);
@@ -178,9 +228,11 @@ void DBGrid::rowChosen(const QModelIndex& current) {
     if (!set)
         return;
     m_syncing = true;
+    // Choosing the blank row of a new record keeps it; any other row is a record of the view.
     ui::guard([&] {
-        if (set->active() && set->recNo() != current.row())
-            set->moveTo(current.row());
+        if (set->active() && current.row() != m_model.newRecordRow() &&
+            set->recNo() != m_model.positionOfRow(current.row()))
+            set->moveTo(m_model.positionOfRow(current.row()));
     });
     m_syncing = false;
     // The move may have been refused (a pending record that could not post): show where the cursor is.

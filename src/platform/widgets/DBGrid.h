@@ -2,7 +2,9 @@
 // A data grid: a table view over the data set behind a data source. The highlighted row follows
 // the cursor and choosing a row moves the cursor; columns carry a field, a title and a width.
 // Read-only by default; editable grids write a cell through the engine's text conversions.
-// A grid that is not read-only deletes the current record on Ctrl+Delete after "Delete record?".
+// A grid that is not read-only deletes the current record on Ctrl+Delete after "Delete record?",
+// drops a pending edit or new record on Escape (the navigator's Cancel) and posts it on Enter. A new
+// record shows as a blank row before the current one, which moves down.
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -10,6 +12,10 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/widgets/DBGridModel.h"
+
+namespace db {
+class Table;
+}
 
 class DBGrid : public QTableView {
     Q_OBJECT
@@ -39,9 +45,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void deleteCurrent();
+    db::Table* pendingTable() const; // the table when it holds a pending edit or new record
+    bool cancelPending();
+    bool postPending();
     void rowChosen(const QModelIndex& current);
 
     DBGridModel m_model;

@@ -1,6 +1,8 @@
 // Grid model over an engine cursor: row count from the view, cell values by position.
 #include "platform/widgets/DBGridModel.h"
 
+#include <algorithm>
+
 #include "platform/Error.h"
 #include "platform/db/Table.h"
 #include "platform/ui/HandlerGuard.h"
@@ -37,10 +39,22 @@ int DBGridModel::liveRowCount() const {
     if (!m_dataSet || !m_dataSet->active())
         return 0;
     try {
-        return m_dataSet->recordCount();
+        return m_dataSet->recordCount() + (newRecordRow() >= 0 ? 1 : 0);
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+int DBGridModel::newRecordRow() const {
+    const auto* table = qobject_cast<const db::Table*>(m_dataSet.data());
+    if (!table || !table->active() || table->state() != db::TableState::Insert)
+        return -1;
+    return std::clamp(table->recNo(), 0, table->recordCount());
+}
+
+int DBGridModel::positionOfRow(int row) const {
+    const int newRow = newRecordRow();
+    return newRow >= 0 && row > newRow ? row - 1 : row;
 }
 
 void DBGridModel::resync() {
@@ -84,12 +98,14 @@ QVariant DBGridModel::data(const QModelIndex& index, int role) const {
         return {};
     const QString& field = m_columns[index.column()].field;
     try {
-        // The record being edited shows its pending values, the others what is stored.
+        // The record being edited or inserted shows its pending values, the others what is stored.
         const auto* table = qobject_cast<const db::Table*>(m_dataSet.data());
-        const bool pending =
-            table && table->recNo() == index.row() &&
-            (table->state() == db::TableState::Edit || table->state() == db::TableState::Insert);
-        const QVariant value = pending ? m_dataSet->value(field) : m_dataSet->valueAt(index.row(), field);
+        const int newRow = newRecordRow();
+        const bool pending = newRow >= 0 ? index.row() == newRow
+                                         : table && table->recNo() == index.row() &&
+                                               table->state() == db::TableState::Edit;
+        const QVariant value =
+            pending ? m_dataSet->value(field) : m_dataSet->valueAt(positionOfRow(index.row()), field);
         return db::DataSet::displayText(value, typeOf(field));
     } catch (const std::exception&) {
         return {}; // the view changed under a paint; the resync that follows repaints the row
@@ -118,8 +134,8 @@ bool DBGridModel::setData(const QModelIndex& index, const QVariant& value, int r
         return false;
     const QString field = m_columns[index.column()].field;
     const bool written = ui::guard([&] {
-        if (table->recNo() != index.row())
-            table->moveTo(index.row());
+        if (index.row() != newRecordRow() && table->recNo() != positionOfRow(index.row()))
+            table->moveTo(positionOfRow(index.row()));
         if (table->state() == db::TableState::Browse)
             table->edit();
         table->setFieldText(field, value.toString());

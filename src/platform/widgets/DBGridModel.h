@@ -28,6 +28,11 @@ public:
     void setReadOnly(bool on) { m_readOnly = on; }
     bool readOnly() const { return m_readOnly; }
 
+    // While a new record is being inserted it shows as a blank row before the current record, which
+    // moves one row down; -1 otherwise. Rows and view positions convert through these.
+    int newRecordRow() const;
+    int positionOfRow(int row) const;
+
     // Re-reads the size of the view: rows added or removed reset the model, otherwise the rows
     // are marked changed (a new order or re-read values) and the view repaints what it shows.
     void resync();

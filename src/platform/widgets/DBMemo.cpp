@@ -1,6 +1,8 @@
 // Multi-line data-aware box: shows the field's whole text; writes it back when editable.
 #include "platform/widgets/DBMemo.h"
 
+#include <QKeyEvent>
+
 #include "platform/Error.h"
 #include "platform/ui/HandlerGuard.h"
 
@@ -22,6 +24,7 @@ bool hasUnbrokenRun(const QString& text) {
 
 DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTabChangesFocus(true); // a field's text takes no tab characters from the keyboard
     connect(&m_link, &DBFieldLink::dataChange, this, &DBMemo::reload);
     connect(&m_link, &DBFieldLink::updateData, this, &DBMemo::writeBack);
     connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::userChanged);
@@ -73,4 +76,20 @@ void DBMemo::writeBack() {
 void DBMemo::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
     ui::guard([this] { writeBack(); });
+}
+
+// Escape drops the pending change of the record, as the navigator's Cancel does, and the box shows
+// the stored text again; with nothing pending it goes on to the window.
+void DBMemo::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        bool cancelled = false;
+        ui::guard([&] { cancelled = m_link.cancel(); });
+        if (cancelled) {
+            m_modified = false;
+            reload();
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }

@@ -46,6 +46,16 @@ public:
         }
     }
 
+    // A window's children as screen readers see them: without its decorative pictures.
+    int childCount() const override { return int(shownChildren().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAccessibleInterface*> shown = shownChildren();
+        return index >= 0 && index < shown.size() ? shown[index] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return int(shownChildren().indexOf(const_cast<QAccessibleInterface*>(child)));
+    }
+
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
         if (m_drawn.press)
@@ -62,8 +72,21 @@ public:
     }
 
 private:
+    QList<QAccessibleInterface*> shownChildren() const {
+        QList<QAccessibleInterface*> shown;
+        const int all = QAccessibleWidget::childCount();
+        for (int i = 0; i < all; ++i) {
+            QAccessibleInterface* face = QAccessibleWidget::child(i);
+            if (face && !isDecorative(face->object()))
+                shown << face;
+        }
+        return shown;
+    }
+
     Drawn m_drawn;
 };
+
+const char decorativeProperty[] = "kovaltDecorative";
 
 // A control's name, else the caption of the label that names it (a drop-down box is read by its
 // text on this platform, and by that label when it holds none).
@@ -117,6 +140,15 @@ void captionedValue(QLabel* value, const QLabel* caption) {
     });
 }
 
+void setDecorative(QWidget* picture) {
+    picture->setProperty(decorativeProperty, true);
+    picture->setAccessibleName(QString());
+}
+
+bool isDecorative(const QObject* object) {
+    return object && object->property(decorativeProperty).toBool();
+}
+
 QString nameOf(QWidget* widget) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
     return face ? face->text(QAccessible::Name) : QString();
@@ -125,7 +157,7 @@ QString nameOf(QWidget* widget) {
 void nameUnnamed(QWidget* window) {
     const auto widgets = window->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
-        if (!widget->accessibleName().isEmpty() || !nameOf(widget).isEmpty())
+        if (isDecorative(widget) || !widget->accessibleName().isEmpty() || !nameOf(widget).isEmpty())
             continue;
         if (!widget->toolTip().isEmpty()) {
             widget->setAccessibleName(widget->toolTip());
@@ -133,7 +165,7 @@ void nameUnnamed(QWidget* window) {
         }
         const auto* label = qobject_cast<const QLabel*>(widget);
         if (label && !label->pixmap().isNull()) {
-            widget->setAccessibleName(QStringLiteral("Picture"));
+            setDecorative(widget);
             continue;
         }
         if (const auto* bar = qobject_cast<const QScrollBar*>(widget)) {

@@ -27,9 +27,15 @@ void captionedValue(QLabel* value, const QLabel* caption);
 // The name a screen reader reads for any widget (through the toolkit's own interfaces).
 QString nameOf(QWidget* widget);
 
-// Gives every unnamed widget under `window` a name: its hint where it has one, "Picture" for a
-// picture label without one, its orientation for a scroll bar, and the name of the control it is a
-// part of for the rest. Run by every window when it is shown, so windows built anywhere get it.
+// A picture that only decorates (a background, a word drawn as a banner): screen readers do not
+// see it at all, as the window's interface leaves it out of its children.
+void setDecorative(QWidget* picture);
+bool isDecorative(const QObject* object);
+
+// Gives every unnamed widget under `window` a name: its hint where it has one, its orientation for a
+// scroll bar, and the name of the control it is a part of for the rest; a picture label without a
+// name decorates and is left out (setDecorative). Run by every window when it is shown, so windows
+// built anywhere get it.
 void nameUnnamed(QWidget* window);
 
 } // namespace a11y

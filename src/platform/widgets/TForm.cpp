@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QScreen>
 
 #include "platform/ui/Dialogs.h"
@@ -59,11 +61,25 @@ void TForm::setModalResult(int result) {
         close();
 }
 
+namespace {
+
+// Tab and Shift+Tab move on from every multi-line box, as from any other control: a tab character
+// typed into a plot or a pick list is invisible and makes another kind of what looks the same.
+void tabLeavesTextBoxes(QWidget* window) {
+    for (QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>())
+        box->setTabChangesFocus(true);
+    for (QTextEdit* box : window->findChildren<QTextEdit*>())
+        box->setTabChangesFocus(true);
+}
+
+} // namespace
+
 void TForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
     a11y::nameUnnamed(this);
+    tabLeavesTextBoxes(this);
     ui::guard([this] { FormShow(); });
     emit shown();
 }
