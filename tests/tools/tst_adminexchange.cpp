@@ -8,6 +8,7 @@
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
 #include "support/FriendCopy.h"
+#include "support/TableFileTamper.h"
 #include "support/TempCatalogue.h"
 
 namespace {
@@ -97,6 +98,8 @@ void TestAdminExchange::unreadableFolderLeavesTheListAsItWas_data() {
     QTest::newRow("no copy in the folder") << "none";
     QTest::newRow("folder does not exist") << "nofolder";
     QTest::newRow("not a table") << "garbage";
+    QTest::newRow("size that is not a number") << "size abc";
+    QTest::newRow("saw that is not true or false") << "saw yes";
 }
 
 void TestAdminExchange::unreadableFolderLeavesTheListAsItWas() {
@@ -109,6 +112,12 @@ void TestAdminExchange::unreadableFolderLeavesTheListAsItWas() {
     writeFriendCopy({"X", "Y"}, good);
     if (damage != "nofolder")
         QDir().mkpath(bad);
+    if (damage.startsWith("s")) {
+        writeFriendCopy({"X", "Y"}, bad);
+        support::tamper(bad + QStringLiteral("/Kovalt.DB"), damage == "size abc"
+                                                                 ? QStringLiteral("UPDATE records SET Filesize = 'abc' WHERE Title = 'Y';")
+                                                                 : QStringLiteral("UPDATE records SET Saw = 'yes' WHERE Title = 'Y';"));
+    }
     if (damage == "garbage") {
         QFile f(bad + QStringLiteral("/Kovalt.DB"));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -118,6 +127,9 @@ void TestAdminExchange::unreadableFolderLeavesTheListAsItWas() {
     QCOMPARE(r.code, 1);
     QCOMPARE(r.out, QString());
     QVERIFY2(r.err.startsWith(QStringLiteral("No readable catalogue copy in ") + bad), qPrintable(r.err));
+    if (damage.startsWith("s")) // the title and the field are named
+        QVERIFY2(r.err.contains(QStringLiteral(": Title \"Y\": ") + (damage == "size abc" ? "Filesize 'abc'" : "Saw 'yes'")),
+                 qPrintable(r.err));
     QCOMPARE(exchangeList(), (QStringList{"KEEP ME", "ME TOO"}));
     QCOMPARE(QDir(cat.catalogueFolder()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{"Exchange.DB", "Kovalt.DB"}));
