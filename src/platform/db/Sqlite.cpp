@@ -246,6 +246,9 @@ void fail(sqlite3* db, int code, const QString& what, const QString& path) {
             QStringLiteral("Reading %1 was stopped: it took longer than the time allowed").arg(path));
     if (primary == SQLITE_CORRUPT)
         throw EngineError(QStringLiteral("Table is damaged: %1 (%2)").arg(path, why));
+    if (primary == SQLITE_FULL)
+        throw EngineError(QStringLiteral("%1: %2 (No space left on device)").arg(what, path),
+                          EngineError::Kind::DiskFull);
     if (primary == SQLITE_TOOBIG)
         throw EngineError(QStringLiteral("Table is damaged: %1 (a value is longer than %2 bytes)")
                               .arg(path)
