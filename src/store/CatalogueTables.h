@@ -12,6 +12,9 @@ namespace store {
 inline const QString kAlias = QStringLiteral("KOVALT");
 inline const QString kCatalogueFile = QStringLiteral("Kovalt.DB");
 inline const QString kExchangeFile = QStringLiteral("Exchange.DB");
+// The scratch table kovalt-admin exchange gathers a list in, beside the exchange table
+// (".exchange.<pid>.partial"; see db::scratch).
+inline const QString kExchangeScratch = QStringLiteral("exchange");
 // The floppy copy: the catalogue's file name in the root of drive A.
 inline const QString kFloppyFolder = QStringLiteral("A:\\");
 inline const QString kFloppyFile = QStringLiteral("Kovalt.DB");

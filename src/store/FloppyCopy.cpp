@@ -2,7 +2,10 @@
 
 #include "store/FloppyCopy.h"
 
+#include <QFileInfo>
+
 #include "platform/db/BatchMove.h"
+#include "platform/db/ScratchFiles.h"
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
 
@@ -31,12 +34,25 @@ int backupCatalogue(db::Table& catalogue, const QString& floppyFolder) {
     db::Table floppy;
     floppy.setDatabaseName(floppyFolder);
     floppy.setTableName(kFloppyFile);
-    db::BatchMove move;
-    move.setSource(&catalogue);
-    move.setDestination(&floppy);
-    move.setMode(db::BatchMode::Copy);
-    move.execute();
-    return move.movedCount();
+    const bool wasOpen = catalogue.active();
+    if (!wasOpen)
+        catalogue.open();
+    try {
+        // Killed exchanges leave their scratch lists beside the catalogue; a backup clears them too.
+        db::scratch::removeAbandoned(QFileInfo(catalogue.filePath()).absolutePath(), kExchangeScratch);
+        db::BatchMove move;
+        move.setSource(&catalogue);
+        move.setDestination(&floppy);
+        move.setMode(db::BatchMode::Copy);
+        move.execute();
+        if (!wasOpen)
+            catalogue.close();
+        return move.movedCount();
+    } catch (...) {
+        if (!wasOpen)
+            catalogue.close();
+        throw;
+    }
 }
 
 int restoreCatalogue(db::Table& catalogue, const QString& floppyFolder) {

@@ -7,6 +7,7 @@
 #include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
+#include "support/TableFileTamper.h"
 #include "support/TempCatalogue.h"
 
 using namespace Qt::StringLiterals;
@@ -73,6 +74,8 @@ private slots:
     void backupThenRestoreMerges();
     void restoreRefusals_data();
     void restoreRefusals();
+    void restoreRefusesValuesItCannotConvert_data();
+    void restoreRefusesValuesItCannotConvert();
 };
 
 // Tricky values survive export, import into an empty catalogue, and export again byte for byte.
@@ -294,6 +297,31 @@ void TstAdminTransfer::restoreRefusals() {
     QVERIFY(!r.err.isEmpty());
     QCOMPARE(cat.count(), 2);
     QCOMPARE(stored(QStringLiteral("MATRIX"), store::field::Rate).toString(), QStringLiteral("GOOD"));
+    QCOMPARE(stored(QStringLiteral("FILM 0000001"), store::field::Kind).toString(), QStringLiteral("MINE"));
+}
+
+void TstAdminTransfer::restoreRefusesValuesItCannotConvert_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("size abc") << "Filesize = 'abc'" << "Filesize 'abc' is not a number";
+    QTest::newRow("saw maybe") << "Saw = 'maybe'" << "Saw 'maybe' is not true or false";
+}
+
+// A copy whose value cannot be converted is refused whole, naming the title and the field, and the
+// catalogue stays as it was (the good records before it are not merged either).
+void TstAdminTransfer::restoreRefusesValuesItCannotConvert() {
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    TempCatalogue cat;
+    cat.addFilm({.title = QStringLiteral("FILM 0000001"), .kind = QStringLiteral("MINE")});
+    db::Table::create(cat.floppyFile(), store::floppyDef());
+    TempCatalogue::insertRecordsInto(cat.floppyFile(), 3);
+    support::tamper(cat.floppyFile(), QStringLiteral("UPDATE records SET %1 WHERE Title = 'FILM 0000003';").arg(change));
+    const Result r = admin({"restore"});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err, QStringLiteral("Cannot read %1: Title \"FILM 0000003\": %2\n").arg(cat.floppyFile(), reason));
+    QCOMPARE(cat.count(), 1);
     QCOMPARE(stored(QStringLiteral("FILM 0000001"), store::field::Kind).toString(), QStringLiteral("MINE"));
 }
 

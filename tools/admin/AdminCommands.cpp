@@ -17,6 +17,7 @@
 
 #include "platform/EngineConfig.h"
 #include "platform/WinPath.h"
+#include "platform/db/ScratchFiles.h"
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
 
@@ -130,6 +131,8 @@ int check(QTextStream& out, QTextStream& err) {
             ++failures;
         }
     };
+    // What killed exchanges left beside the tables goes; a check is where a user looks first.
+    db::scratch::removeAbandoned(folder, store::kExchangeScratch);
     const QString catalogue = folder + u'/' + store::kCatalogueFile;
     for (const QString& file : {catalogue, folder + u'/' + store::kExchangeFile})
         checkOne(file, file == catalogue, [&] { return db::Table::check(file); });

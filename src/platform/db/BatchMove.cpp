@@ -5,16 +5,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <signal.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
 #include "platform/db/FieldText.h"
+#include "platform/db/ScratchFiles.h"
 #include "platform/db/TableImpl.h"
 
 namespace db {
@@ -66,35 +65,6 @@ private:
 void removeTableFiles(const QString& path) {
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
-}
-
-// The file a copy onto `target` is written to before it is renamed over it: ".<name>.<pid>.partial".
-QString partialFile(const QString& target, qint64 pid) {
-    return QFileInfo(target).absolutePath() +
-           QStringLiteral("/.%1.%2.partial").arg(QFileInfo(target).fileName()).arg(pid);
-}
-
-// A copy killed half way leaves its partial file and journal behind; on a small medium they take
-// the room the next copy needs. Those of processes no longer running are removed.
-void removeAbandonedPartials(const QString& target) {
-    const QString name = QFileInfo(target).fileName();
-    const QString prefix = u'.' + name + u'.';
-    const QDir folder = QFileInfo(target).absoluteDir();
-    const QStringList leftovers = folder.entryList(
-        {prefix + QStringLiteral("*.partial"), prefix + QStringLiteral("*.partial-journal")},
-        QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& file : leftovers) {
-        QString pidText = file.mid(prefix.size());
-        pidText.truncate(pidText.indexOf(QLatin1String(".partial")));
-        bool ok = false;
-        const qint64 pid = pidText.toLongLong(&ok);
-        if (!ok || pid <= 0)
-            continue;
-        const bool running = pid != QCoreApplication::applicationPid() &&
-                             (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-        if (!running)
-            QFile::remove(folder.filePath(file));
-    }
 }
 
 } // namespace
@@ -180,8 +150,11 @@ void BatchMove::execute() {
         const QString target = m_destination->d->resolvePath();
         if (registry::usedByOthers(target, m_destination))
             throw EngineError(QStringLiteral("Table is in use: %1").arg(target), EngineError::Kind::InUse);
-        const QString temp = partialFile(target, QCoreApplication::applicationPid());
-        removeAbandonedPartials(target);
+        // A copy killed half way leaves its partial file; on a small medium it takes the room the
+        // next copy needs.
+        const QString folder = QFileInfo(target).absolutePath();
+        const QString temp = scratch::path(folder, QFileInfo(target).fileName(), QCoreApplication::applicationPid());
+        scratch::removeAbandoned(folder, QFileInfo(target).fileName());
         removeTableFiles(temp);
         int moved = 0;
         try {

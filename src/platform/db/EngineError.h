@@ -14,7 +14,8 @@ public:
         KeyViolation, // a second record with a key already stored; nothing else
         Conversion,   // a text the field cannot take
         NotOurs,      // not a table file of this engine
-        InUse         // locked by another cursor or process
+        InUse,        // locked by another cursor or process
+        DiskFull      // no room left on the medium written to
     };
     explicit EngineError(QString message, Kind kind = Kind::General)
         : KovaltError(std::move(message)), m_kind(kind) {}

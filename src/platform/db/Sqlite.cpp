@@ -207,8 +207,11 @@ Connection open(const QString& path, OpenMode mode) {
     // times the read of the same page (a first find at a million records: 50 ms mapped, 19 ms read);
     // a file from elsewhere that shrinks under a mapping would end the program with SIGBUS.
     exec(raw, QStringLiteral("PRAGMA mmap_size=0"), path);
-    if (mode == OpenMode::Foreign)
+    if (mode == OpenMode::Foreign) {
         exec(raw, QStringLiteral("PRAGMA query_only=1"), path);
+        // No value of a crafted file is read into memory beyond what the longest memo takes.
+        sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, kMaxForeignValueBytes);
+    }
     return db;
 }
 
@@ -243,6 +246,13 @@ void fail(sqlite3* db, int code, const QString& what, const QString& path) {
             QStringLiteral("Reading %1 was stopped: it took longer than the time allowed").arg(path));
     if (primary == SQLITE_CORRUPT)
         throw EngineError(QStringLiteral("Table is damaged: %1 (%2)").arg(path, why));
+    if (primary == SQLITE_FULL)
+        throw EngineError(QStringLiteral("%1: %2 (No space left on device)").arg(what, path),
+                          EngineError::Kind::DiskFull);
+    if (primary == SQLITE_TOOBIG)
+        throw EngineError(QStringLiteral("Table is damaged: %1 (a value is longer than %2 bytes)")
+                              .arg(path)
+                              .arg(kMaxForeignValueBytes));
     // Only a unique key refuses a duplicate; any other constraint is a failure of its own.
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
         throw EngineError(QStringLiteral("Key violation (%1)").arg(path), EngineError::Kind::KeyViolation);
@@ -351,7 +361,12 @@ QVariant Statement::column(int index) const {
         return QVariant(sqlite3_column_double(m_stmt, index));
     case SQLITE_NULL:
         return QVariant();
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
+        return QVariant(QByteArray(bytes, sqlite3_column_bytes(m_stmt, index)));
+    }
     default: {
+        // The whole text, by its length: a NUL inside it is part of it.
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
         return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index)));
     }

@@ -43,8 +43,11 @@ enum class OpenMode {
 // was interrupted while it was written, and is refused.
 Connection open(const QString& path, OpenMode mode);
 
-// A memo of a foreign file longer than this many characters is refused as damaged.
+// A memo of a foreign file longer than this many characters (UTF-16 units) is refused as damaged;
+// the program never writes a longer one.
 inline constexpr int kMaxForeignMemo = 16 * 1024 * 1024;
+// The longest value a foreign file's reader takes into memory: such a memo in UTF-8.
+inline constexpr int kMaxForeignValueBytes = 3 * kMaxForeignMemo;
 
 // Stops every statement on `db` that runs past the budget (SQLite's progress handler); the
 // statement then fails with an error saying the time allowed was spent. Removed on destruction.
@@ -85,7 +88,7 @@ public:
     bool step();                                       // true when a row is ready
     void reset();
     int columnCount() const;
-    QVariant column(int index) const; // null, qlonglong, double or QString
+    QVariant column(int index) const; // null, qlonglong, double, QString or (a blob) QByteArray
     QString columnName(int index) const;
     QString columnDeclType(int index) const;
     sqlite3_stmt* handle() const { return m_stmt; }

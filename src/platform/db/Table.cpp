@@ -13,6 +13,7 @@
 #include "platform/db/ConnectionPool.h"
 #include "platform/db/FieldText.h"
 #include "platform/db/SchemaCache.h"
+#include "platform/db/StoredValue.h"
 #include "platform/db/TableImpl.h"
 
 namespace db {
@@ -164,14 +165,9 @@ QVariant Table::Impl::convertValue(const FieldDef& field, const QVariant& value)
 }
 
 QString Table::Impl::columnExpr(int i) const {
-    const FieldDef& f = def.fields[i];
-    // A friend's copy may hold values of any length; only what the field takes is read, and a
-    // memo is read one character past the longest one accepted, to tell it is too long.
-    if (foreign && f.type == FieldType::String && f.size > 0)
-        return QStringLiteral("substr(%1,1,%2)").arg(sql::quoted(f.name)).arg(f.size);
-    if (foreign && f.type == FieldType::Memo)
-        return QStringLiteral("substr(%1,1,%2)").arg(sql::quoted(f.name)).arg(sql::kMaxForeignMemo + 1);
-    return sql::quoted(f.name);
+    // Read whole, by length: SQLite's text functions end a text at a NUL. A file from elsewhere is
+    // read with a bound on any one value (sql::kMaxForeignValueBytes), and cut in fromStorage.
+    return sql::quoted(def.fields[i].name);
 }
 
 QString Table::Impl::columnList() const {
@@ -184,10 +180,19 @@ QString Table::Impl::columnList() const {
 QVariant Table::Impl::fromStorage(const FieldDef& field, const QVariant& stored) const {
     if (stored.isNull())
         return QVariant();
-    if (foreign && field.type == FieldType::Memo && stored.toString().size() > sql::kMaxForeignMemo)
-        throw EngineError(QStringLiteral("Table is damaged: %1 (memo %2 is longer than %3 characters)")
-                              .arg(path, field.name)
-                              .arg(sql::kMaxForeignMemo));
+    if (foreign) {
+        // A friend's copy may hold anything in any field: only values of the field's type are read,
+        // and texts only as long as the field takes.
+        if (field.type == FieldType::Memo && stored.typeId() == QMetaType::QString &&
+            stored.toString().size() > sql::kMaxForeignMemo)
+            throw EngineError(QStringLiteral("Table is damaged: %1 (memo %2 is longer than %3 characters)")
+                                  .arg(path, field.name)
+                                  .arg(sql::kMaxForeignMemo));
+        if (const QString why = stored::problem(field, stored); !why.isEmpty())
+            throw EngineError(why, EngineError::Kind::Conversion);
+        if (field.type == FieldType::String && field.size > 0)
+            return cutToSize(stored.toString(), field.size);
+    }
     switch (field.type) {
     case FieldType::Boolean:
         return stored.toLongLong() != 0;
@@ -200,6 +205,22 @@ QVariant Table::Impl::fromStorage(const FieldDef& field, const QVariant& stored)
         return stored.toString();
     }
     return stored;
+}
+
+QVariantList Table::Impl::recordFromStorage(const QVariantList& columns, int count, qint64 number) const {
+    QVariantList record;
+    record.reserve(count);
+    try {
+        for (int i = 0; i < count; ++i)
+            record << fromStorage(def.fields[i], columns[i]);
+    } catch (const EngineError& e) {
+        if (e.kind() != EngineError::Kind::Conversion)
+            throw;
+        const QString name = stored::recordName(def.fields[0], columns.value(0), number);
+        throw EngineError(QStringLiteral("Cannot read %1: %2: %3").arg(path, name, e.message()),
+                          EngineError::Kind::Conversion);
+    }
+    return record;
 }
 
 void Table::Impl::writeField(int index, const QVariant& converted) {

@@ -159,8 +159,13 @@ struct Table::Impl {
     int fieldIndexOrThrow(const QString& field) const;
     QVariant convertText(const FieldDef& field, const QString& text) const;
     QVariant convertValue(const FieldDef& field, const QVariant& value) const;
+    // A stored value as the field gives it; from elsewhere, refused unless it is of the field's type
+    // (EngineError::Kind::Conversion), texts cut to their fields.
     QVariant fromStorage(const FieldDef& field, const QVariant& stored) const;
-    // A record column for a SELECT; from elsewhere, texts cut to their fields.
+    // The first `count` fields of a record read as `columns` (in field order); a refused value is
+    // reported with the record's title, or its `number` when the title itself is refused.
+    QVariantList recordFromStorage(const QVariantList& columns, int count, qint64 number) const;
+    // A record column for a SELECT.
     QString columnExpr(int field) const;
     QString columnList() const; // every record column, in field order
     void writeField(int index, const QVariant& converted);

@@ -418,10 +418,10 @@ std::optional<QVariantList> Table::Impl::fetch(qint64 rowid) const {
     std::optional<QVariantList> result;
     try {
         if (fetchStmt->step()) {
-            QVariantList record;
+            QVariantList columns;
             for (int i = 0; i < def.fields.size(); ++i)
-                record << fromStorage(def.fields[i], fetchStmt->column(i));
-            result = record;
+                columns << fetchStmt->column(i);
+            result = recordFromStorage(columns, int(def.fields.size()), rowid);
         }
     } catch (...) {
         fetchStmt->reset();
@@ -488,10 +488,8 @@ void Table::Impl::readAround(int position, qint64 rowid) const {
     if (rowCache.size() + stored.size() > kRowCacheLimit)
         rowCache.clear();
     for (const QVariantList& row : std::as_const(stored)) {
-        QVariantList record;
-        for (int i = 0; i < def.fields.size(); ++i)
-            record << fromStorage(def.fields[i], row[i + 1]);
-        rowCache.insert(row[0].toLongLong(), record);
+        const qint64 rowid = row[0].toLongLong();
+        rowCache.insert(rowid, recordFromStorage(row.mid(1), int(def.fields.size()), rowid));
     }
 }
 
@@ -863,7 +861,11 @@ void Table::Impl::forEachRecord(const std::function<void(const QVariantList&)>& 
         }
         return;
     }
-    const int read = columns > 0 ? std::min(columns, int(def.fields.size())) : int(def.fields.size());
+    const int all = int(def.fields.size());
+    const int wanted = columns > 0 ? std::min(columns, all) : all;
+    // A copy from elsewhere is read whole even when fewer fields are moved: a value no field can
+    // take refuses the copy, whichever fields the caller needs.
+    const int read = foreign ? all : wanted;
     QStringList names;
     for (int i = 0; i < read; ++i)
         names << columnExpr(i);
@@ -872,11 +874,14 @@ void Table::Impl::forEachRecord(const std::function<void(const QVariantList&)>& 
                           where(QString()) + orderClause(),
                       path);
     bindRange(st, 1);
-    QVariantList record;
+    QVariantList raw;
+    qint64 number = 0;
     while (st.step()) {
-        record.clear();
+        raw.clear();
         for (int i = 0; i < read; ++i)
-            record << fromStorage(def.fields[i], st.column(i));
+            raw << st.column(i);
+        QVariantList record = recordFromStorage(raw, read, ++number);
+        record.resize(wanted);
         visit(record);
     }
 }

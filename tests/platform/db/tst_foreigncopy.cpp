@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "platform/db/BatchMove.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
@@ -53,6 +54,8 @@ private slots:
     void memoOver16MbIsDamage();
     void damagedMemoStopsOnlyItsRecord();
     void copyShrinkingWhileReadIsAnError();
+    void valuesOfAnotherTypeRefuseTheCopy_data();
+    void valuesOfAnotherTypeRefuseTheCopy();
 };
 
 void TstForeignCopy::bothVideoformatWidthsAccepted_data() {
@@ -226,6 +229,56 @@ void TstForeignCopy::copyShrinkingWhileReadIsAnError() {
     QVERIFY2(error.isEmpty() || error.contains(cat.floppyFile()), qPrintable(error));
     const QString checked = errorOf([&] { Table::checkForeign(cat.floppyFile(), store::floppyDefs()); });
     QVERIFY2(checked.contains(cat.floppyFile()), qPrintable(checked));
+}
+
+void TstForeignCopy::valuesOfAnotherTypeRefuseTheCopy_data() {
+    QTest::addColumn<QString>("change"); // SQL run on the copy's second record
+    QTest::addColumn<QString>("reason"); // after "Cannot read FILE: "
+    QTest::newRow("size as text") << "Filesize = 'abc'" << "Title \"FILM 0000002\": Filesize 'abc' is not a number";
+    QTest::newRow("size as binary data") << "Filesize = x'01'" << "Title \"FILM 0000002\": Filesize is binary data, not a value";
+    QTest::newRow("saw maybe") << "Saw = 'maybe'" << "Title \"FILM 0000002\": Saw 'maybe' is not true or false";
+    QTest::newRow("saw yes") << "Saw = 'yes'" << "Title \"FILM 0000002\": Saw 'yes' is not true or false";
+    QTest::newRow("saw 2") << "Saw = 2" << "Title \"FILM 0000002\": Saw '2' is not true or false";
+    QTest::newRow("title as binary data") << "Title = CAST('FILM' AS BLOB)" << "record 2: Title is binary data, not text";
+    QTest::newRow("kind as binary data") << "Kind = x'4b'" << "Title \"FILM 0000002\": Kind is binary data, not text";
+}
+
+// SQLite keeps any value in any column: a value of another type is refused, never read as 0 or false,
+// by a cursor and by the batch move, whichever fields it moves.
+void TstForeignCopy::valuesOfAnotherTypeRefuseTheCopy() {
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    TempCatalogue cat;
+    Table::create(cat.floppyFile(), store::floppyDef());
+    TempCatalogue::insertRecordsInto(cat.floppyFile(), 3);
+    tamper(cat.floppyFile(), QStringLiteral("UPDATE records SET %1 WHERE rowid = 2;").arg(change));
+    const QString expected = QStringLiteral("Cannot read %1: %2").arg(cat.floppyFile(), reason);
+
+    Table floppy;
+    floppy.setAcceptedDefinitions(store::floppyDefs());
+    openFloppy(floppy);
+    QCOMPARE(errorOf([&] { floppy.next(); }), expected);
+
+    Table catalogue;
+    catalogue.setDatabaseName(store::kAlias);
+    catalogue.setTableName(store::kCatalogueFile);
+    QCOMPARE(errorOf([&] { store::restoreCatalogue(catalogue, store::kFloppyFolder); }), expected);
+    QCOMPARE(cat.count(), 0);
+
+    // The exchange moves the title only, and still refuses the copy.
+    Table copy, list;
+    copy.setDatabaseName(store::kFloppyFolder);
+    copy.setTableName(store::kFloppyFile);
+    copy.setReadOnly(true);
+    list.setDatabaseName(store::kAlias);
+    list.setTableName(store::kExchangeFile);
+    db::BatchMove load;
+    load.setSource(&copy);
+    load.setDestination(&list);
+    load.setMode(db::BatchMode::AppendUpdate);
+    QCOMPARE(errorOf([&] { load.execute(); }), expected);
+    list.open();
+    QCOMPARE(list.recordCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstForeignCopy)
