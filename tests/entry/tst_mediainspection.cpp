@@ -3,6 +3,7 @@
 // container, whole, in two parts, damaged, or no film at all.
 #include "entry/FilmInspection.h"
 #include "entry/MediaInspection.h"
+#include "entry/MediaModule.h"
 #include "support/AviWriter.h"
 #include "support/FilmWriter.h"
 #include "support/RequiredTool.h"
@@ -114,6 +115,8 @@ private slots:
     void notAFilm_data();
     void notAFilm();
     void fileThatCannotBeOpened();
+    void readBudgetEndsTheRead_data();
+    void readBudgetEndsTheRead();
 
 private:
     QString m_ffmpeg;
@@ -531,6 +534,10 @@ void tst_MediaInspection::notAFilm_data() {
     QTest::newRow("WAVE sound named .mp4")
         << "sound.mp4" << QByteArray("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0\x44\xAC\0\0\x88\x58\1\0\2\0\x10\0data\0\0\0\0", 44);
     QTest::newRow("AVI named .mov") << "film.mov" << AviWriter().bytes();
+    // A playlist would have FFmpeg fetch other files or addresses: its reader is never used.
+    QTest::newRow("playlist named .mp4")
+        << "playlist.mp4" << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\nhttp://example.invalid/a.ts\n"
+                                        "#EXT-X-ENDLIST\n");
     QTest::newRow("sound only") << "sound only.mp4" << QByteArray("ffmpeg");
 }
 
@@ -557,6 +564,32 @@ void tst_MediaInspection::fileThatCannotBeOpened() {
     QVERIFY(!inspectMedia({}, dir.filePath(QStringLiteral("gone.mkv")), AviLanguage::English));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.mp4")));
     QVERIFY(!inspectMedia({}, dir.filePath(QStringLiteral("folder.mp4")), AviLanguage::English));
+}
+
+void tst_MediaInspection::readBudgetEndsTheRead_data() {
+    QTest::addColumn<qint64>("readBytes");
+    QTest::addColumn<qint64>("timeLimitMicros");
+    QTest::newRow("bytes") << qint64(3000) << qint64(5'000'000);
+    QTest::newRow("time") << qint64(64 << 20) << qint64(0);
+}
+
+void tst_MediaInspection::readBudgetEndsTheRead() {
+    QFETCH(qint64, readBytes);
+    QFETCH(qint64, timeLimitMicros);
+    KOVALT_REQUIRE_TOOL(ffmpeg, "ffmpeg", "ffmpeg");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Film.mp4"));
+    QVERIFY(FilmWriter().write(ffmpeg, path)); // its header at the end, past the budget
+    KovaltMediaLimits limits = mediaLimits();
+    limits.readBytes = readBytes;
+    limits.timeLimitMicros = timeLimitMicros;
+    KovaltMediaFacts facts{};
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(mediaProbe(AviLanguage::English)(name.constData(), &limits, &facts), int(KOVALT_MEDIA_TOO_SLOW));
+    QCOMPARE(mediaFailure(facts, AviLanguage::English).kind(), AviError::Kind::FilmTooSlow);
+    // With the program's budget the same file is read whole.
+    limits = mediaLimits();
+    QCOMPARE(mediaProbe(AviLanguage::English)(name.constData(), &limits, &facts), int(KOVALT_MEDIA_OK));
 }
 
 QTEST_GUILESS_MAIN(tst_MediaInspection)

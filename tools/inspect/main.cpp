@@ -16,6 +16,8 @@
 namespace {
 
 constexpr const char* usage = "usage: kovalt-inspect FILE [FILE...] [--each] [--json] [--lang en|it]\n"
+                              "  FILE    .mkv .mp4 .m4v .mov .webm (any letter case) through FFmpeg,\n"
+                              "          any other file as an AVI file\n"
                               "  --each  every file is a film of its own: one result per file\n";
 
 void print(std::FILE* to, const QByteArray& text) {
