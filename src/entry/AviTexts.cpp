@@ -68,7 +68,7 @@ QString videoCodecText(std::array<char, 4> handler) {
         {"iv32", "Indeo"},
         {"m261", "Microsoft"},
         {"m263", "Microsoft"},
-        // Codecs of films written since: MPEG-4 AVC, HEVC, MPEG-4 Part 2 by FFmpeg, Motion JPEG.
+        // Codecs of films written since: MPEG-4 AVC, HEVC, MPEG-4 Visual by FFmpeg, Motion JPEG.
         {"h264", "H264"},
         {"x264", "H264"},
         {"avc1", "H264"},

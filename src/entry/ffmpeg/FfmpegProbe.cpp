@@ -244,7 +244,7 @@ int64_t tagDurationMicros(const AVDictionary* tags) {
     return (int64_t(hours) * 3600 + minutes * 60) * 1'000'000 + int64_t(seconds * 1e6);
 }
 
-// MPEG-4 Part 2 and H.263 in MP4 and QuickTime: the demuxer leaves the frame size to the decoder.
+// MPEG-4 Visual and H.263 in MP4 and QuickTime: the demuxer leaves the frame size to the decoder.
 // The codec's header parser reads it from the stream's configuration header (the VOL in the
 // decoder-specific data): headers only, no frame decoded.
 void frameSizeFromParser(const AVCodecParameters* p, int& width, int& height) {
