@@ -93,7 +93,8 @@ public:
     // the rest of Button1Click does not run). The other kinds are the inspection's own messages: the
     // window shows message() in an error box and Button1Click carries on.
     bool isReadError() const noexcept {
-        return m_kind == Kind::ReadBeyondEnd || m_kind == Kind::ReadFailed || m_kind == Kind::FilmModuleMissing;
+        return m_kind == Kind::ReadBeyondEnd || m_kind == Kind::ReadFailed ||
+               m_kind == Kind::FilmModuleMissing;
     }
 
 private:

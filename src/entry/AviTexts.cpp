@@ -51,14 +51,32 @@ QString videoCodecText(std::array<char, 4> handler) {
         const char* text;
     };
     static constexpr Row table[] = {
-        {"divx", "DIVX5"},     {"div4", "DIVX3"},   {"div3", "DIVX3"}, {"div2", "MPEG4"},
-        {"mp43", "MPEG4"},     {"mp42", "MPEG4"},   {"mpg4", "MPEG4"}, {"dx50", "DIVX 5"},
-        {"xvid", "XVID"},      {"cvid", "Cinepak"}, {"iyuv", "Intel"}, {"hfyu", "Huffyuv"},
-        {"i420", "Intel"},     {"i263", "Intel"},   {"iv32", "Indeo"}, {"m261", "Microsoft"},
+        {"divx", "DIVX5"},
+        {"div4", "DIVX3"},
+        {"div3", "DIVX3"},
+        {"div2", "MPEG4"},
+        {"mp43", "MPEG4"},
+        {"mp42", "MPEG4"},
+        {"mpg4", "MPEG4"},
+        {"dx50", "DIVX 5"},
+        {"xvid", "XVID"},
+        {"cvid", "Cinepak"},
+        {"iyuv", "Intel"},
+        {"hfyu", "Huffyuv"},
+        {"i420", "Intel"},
+        {"i263", "Intel"},
+        {"iv32", "Indeo"},
+        {"m261", "Microsoft"},
         {"m263", "Microsoft"},
-        // Codecs of films written since: MPEG-4 AVC, HEVC, MPEG-4 Part 2 by FFmpeg, Motion JPEG.
-        {"h264", "H264"},      {"x264", "H264"},    {"avc1", "H264"},  {"hevc", "HEVC"},
-        {"h265", "HEVC"},      {"hev1", "HEVC"},    {"mp4v", "MPEG4"}, {"fmp4", "MPEG4"},
+        // Codecs of films written since: MPEG-4 AVC, HEVC, MPEG-4 Visual by FFmpeg, Motion JPEG.
+        {"h264", "H264"},
+        {"x264", "H264"},
+        {"avc1", "H264"},
+        {"hevc", "HEVC"},
+        {"h265", "HEVC"},
+        {"hev1", "HEVC"},
+        {"mp4v", "MPEG4"},
+        {"fmp4", "MPEG4"},
         {"mjpg", "MJPEG"},
     };
     // Only A to Z are lowered: the handler is raw bytes, not text in any code page.

@@ -58,7 +58,8 @@ AviError mediaFailure(const KovaltMediaFacts& facts, AviLanguage language) {
                         detail);
     case KOVALT_MEDIA_DAMAGED:
         return AviError(K::DamagedFilm,
-                        text(language, "This film file is damaged", "Il file del film è danneggiato"), detail);
+                        text(language, "This film file is damaged", "Il file del film è danneggiato"),
+                        detail);
     default:
         return AviError(K::NotFilm, text(language, "This file is no film", "Il file non è un film"), detail);
     }
@@ -117,7 +118,8 @@ MediaResult addMediaPart(const MediaTotals& before, const KovaltMediaFacts& fact
     x.videoCodec = media::videoCodecText(t.videoCodec);
     x.width = QString::number(t.width);
     x.height = QString::number(t.height);
-    x.fps = t.fpsNum > 0 && t.fpsDen > 0 ? avi::fpsText(quint64(t.fpsNum), quint64(t.fpsDen)) : avi::fpsText(0);
+    x.fps =
+        t.fpsNum > 0 && t.fpsDen > 0 ? avi::fpsText(quint64(t.fpsNum), quint64(t.fpsDen)) : avi::fpsText(0);
     // A film without sound leaves the audio boxes empty, so its record gets no audio codec.
     if (!t.audioCodec.isEmpty()) {
         x.audioCodec = media::audioCodecText(t.audioCodec, language);
@@ -129,7 +131,8 @@ MediaResult addMediaPart(const MediaTotals& before, const KovaltMediaFacts& fact
     return result;
 }
 
-std::optional<MediaResult> inspectMedia(const MediaTotals& totals, const QString& path, AviLanguage language) {
+std::optional<MediaResult> inspectMedia(const MediaTotals& totals, const QString& path,
+                                        AviLanguage language) {
     const QByteArray name = QFile::encodeName(path);
     if (name.isEmpty())
         return std::nullopt;

@@ -28,7 +28,8 @@ struct MediaTotals {
     // Summed or averaged over the parts:
     quint64 sizeTotal = 0;      // bytes
     quint64 durationMicros = 0; // a part whose length is unknown adds nothing
-    quint32 byteRate = 0;       // audio bytes per second: the first known, then the rounded mean with each further part
+    quint32 byteRate =
+        0; // audio bytes per second: the first known, then the rounded mean with each further part
     // Derived after every successful inspection:
     quint64 durationSeconds = 0; // halves to even
 

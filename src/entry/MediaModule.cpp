@@ -24,10 +24,11 @@ KovaltMediaProbeFn mediaProbe(AviLanguage language) {
     probe = reinterpret_cast<KovaltMediaProbeFn>(module.resolve(KOVALT_MEDIA_PROBE_SYMBOL));
     if (!probe) {
         // The module stays loaded for the program's life once found (QLibrary never unloads here).
-        throw AviError(AviError::Kind::FilmModuleMissing,
-                       language == AviLanguage::English
-                           ? QStringLiteral("Films other than AVI cannot be read: %1").arg(module.errorString())
-                           : QStringLiteral("Impossibile leggere film diversi da AVI: %1").arg(module.errorString()));
+        throw AviError(
+            AviError::Kind::FilmModuleMissing,
+            language == AviLanguage::English
+                ? QStringLiteral("Films other than AVI cannot be read: %1").arg(module.errorString())
+                : QStringLiteral("Impossibile leggere film diversi da AVI: %1").arg(module.errorString()));
     }
     return probe;
 }

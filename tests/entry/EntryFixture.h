@@ -6,9 +6,9 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
-#include <QUrl>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QUrl>
 #include <QVariantMap>
 #include <memory>
 

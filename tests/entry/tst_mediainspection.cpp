@@ -159,10 +159,10 @@ void tst_MediaInspection::mediaFileNames() {
 void tst_MediaInspection::videoCodecTable_data() {
     QTest::addColumn<QString>("codec");
     QTest::addColumn<QString>("text");
-    const char* rows[][2] = {{"h264", "H264"},      {"hevc", "HEVC"},   {"av1", "AV1"},
-                             {"vp9", "VP9"},        {"vp8", "VP8"},     {"mpeg4", "MPEG4"},
+    const char* rows[][2] = {{"h264", "H264"},        {"hevc", "HEVC"},        {"av1", "AV1"},
+                             {"vp9", "VP9"},          {"vp8", "VP8"},          {"mpeg4", "MPEG4"},
                              {"mpeg2video", "MPEG2"}, {"mpeg1video", "MPEG1"}, {"mjpeg", "MJPEG"},
-                             {"msmpeg4v3", "DIVX3"}, {"rawvideo", "Unknown"}, {"", "Unknown"}};
+                             {"msmpeg4v3", "DIVX3"},  {"rawvideo", "Unknown"}, {"", "Unknown"}};
     for (const auto& row : rows)
         QTest::newRow(row[0][0] ? row[0] : "empty") << QString(row[0]) << QString(row[1]);
 }
@@ -177,10 +177,10 @@ void tst_MediaInspection::audioCodecTable_data() {
     QTest::addColumn<QString>("codec");
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("italian");
-    const char* rows[][2] = {{"aac", "AAC"},   {"ac3", "AC3"},   {"eac3", "EAC3"},      {"dts", "DTS"},
-                             {"opus", "OPUS"}, {"flac", "FLAC"}, {"mp3", "MP3"},        {"mp2", "MP2"},
-                             {"vorbis", "VORBIS"}, {"pcm_s16le", "PCM"}, {"pcm_s24be", "PCM"},
-                             {"pcm_f32le", "PCM"}};
+    const char* rows[][2] = {{"aac", "AAC"},       {"ac3", "AC3"},       {"eac3", "EAC3"},
+                             {"dts", "DTS"},       {"opus", "OPUS"},     {"flac", "FLAC"},
+                             {"mp3", "MP3"},       {"mp2", "MP2"},       {"vorbis", "VORBIS"},
+                             {"pcm_s16le", "PCM"}, {"pcm_s24be", "PCM"}, {"pcm_f32le", "PCM"}};
     for (const auto& row : rows)
         QTest::newRow(row[0]) << QString(row[0]) << QString(row[1]) << QString(row[1]);
     QTest::newRow("unknown") << "cook"
@@ -200,7 +200,8 @@ void tst_MediaInspection::audioCodecTable() {
 }
 
 void tst_MediaInspection::factsBecomeTexts() {
-    const MediaResult r = addMediaPart({}, facts(), QStringLiteral("/films/Some Film.mkv"), AviLanguage::Italian);
+    const MediaResult r =
+        addMediaPart({}, facts(), QStringLiteral("/films/Some Film.mkv"), AviLanguage::Italian);
     const AviTexts& t = r.texts;
     QCOMPARE(t.sizeMb, QStringLiteral("700"));
     QCOMPARE(t.duration, QStringLiteral("02:00:00"));
@@ -222,7 +223,7 @@ void tst_MediaInspection::factsBecomeTexts() {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     KovaltMediaFacts f = facts();
     f.fpsNum = 30000;
-    f.audioBitRate = 448'000; // AC-3 at 448k: 56,000 bytes a second are 437.5 "kbit", 438 to even
+    f.audioBitRate = 448'000;     // AC-3 at 448k: 56,000 bytes a second are 437.5 "kbit", 438 to even
     f.durationMicros = 2'500'000; // 2.5 s: to even
     const AviTexts it = addMediaPart({}, f, QStringLiteral("x.mp4"), AviLanguage::English).texts;
     QCOMPARE(it.fps, QStringLiteral("29,97"));
@@ -266,7 +267,8 @@ void tst_MediaInspection::partsAddUp() {
     second.fpsNum = 25;            // a further part's rate and sample rate are not compared
     second.fpsDen = 1;
     second.sampleRate = 44100;
-    const MediaResult two = addMediaPart(one.totals, second, QStringLiteral("Film CD2.mkv"), AviLanguage::English);
+    const MediaResult two =
+        addMediaPart(one.totals, second, QStringLiteral("Film CD2.mkv"), AviLanguage::English);
     QCOMPARE(two.totals.parts, 2);
     QCOMPARE(two.texts.parts, QStringLiteral("2"));
     QCOMPARE(two.texts.sizeMb, QStringLiteral("1050"));
@@ -321,7 +323,8 @@ void tst_MediaInspection::failuresInTheWindowsWords_data() {
     QTest::addColumn<AviError::Kind>("kind");
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("italian");
-    QTest::newRow("no film") << int(KOVALT_MEDIA_NOT_FILM) << AviError::Kind::NotFilm << "This file is no film"
+    QTest::newRow("no film") << int(KOVALT_MEDIA_NOT_FILM) << AviError::Kind::NotFilm
+                             << "This file is no film"
                              << "Il file non è un film";
     QTest::newRow("damaged") << int(KOVALT_MEDIA_DAMAGED) << AviError::Kind::DamagedFilm
                              << "This film file is damaged"
@@ -350,7 +353,8 @@ void tst_MediaInspection::failuresInTheWindowsWords() {
 void tst_MediaInspection::realFiles_data() {
     QTest::addColumn<FilmWriter>("writer");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QStringList>("expected"); // video codec, width, height, fps, audio codec, bit rate, sample rate
+    QTest::addColumn<QStringList>(
+        "expected"); // video codec, width, height, fps, audio codec, bit rate, sample rate
     FilmWriter w;
     QTest::newRow("Matroska, H.264 and AAC")
         << w << "Film.mkv" << QStringList{"H264", "320", "240", "25.00", "AAC", "128", "48000 Hz"};
@@ -413,8 +417,9 @@ void tst_MediaInspection::realFiles() {
     const std::optional<MediaResult> r = inspectMedia({}, path, AviLanguage::English);
     QVERIFY(r);
     const AviTexts& t = r->texts;
-    QCOMPARE((QStringList{t.videoCodec, t.width, t.height, t.fps, t.audioCodec, t.audioBitrate, t.sampleRate}),
-             expected);
+    QCOMPARE(
+        (QStringList{t.videoCodec, t.width, t.height, t.fps, t.audioCodec, t.audioBitrate, t.sampleRate}),
+        expected);
     QCOMPARE(t.duration, QStringLiteral("00:00:02"));
     QCOMPARE(t.parts, QStringLiteral("1"));
     QCOMPARE(t.title, QFileInfo(name).completeBaseName());
@@ -532,12 +537,15 @@ void tst_MediaInspection::notAFilm_data() {
     QTest::newRow("text named .mkv") << "notes.mkv" << QByteArray("These are no film.\n");
     QTest::newRow("empty file") << "empty.webm" << QByteArray();
     QTest::newRow("WAVE sound named .mp4")
-        << "sound.mp4" << QByteArray("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0\x44\xAC\0\0\x88\x58\1\0\2\0\x10\0data\0\0\0\0", 44);
+        << "sound.mp4"
+        << QByteArray(
+               "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0\x44\xAC\0\0\x88\x58\1\0\2\0\x10\0data\0\0\0\0", 44);
     QTest::newRow("AVI named .mov") << "film.mov" << AviWriter().bytes();
     // A playlist would have FFmpeg fetch other files or addresses: its reader is never used.
     QTest::newRow("playlist named .mp4")
-        << "playlist.mp4" << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\nhttp://example.invalid/a.ts\n"
-                                        "#EXT-X-ENDLIST\n");
+        << "playlist.mp4"
+        << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\nhttp://example.invalid/a.ts\n"
+                      "#EXT-X-ENDLIST\n");
     QTest::newRow("sound only") << "sound only.mp4" << QByteArray("ffmpeg");
 }
 

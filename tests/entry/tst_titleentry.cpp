@@ -469,8 +469,8 @@ void TestTitleEntry::filmsInOtherContainersFillTheBoxes() {
     QVERIFY(accepted);
     QVERIFY(f.dialogs.asked.isEmpty());
     QCOMPARE(boxTexts(*f.entry),
-             (QStringList{"THE FILM", "0", "00:00:02", "640", "272", "H264", "23.98", "AAC", "128", "48000 HZ", "",
-                          "1", "", "", "", "Open next part"}));
+             (QStringList{"THE FILM", "0", "00:00:02", "640", "272", "H264", "23.98", "AAC", "128",
+                          "48000 HZ", "", "1", "", "", "", "Open next part"}));
     QVERIFY(!languageEnabled(*f.entry));
 
     // Reset, then a film in two MP4 parts, one opened from the dialog and one dropped.

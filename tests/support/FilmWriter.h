@@ -9,7 +9,7 @@
 struct FilmWriter {
     QString videoCodec = QStringLiteral("libx264"); // an ffmpeg encoder
     QString size = QStringLiteral("320x240");
-    QString rate = QStringLiteral("25"); // frames per second, "24000/1001" as ffmpeg takes it
+    QString rate = QStringLiteral("25");        // frames per second, "24000/1001" as ffmpeg takes it
     QString audioCodec = QStringLiteral("aac"); // an ffmpeg encoder; empty: no sound
     QString audioBitRate = QStringLiteral("128k");
     int sampleRate = 48000;

@@ -239,11 +239,13 @@ void TstInspect::eachReportsFailuresAndGoesOn() {
     QCOMPARE(r.code, 1);
     QCOMPARE(r.out.count(u'\n'), 2);
     const QStringList results = r.out.split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(results.first(), "{\"file\": \"" + good + "\", " + inspect({"--json", good}).out.trimmed().mid(1));
+    QCOMPARE(results.first(),
+             "{\"file\": \"" + good + "\", " + inspect({"--json", good}).out.trimmed().mid(1));
     QCOMPARE(results.last(), results.first());
     const QStringList errors = r.err.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(errors.size(), 2);
-    QVERIFY2(errors.at(0).contains(notAvi) && errors.at(0).contains("This file is no avi"), qPrintable(r.err));
+    QVERIFY2(errors.at(0).contains(notAvi) && errors.at(0).contains("This file is no avi"),
+             qPrintable(r.err));
     QVERIFY2(errors.at(1).contains(missing) && errors.at(1).contains("cannot be opened"), qPrintable(r.err));
 
     const Result italian = inspect({"--each", "--lang", "it", notAvi});
@@ -251,7 +253,6 @@ void TstInspect::eachReportsFailuresAndGoesOn() {
     QCOMPARE(italian.out, QString());
     QVERIFY2(italian.err.contains("Il file non è un Avi"), qPrintable(italian.err));
 }
-
 
 // Matroska, WebM and MP4 films beside an AVI: the same fields, a film in two MP4 parts, --each over
 // a mixed collection, and the reading library's words after the message of a file that is no film.
@@ -286,8 +287,8 @@ void TstInspect::filmsInOtherContainers() {
     QStringList seen;
     for (const QString& line : each.out.split(u'\n', Qt::SkipEmptyParts)) {
         const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
-        seen << o["title"].toString() + u' ' + o["video_codec"].toString() + u' ' + o["audio_codec"].toString() +
-                    u' ' + o["audio_bitrate"].toString();
+        seen << o["title"].toString() + u' ' + o["video_codec"].toString() + u' ' +
+                    o["audio_codec"].toString() + u' ' + o["audio_bitrate"].toString();
     }
     QCOMPARE(seen, (QStringList{"HEAT H264 AAC 128", "ALIEN XVID MP3 128", "ZELIG VP9 OPUS 96"}));
 
@@ -298,7 +299,8 @@ void TstInspect::filmsInOtherContainers() {
     notes.close();
     const Result refused = inspect({"--each", notFilm, mkv});
     QCOMPARE(refused.code, 1);
-    QVERIFY2(refused.err.startsWith("kovalt-inspect: " + notFilm + ": This file is no film ("), qPrintable(refused.err));
+    QVERIFY2(refused.err.startsWith("kovalt-inspect: " + notFilm + ": This file is no film ("),
+             qPrintable(refused.err));
     QVERIFY(refused.out.startsWith("file: " + mkv + "\n"));
 }
 

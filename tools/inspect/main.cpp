@@ -40,7 +40,8 @@ std::optional<FilmResult> inspectOne(const FilmTotals& totals, const QString& fi
         return result;
     } catch (const AviError& e) {
         // What the reading library said follows the window's message, for whoever looks into it.
-        fail(file, e.detail().isEmpty() ? e.message() : e.message() + QStringLiteral(" (") + e.detail() + u')');
+        fail(file,
+             e.detail().isEmpty() ? e.message() : e.message() + QStringLiteral(" (") + e.detail() + u')');
         return std::nullopt;
     }
 }

@@ -244,7 +244,7 @@ int64_t tagDurationMicros(const AVDictionary* tags) {
     return (int64_t(hours) * 3600 + minutes * 60) * 1'000'000 + int64_t(seconds * 1e6);
 }
 
-// MPEG-4 Part 2 and H.263 in MP4 and QuickTime: the demuxer leaves the frame size to the decoder.
+// MPEG-4 Visual and H.263 in MP4 and QuickTime: the demuxer leaves the frame size to the decoder.
 // The codec's header parser reads it from the stream's configuration header (the VOL in the
 // decoder-specific data): headers only, no frame decoded.
 void frameSizeFromParser(const AVCodecParameters* p, int& width, int& height) {
@@ -281,7 +281,7 @@ int64_t sampledBitRate(AVFormatContext* context, const AVStream* audio, Source& 
     if (!packet)
         return 0;
     int64_t bytes = 0;
-    int64_t ticks = 0;   // summed packet durations
+    int64_t ticks = 0; // summed packet durations
     int64_t first = AV_NOPTS_VALUE;
     int64_t last = AV_NOPTS_VALUE;
     for (int n = 0; n < maxSampledPackets && ticks < wanted && !source.exhausted(); ++n) {
@@ -393,9 +393,8 @@ int probe(Source& source, const KovaltMediaLimits& limits, KovaltMediaFacts& fac
         // A cover picture is carried as a one-frame video stream: it is no film.
         if (type == AVMEDIA_TYPE_VIDEO && !video && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
             video = stream;
-        else if (type == AVMEDIA_TYPE_AUDIO &&
-                 (!audio || ((stream->disposition & AV_DISPOSITION_DEFAULT) &&
-                             !(audio->disposition & AV_DISPOSITION_DEFAULT))))
+        else if (type == AVMEDIA_TYPE_AUDIO && (!audio || ((stream->disposition & AV_DISPOSITION_DEFAULT) &&
+                                                           !(audio->disposition & AV_DISPOSITION_DEFAULT))))
             audio = stream;
     }
     if (!video)
@@ -453,4 +452,3 @@ int probeBytes(const uint8_t* data, size_t size, const KovaltMediaLimits& limits
 }
 
 } // namespace media
-

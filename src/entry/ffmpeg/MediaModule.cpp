@@ -2,8 +2,7 @@
 // inspected (see entry/MediaModule.cpp), so start-up never loads FFmpeg's libraries.
 #include "entry/ffmpeg/FfmpegProbe.h"
 
-extern "C" __attribute__((visibility("default"))) int kovalt_media_probe(const char* path,
-                                                                        const KovaltMediaLimits* limits,
-                                                                        KovaltMediaFacts* facts) {
+extern "C" __attribute__((visibility("default"))) int
+kovalt_media_probe(const char* path, const KovaltMediaLimits* limits, KovaltMediaFacts* facts) {
     return media::probeFile(path, *limits, *facts);
 }

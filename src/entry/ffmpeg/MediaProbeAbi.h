@@ -27,17 +27,17 @@ enum KovaltBitRateSource {
 };
 
 struct KovaltMediaLimits {
-    int64_t probeBytes;         // most bytes read to recognise the container
-    int64_t readBytes;          // most bytes read in all, headers and sampled packets together
-    int64_t timeLimitMicros;    // wall-clock time after which the read is abandoned
-    int64_t sampleMicros;       // media time of audio packets summed when the bit rate must be derived
+    int64_t probeBytes;      // most bytes read to recognise the container
+    int64_t readBytes;       // most bytes read in all, headers and sampled packets together
+    int64_t timeLimitMicros; // wall-clock time after which the read is abandoned
+    int64_t sampleMicros;    // media time of audio packets summed when the bit rate must be derived
 };
 
 struct KovaltMediaFacts {
-    int status;        // enum KovaltMediaStatus
-    char detail[160];  // for a failure: FFmpeg's own text or what was missing (English)
-    char container[48]; // the demuxer's name, e.g. "matroska,webm"
-    uint64_t fileSize; // bytes
+    int status;             // enum KovaltMediaStatus
+    char detail[160];       // for a failure: FFmpeg's own text or what was missing (English)
+    char container[48];     // the demuxer's name, e.g. "matroska,webm"
+    uint64_t fileSize;      // bytes
     int64_t durationMicros; // the film's length; -1 when the headers do not give it
     char videoCodec[32];    // FFmpeg's codec name, e.g. "h264", "hevc", "vp9"
     int32_t width;
@@ -48,7 +48,7 @@ struct KovaltMediaFacts {
     char audioCodec[32]; // e.g. "aac", "opus", "pcm_s16le"
     int32_t channels;
     int32_t sampleRate;
-    int64_t audioBitRate; // bits per second; 0 when it could not be found
+    int64_t audioBitRate;  // bits per second; 0 when it could not be found
     int32_t bitRateSource; // enum KovaltBitRateSource
 };
 
