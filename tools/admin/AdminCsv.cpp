@@ -5,10 +5,13 @@
 #include "AdminCsv.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QSaveFile>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <utility>
 
@@ -16,6 +19,7 @@
 #include "platform/EngineConfig.h"
 #include "platform/db/FieldText.h"
 #include "platform/db/Sqlite.h"
+#include "platform/db/StoredValue.h"
 #include "store/CatalogueTables.h"
 
 namespace admin {
@@ -75,6 +79,9 @@ QVariant importValue(const db::FieldDef& field, const QByteArray& bytes, csv::En
     const QString text = decodeField(bytes, encoding, field.name, line);
     if (text.isEmpty())
         return {};
+    // What a restore of the backup would refuse is not stored (the reader refuses NULs already).
+    if (const QString why = db::stored::unreadable(field, text); !why.isEmpty())
+        throw csv::CsvError(line, why);
     switch (field.type) {
     case FieldType::String:
         return db::cutToSize(text, field.size); // whole characters, as the engine cuts
@@ -121,6 +128,11 @@ void checkHeader(const db::TableDef& def, const QList<QByteArray>& header, csv::
         throw csv::CsvError(line, QStringLiteral("the header must be the field names %1").arg(expected.join(u',')));
 }
 
+// The system's words for `error` (an errno value); a plain text when none was set.
+QString systemReason(int error) {
+    return error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("write failed");
+}
+
 // A record holding one empty field: a blank line, which spreadsheets write after the last record.
 bool isBlankLine(const QList<QByteArray>& row) {
     return row.size() == 1 && row[0].isEmpty();
@@ -133,19 +145,27 @@ int exportCsv(const QString& file, QTextStream& out) {
     db::sql::Connection conn = db::sql::open(path, db::sql::OpenMode::ReadWrite);
     const db::TableDef def = db::sql::readSchema(conn.get(), path);
 
-    // A file is written beside and renamed over only when complete.
-    QFile stdoutFile;
+    // A file is written beside and renamed over only when complete. A device or a pipe named by
+    // the user (/dev/stdout, a FIFO) is written straight: renaming over it would replace it.
+    QFile directFile;
     QSaveFile saveFile;
     QIODevice* device = nullptr;
     const bool toStdout = file == QLatin1String("-");
+    const QFileInfo target(file);
+    const bool direct = toStdout || (target.exists() && !target.isFile());
     if (toStdout) {
-        if (!stdoutFile.open(stdout, QIODevice::WriteOnly))
+        if (!directFile.open(stdout, QIODevice::WriteOnly))
             throw KovaltError(QStringLiteral("Cannot write to standard output"));
-        device = &stdoutFile;
+        device = &directFile;
+    } else if (direct) {
+        directFile.setFileName(file);
+        if (!directFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throw KovaltError(QStringLiteral("Cannot open %1 (%2)").arg(file, directFile.errorString()));
+        device = &directFile;
     } else {
         saveFile.setFileName(file);
         if (!saveFile.open(QIODevice::WriteOnly))
-            throw KovaltError(QStringLiteral("Cannot create file %1 (%2)").arg(file, saveFile.errorString()));
+            throw KovaltError(QStringLiteral("Cannot create file %1 (%2)").arg(file, systemReason(errno)));
         device = &saveFile;
     }
     QStringList names;
@@ -158,9 +178,14 @@ int exportCsv(const QString& file, QTextStream& out) {
                               path);
     int count = 0;
     QStringList fields;
+    // The system's own reason ("No space left on device"), taken before anything else sets errno.
+    int writeError = 0;
     auto flush = [&] {
-        if (device->write(chunk) != chunk.size())
-            throw KovaltError(QStringLiteral("Cannot write %1 (%2)").arg(file, device->errorString()));
+        errno = 0;
+        if (device->write(chunk) != chunk.size()) {
+            writeError = errno;
+            throw KovaltError(QStringLiteral("Cannot write %1 (%2)").arg(file, systemReason(writeError)));
+        }
         chunk.clear();
     };
     while (select.step()) {
@@ -173,10 +198,14 @@ int exportCsv(const QString& file, QTextStream& out) {
             flush();
     }
     flush();
-    if (toStdout) {
-        stdoutFile.flush();
-    } else if (!saveFile.commit()) {
-        throw KovaltError(QStringLiteral("Cannot write %1 (%2)").arg(file, saveFile.errorString()));
+    if (direct) {
+        errno = 0;
+        if (!directFile.flush() && errno != 0)
+            throw KovaltError(QStringLiteral("Cannot write %1 (%2)").arg(file, systemReason(errno)));
+    } else {
+        errno = 0;
+        if (!saveFile.commit())
+            throw KovaltError(QStringLiteral("Cannot write %1 (%2)").arg(file, systemReason(errno)));
     }
     if (!toStdout)
         out << "exported " << count << " records to " << file << '\n';
@@ -204,7 +233,10 @@ int importCsv(const QString& file, const ImportOptions& options, QTextStream& ou
         sets << db::sql::quoted(f.name) + QStringLiteral(" = ?");
     }
 
-    csv::Reader reader(&input);
+    // A record takes at most a memo of the longest length a copy's reader takes, in UTF-8, and the
+    // other fields; the header may be longer than a record (it is checked once read).
+    const csv::Limits recordLimits{3 * qsizetype(db::sql::kMaxForeignMemo) + 64 * 1024, int(def.fields.size())};
+    csv::Reader reader(&input, {64 * 1024, 1024});
     QList<QByteArray> row;
     int added = 0, replaced = 0;
     try {
@@ -226,6 +258,11 @@ int importCsv(const QString& file, const ImportOptions& options, QTextStream& ou
         if (!reader.next(row))
             throw csv::CsvError(1, QStringLiteral("no header row"));
         checkHeader(def, row, options.encoding, reader.recordLine());
+        reader.setLimits(recordLimits);
+        QStringList names;
+        for (const db::FieldDef& f : def.fields)
+            names << f.name;
+        reader.setFieldNames(names);
         QVariantList values;
         int blankLine = 0; // a blank line is taken only after the last record
         while (reader.next(row)) {
