@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QLocale>
 #include <QSaveFile>
 #include <cerrno>
@@ -252,8 +251,17 @@ int importCsv(const QString& file, const ImportOptions& options, QTextStream& ou
         db::sql::Statement replace(
             conn.get(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(records, sets.join(u',')), path);
         db::sql::Statement lastRowid(conn.get(), QStringLiteral("SELECT last_insert_rowid()"), path);
-        // Records this import wrote, with their lines: a title met twice in the file is refused.
-        QHash<qint64, int> written;
+        // Records this import wrote, with their lines: a title met twice in the file is refused. Kept
+        // in a temporary table, not in memory, so memory stays flat however many records the file has.
+        db::sql::exec(conn.get(), QStringLiteral("CREATE TEMP TABLE imported(id INTEGER PRIMARY KEY, line INTEGER)"),
+                      path);
+        db::sql::Statement seen(conn.get(), QStringLiteral("SELECT line FROM temp.imported WHERE id = ?"), path);
+        db::sql::Statement mark(conn.get(), QStringLiteral("INSERT INTO temp.imported(id, line) VALUES(?, ?)"), path);
+        const auto written = [&](qint64 rowid, int line) {
+            mark.bind(1, rowid).bind(2, line);
+            mark.step();
+            mark.reset();
+        };
 
         if (!reader.next(row))
             throw csv::CsvError(1, QStringLiteral("no header row"));
@@ -284,8 +292,13 @@ int importCsv(const QString& file, const ImportOptions& options, QTextStream& ou
             const qint64 rowid = find.step() ? find.column(0).toLongLong() : -1;
             find.reset();
             if (rowid >= 0) {
-                if (const auto first = written.constFind(rowid); first != written.cend())
-                    throw csv::CsvError(line, QStringLiteral("title already on line %1: %2").arg(*first).arg(title));
+                seen.bind(1, rowid);
+                if (seen.step()) {
+                    const qlonglong first = seen.column(0).toLongLong();
+                    seen.reset();
+                    throw csv::CsvError(line, QStringLiteral("title already on line %1: %2").arg(first).arg(title));
+                }
+                seen.reset();
                 if (!update)
                     throw csv::CsvError(line, QStringLiteral("title already in the catalogue: %1").arg(title));
                 int i = 1;
@@ -294,7 +307,7 @@ int importCsv(const QString& file, const ImportOptions& options, QTextStream& ou
                 replace.bind(i, rowid);
                 replace.step();
                 replace.reset();
-                written.insert(rowid, line);
+                written(rowid, line);
                 ++replaced;
             } else {
                 int i = 1;
@@ -303,7 +316,7 @@ int importCsv(const QString& file, const ImportOptions& options, QTextStream& ou
                 insert.step();
                 insert.reset();
                 lastRowid.step();
-                written.insert(lastRowid.column(0).toLongLong(), line);
+                written(lastRowid.column(0).toLongLong(), line);
                 lastRowid.reset();
                 ++added;
             }
