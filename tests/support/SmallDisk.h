@@ -17,9 +17,11 @@ namespace support {
 
 class SmallDisk {
 public:
-    SmallDisk(const QString& folder, qint64 bytes) : m_folder(folder) {
+    // `readOnly`: mounted write-protected, as a floppy with its tab set.
+    SmallDisk(const QString& folder, qint64 bytes, bool readOnly = false) : m_folder(folder) {
         const QByteArray options = "size=" + QByteArray::number(bytes);
-        m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
+        m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", readOnly ? MS_RDONLY : 0,
+                            options.constData()) == 0;
     }
     ~SmallDisk() {
         if (m_mounted)

@@ -1,12 +1,15 @@
 // kovalt-admin backup, restore, export and import run as a script runs them, on a throw-away catalogue.
 
 #include <QProcess>
+
+#include <optional>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
+#include "support/SmallDisk.h"
 #include "support/TableFileTamper.h"
 #include "support/TempCatalogue.h"
 
@@ -71,11 +74,15 @@ private slots:
     void importUpdateReplacesWholeRecord();
     void importReadsTheChosenEncoding_data();
     void importReadsTheChosenEncoding();
+    void importOfAnEndlessDeviceStops();
     void backupThenRestoreMerges();
     void restoreRefusals_data();
     void restoreRefusals();
     void restoreRefusesValuesItCannotConvert_data();
     void restoreRefusesValuesItCannotConvert();
+    void backupFailureNamesFolderAndReason_data();
+    void backupFailureNamesFolderAndReason();
+    void exportFailureGivesTheSystemsReason();
 };
 
 // Tricky values survive export, import into an empty catalogue, and export again byte for byte.
@@ -161,6 +168,17 @@ void TstAdminTransfer::importRefusals_data() {
     QTest::newRow("byte Windows-1252 leaves undefined")
         << header + ok + "X\x81,,,,,,,,,,,,,\r\n" << QStringList{"--encoding", "windows-1252"}
         << "3: Title is not Windows-1252 text";
+    QTest::newRow("NUL in a title") << header + ok + QByteArray("Nul\0Title,,,,,,,,,,,,,\r\n", 24) << QStringList{}
+                                    << "3: Title holds a NUL character";
+    QTest::newRow("more fields than the catalogue has") << header + ok + "X" + QByteArray(40, ',') + "\r\n"
+                                                        << QStringList{} << "3: more than 14 fields";
+    QTest::newRow("plot longer than a restore takes")
+        << header + ok + "X,,,,,,,,,,," + QByteArray(db::sql::kMaxForeignMemo + 1, 'p') + ",,\r\n" << QStringList{}
+        << QStringLiteral("3: memo Trama is longer than %1 characters").arg(db::sql::kMaxForeignMemo);
+    QTest::newRow("record past the bound") << header + ok + QByteArray(3 * db::sql::kMaxForeignMemo + 64 * 1024 + 1, 't')
+                                           << QStringList{}
+                                           << QStringLiteral("3: the record is longer than %1 bytes")
+                                                  .arg(3 * db::sql::kMaxForeignMemo + 64 * 1024);
     QTest::newRow("blank line before a record") << header + ok + "\r\n" + ok << QStringList{}
                                                 << "3: 1 fields, expected 14";
 }
@@ -229,6 +247,15 @@ void TstAdminTransfer::importReadsTheChosenEncoding() {
         QCOMPARE(stored(title, store::field::Title).toString(), title);
 }
 
+// /dev/zero never ends and holds no line break: the first NUL refuses it.
+void TstAdminTransfer::importOfAnEndlessDeviceStops() {
+    TempCatalogue cat;
+    const Result r = admin({"import", "/dev/zero"});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err, QStringLiteral("/dev/zero:1: Field 1 holds a NUL character\n"));
+    QCOMPARE(cat.count(), 0);
+}
+
 // The copy goes to drive A by default; the merge overwrites matching titles, adds the others and
 // keeps the catalogue's own.
 void TstAdminTransfer::backupThenRestoreMerges() {
@@ -237,7 +264,7 @@ void TstAdminTransfer::backupThenRestoreMerges() {
     cat.addFilm({.title = QStringLiteral("ALIEN")});
     Result r = admin({"backup"});
     QCOMPARE(r.code, 0);
-    QCOMPARE(r.out, QStringLiteral("backed up 2 records to A:\\\n"));
+    QCOMPARE(r.out, QStringLiteral("backed up 2 records to %1\n").arg(cat.driveA())); // the real folder
     QVERIFY(QFileInfo::exists(cat.floppyFile()));
 
     {
@@ -323,6 +350,47 @@ void TstAdminTransfer::restoreRefusesValuesItCannotConvert() {
     QCOMPARE(r.err, QStringLiteral("Cannot read %1: Title \"FILM 0000003\": %2\n").arg(cat.floppyFile(), reason));
     QCOMPARE(cat.count(), 1);
     QCOMPARE(stored(QStringLiteral("FILM 0000001"), store::field::Kind).toString(), QStringLiteral("MINE"));
+}
+
+void TstAdminTransfer::backupFailureNamesFolderAndReason_data() {
+    QTest::addColumn<QString>("medium");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk") << "full" << "No space left on device";
+    QTest::newRow("write-protected") << "read-only" << "Read-only file system";
+    QTest::newRow("no such folder") << "missing" << "No such file or directory";
+}
+
+// The message names the folder the user chose and the system's reason, not a scratch file's name;
+// the former copy stays.
+void TstAdminTransfer::backupFailureNamesFolderAndReason() {
+    QFETCH(QString, medium);
+    QFETCH(QString, reason);
+    TempCatalogue cat;
+    cat.insertRecords(3000);
+    const QString folder = cat.root() + QStringLiteral("/floppy");
+    std::optional<support::SmallDisk> disk;
+    if (medium != QLatin1String("missing")) {
+        QDir().mkpath(folder);
+        disk.emplace(folder, 64 * 1024, medium == QLatin1String("read-only"));
+        if (!disk->isMounted())
+            QSKIP("a small tmpfs cannot be mounted here (needs root)");
+    }
+    const Result r = admin({"backup", folder});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err, QStringLiteral("Cannot back up to %1: %2\n").arg(folder, reason));
+    if (disk)
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A device is written, never replaced, and a full one is named as such.
+void TstAdminTransfer::exportFailureGivesTheSystemsReason() {
+    TempCatalogue cat;
+    cat.insertRecords(10);
+    const Result r = admin({"export", "/dev/full"});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err, QStringLiteral("Cannot write /dev/full (No space left on device)\n"));
+    QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
 }
 
 QTEST_GUILESS_MAIN(TstAdminTransfer)

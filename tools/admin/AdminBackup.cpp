@@ -3,8 +3,16 @@
 
 #include "AdminBackup.h"
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+#include <QFile>
 #include <QFileInfo>
 
+#include "platform/EngineConfig.h"
+#include "platform/WinPath.h"
+#include "platform/db/EngineError.h"
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
 #include "store/FloppyCopy.h"
@@ -18,6 +26,31 @@ QString location(const QString& folder) {
     return folder.isEmpty() ? store::kFloppyFolder : QFileInfo(folder).absoluteFilePath();
 }
 
+// The folder as the user knows it: drive A is named by the folder the configuration maps it to.
+QString shownFolder(const QString& folder) {
+    if (!folder.isEmpty())
+        return QFileInfo(folder).absoluteFilePath();
+    try {
+        return winpath::resolve(store::kFloppyFolder, QString(), EngineConfig::load());
+    } catch (const KovaltError&) {
+        return store::kFloppyFolder;
+    }
+}
+
+// Why a backup into `folder` failed, in the system's words where the system has them.
+QString backupFailure(const db::EngineError& error, const QString& folder) {
+    if (error.kind() == db::EngineError::Kind::DiskFull)
+        return QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return QString::fromLocal8Bit(std::strerror(ENOENT));
+    if (!info.isDir())
+        return QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno)); // "Permission denied", "Read-only file system"
+    return error.message();
+}
+
 void nameCatalogue(db::Table& table) {
     table.setDatabaseName(store::kAlias);
     table.setTableName(store::kCatalogueFile);
@@ -28,8 +61,14 @@ void nameCatalogue(db::Table& table) {
 int backup(const QString& folder, QTextStream& out) {
     db::Table catalogue;
     nameCatalogue(catalogue);
-    const int count = store::backupCatalogue(catalogue, location(folder));
-    out << "backed up " << count << " records to " << location(folder) << '\n';
+    const QString shown = shownFolder(folder);
+    int count = 0;
+    try {
+        count = store::backupCatalogue(catalogue, location(folder));
+    } catch (const db::EngineError& e) {
+        throw KovaltError(QStringLiteral("Cannot back up to %1: %2").arg(shown, backupFailure(e, shown)));
+    }
+    out << "backed up " << count << " records to " << shown << '\n';
     return 0;
 }
 
@@ -37,7 +76,7 @@ int restore(const QString& folder, QTextStream& out) {
     db::Table catalogue;
     nameCatalogue(catalogue);
     const int count = store::restoreCatalogue(catalogue, location(folder));
-    out << "restored " << count << " records from " << location(folder) << '\n';
+    out << "restored " << count << " records from " << shownFolder(folder) << '\n';
     return 0;
 }
 

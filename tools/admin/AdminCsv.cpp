@@ -5,10 +5,12 @@
 #include "AdminCsv.h"
 
 #include <QFile>
-#include <QHash>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <utility>
 
@@ -16,6 +18,7 @@
 #include "platform/EngineConfig.h"
 #include "platform/db/FieldText.h"
 #include "platform/db/Sqlite.h"
+#include "platform/db/StoredValue.h"
 #include "store/CatalogueTables.h"
 
 namespace admin {
@@ -75,6 +78,9 @@ QVariant importValue(const db::FieldDef& field, const QByteArray& bytes, csv::En
     const QString text = decodeField(bytes, encoding, field.name, line);
     if (text.isEmpty())
         return {};
+    // What a restore of the backup would refuse is not stored (the reader refuses NULs already).
+    if (const QString why = db::stored::unreadable(field, text); !why.isEmpty())
+        throw csv::CsvError(line, why);
     switch (field.type) {
     case FieldType::String:
         return db::cutToSize(text, field.size); // whole characters, as the engine cuts
@@ -121,6 +127,11 @@ void checkHeader(const db::TableDef& def, const QList<QByteArray>& header, csv::
         throw csv::CsvError(line, QStringLiteral("the header must be the field names %1").arg(expected.join(u',')));
 }
 
+// The system's words for `error` (an errno value); a plain text when none was set.
+QString systemReason(int error) {
+    return error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("write failed");
+}
+
 // A record holding one empty field: a blank line, which spreadsheets write after the last record.
 bool isBlankLine(const QList<QByteArray>& row) {
     return row.size() == 1 && row[0].isEmpty();
@@ -133,19 +144,27 @@ int exportCsv(const QString& file, QTextStream& out) {
     db::sql::Connection conn = db::sql::open(path, db::sql::OpenMode::ReadWrite);
     const db::TableDef def = db::sql::readSchema(conn.get(), path);
 
-    // A file is written beside and renamed over only when complete.
-    QFile stdoutFile;
+    // A file is written beside and renamed over only when complete. A device or a pipe named by
+    // the user (/dev/stdout, a FIFO) is written straight: renaming over it would replace it.
+    QFile directFile;
     QSaveFile saveFile;
     QIODevice* device = nullptr;
     const bool toStdout = file == QLatin1String("-");
+    const QFileInfo target(file);
+    const bool direct = toStdout || (target.exists() && !target.isFile());
     if (toStdout) {
-        if (!stdoutFile.open(stdout, QIODevice::WriteOnly))
+        if (!directFile.open(stdout, QIODevice::WriteOnly))
             throw KovaltError(QStringLiteral("Cannot write to standard output"));
-        device = &stdoutFile;
+        device = &directFile;
+    } else if (direct) {
+        directFile.setFileName(file);
+        if (!directFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throw KovaltError(QStringLiteral("Cannot open %1 (%2)").arg(file, directFile.errorString()));
+        device = &directFile;
     } else {
         saveFile.setFileName(file);
         if (!saveFile.open(QIODevice::WriteOnly))
-            throw KovaltError(QStringLiteral("Cannot create file %1 (%2)").arg(file, saveFile.errorString()));
+            throw KovaltError(QStringLiteral("Cannot create file %1 (%2)").arg(file, systemReason(errno)));
         device = &saveFile;
     }
     QStringList names;
@@ -158,9 +177,14 @@ int exportCsv(const QString& file, QTextStream& out) {
                               path);
     int count = 0;
     QStringList fields;
+    // The system's own reason ("No space left on device"), taken before anything else sets errno.
+    int writeError = 0;
     auto flush = [&] {
-        if (device->write(chunk) != chunk.size())
-            throw KovaltError(QStringLiteral("Cannot write %1 (%2)").arg(file, device->errorString()));
+        errno = 0;
+        if (device->write(chunk) != chunk.size()) {
+            writeError = errno;
+            throw KovaltError(QStringLiteral("Cannot write %1 (%2)").arg(file, systemReason(writeError)));
+        }
         chunk.clear();
     };
     while (select.step()) {
@@ -173,10 +197,14 @@ int exportCsv(const QString& file, QTextStream& out) {
             flush();
     }
     flush();
-    if (toStdout) {
-        stdoutFile.flush();
-    } else if (!saveFile.commit()) {
-        throw KovaltError(QStringLiteral("Cannot write %1 (%2)").arg(file, saveFile.errorString()));
+    if (direct) {
+        errno = 0;
+        if (!directFile.flush() && errno != 0)
+            throw KovaltError(QStringLiteral("Cannot write %1 (%2)").arg(file, systemReason(errno)));
+    } else {
+        errno = 0;
+        if (!saveFile.commit())
+            throw KovaltError(QStringLiteral("Cannot write %1 (%2)").arg(file, systemReason(errno)));
     }
     if (!toStdout)
         out << "exported " << count << " records to " << file << '\n';
@@ -204,7 +232,10 @@ int importCsv(const QString& file, const ImportOptions& options, QTextStream& ou
         sets << db::sql::quoted(f.name) + QStringLiteral(" = ?");
     }
 
-    csv::Reader reader(&input);
+    // A record takes at most a memo of the longest length a copy's reader takes, in UTF-8, and the
+    // other fields; the header may be longer than a record (it is checked once read).
+    const csv::Limits recordLimits{3 * qsizetype(db::sql::kMaxForeignMemo) + 64 * 1024, int(def.fields.size())};
+    csv::Reader reader(&input, {64 * 1024, 1024});
     QList<QByteArray> row;
     int added = 0, replaced = 0;
     try {
@@ -220,12 +251,26 @@ int importCsv(const QString& file, const ImportOptions& options, QTextStream& ou
         db::sql::Statement replace(
             conn.get(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(records, sets.join(u',')), path);
         db::sql::Statement lastRowid(conn.get(), QStringLiteral("SELECT last_insert_rowid()"), path);
-        // Records this import wrote, with their lines: a title met twice in the file is refused.
-        QHash<qint64, int> written;
+        // Records this import wrote, with their lines: a title met twice in the file is refused. Kept
+        // in a temporary table, not in memory, so memory stays flat however many records the file has.
+        db::sql::exec(conn.get(), QStringLiteral("CREATE TEMP TABLE imported(id INTEGER PRIMARY KEY, line INTEGER)"),
+                      path);
+        db::sql::Statement seen(conn.get(), QStringLiteral("SELECT line FROM temp.imported WHERE id = ?"), path);
+        db::sql::Statement mark(conn.get(), QStringLiteral("INSERT INTO temp.imported(id, line) VALUES(?, ?)"), path);
+        const auto written = [&](qint64 rowid, int line) {
+            mark.bind(1, rowid).bind(2, line);
+            mark.step();
+            mark.reset();
+        };
 
         if (!reader.next(row))
             throw csv::CsvError(1, QStringLiteral("no header row"));
         checkHeader(def, row, options.encoding, reader.recordLine());
+        reader.setLimits(recordLimits);
+        QStringList names;
+        for (const db::FieldDef& f : def.fields)
+            names << f.name;
+        reader.setFieldNames(names);
         QVariantList values;
         int blankLine = 0; // a blank line is taken only after the last record
         while (reader.next(row)) {
@@ -247,8 +292,13 @@ int importCsv(const QString& file, const ImportOptions& options, QTextStream& ou
             const qint64 rowid = find.step() ? find.column(0).toLongLong() : -1;
             find.reset();
             if (rowid >= 0) {
-                if (const auto first = written.constFind(rowid); first != written.cend())
-                    throw csv::CsvError(line, QStringLiteral("title already on line %1: %2").arg(*first).arg(title));
+                seen.bind(1, rowid);
+                if (seen.step()) {
+                    const qlonglong first = seen.column(0).toLongLong();
+                    seen.reset();
+                    throw csv::CsvError(line, QStringLiteral("title already on line %1: %2").arg(first).arg(title));
+                }
+                seen.reset();
                 if (!update)
                     throw csv::CsvError(line, QStringLiteral("title already in the catalogue: %1").arg(title));
                 int i = 1;
@@ -257,7 +307,7 @@ int importCsv(const QString& file, const ImportOptions& options, QTextStream& ou
                 replace.bind(i, rowid);
                 replace.step();
                 replace.reset();
-                written.insert(rowid, line);
+                written(rowid, line);
                 ++replaced;
             } else {
                 int i = 1;
@@ -266,7 +316,7 @@ int importCsv(const QString& file, const ImportOptions& options, QTextStream& ou
                 insert.step();
                 insert.reset();
                 lastRowid.step();
-                written.insert(lastRowid.column(0).toLongLong(), line);
+                written(lastRowid.column(0).toLongLong(), line);
                 lastRowid.reset();
                 ++added;
             }

@@ -8,7 +8,19 @@ namespace {
 constexpr qint64 kChunk = 1 << 20;
 }
 
-Reader::Reader(QIODevice* input) : m_input(input) {}
+Reader::Reader(QIODevice* input, Limits limits) : m_input(input), m_limits(limits) {}
+
+void Reader::append(QByteArray& field, char c, qsizetype fieldIndex) {
+    if (c == '\0') {
+        const QString name = fieldIndex < m_names.size() ? m_names[fieldIndex]
+                                                         : QStringLiteral("Field %1").arg(fieldIndex + 1);
+        throw CsvError(m_line, QStringLiteral("%1 holds a NUL character").arg(name));
+    }
+    if (++m_recordBytes > m_limits.recordBytes)
+        throw CsvError(m_recordLine,
+                       QStringLiteral("the record is longer than %1 bytes").arg(m_limits.recordBytes));
+    field.append(c);
+}
 
 int Reader::peek() {
     if (m_at >= m_buffer.size()) {
@@ -32,6 +44,7 @@ int Reader::get() {
 bool Reader::next(QList<QByteArray>& fields) {
     fields.clear();
     m_recordLine = m_line;
+    m_recordBytes = 0;
     if (peek() < 0)
         return false;
     QByteArray field;
@@ -50,7 +63,7 @@ bool Reader::next(QList<QByteArray>& fields) {
                         break;
                     get();
                 }
-                field.append(char(c));
+                append(field, char(c), fields.size());
             }
             c = peek();
             if (c != ',' && c != '\r' && c != '\n' && c >= 0)
@@ -59,14 +72,17 @@ bool Reader::next(QList<QByteArray>& fields) {
             while ((c = peek()) >= 0 && c != ',' && c != '\r' && c != '\n') {
                 if (c == '"')
                     throw CsvError(m_line, QStringLiteral("quote inside a field that is not quoted"));
-                field.append(char(get()));
+                append(field, char(get()), fields.size());
             }
         }
         fields << field;
         field.clear();
         c = get();
-        if (c == ',')
+        if (c == ',') {
+            if (fields.size() >= m_limits.fields)
+                throw CsvError(m_recordLine, QStringLiteral("more than %1 fields").arg(m_limits.fields));
             continue;
+        }
         if (c == '\r' && peek() == '\n')
             get();
         return true; // CR LF, LF, a lone CR, or the end of the input ends the record

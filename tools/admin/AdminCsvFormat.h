@@ -7,6 +7,7 @@
 #include <QIODevice>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "platform/Error.h"
 
@@ -22,17 +23,32 @@ private:
     int m_line;
 };
 
+// The reader holds one record at a time, and at most these many bytes and fields of it, so memory
+// stays flat whatever the input (a runaway field, /dev/zero): past a bound the record is refused.
+struct Limits {
+    qsizetype recordBytes = 0;
+    int fields = 0;
+};
+
 class Reader {
 public:
-    explicit Reader(QIODevice* input);
-    // The next record's fields, raw bytes without quoting; false at the end of the input.
+    Reader(QIODevice* input, Limits limits);
+    // The next record's fields, raw bytes without quoting; false at the end of the input. A NUL byte
+    // is refused where it is met: no text the program stores holds one.
     bool next(QList<QByteArray>& fields);
+    void setLimits(Limits limits) { m_limits = limits; }
+    // Names fields in the refusals (by position); "field N" beyond them.
+    void setFieldNames(const QStringList& names) { m_names = names; }
     int recordLine() const { return m_recordLine; } // where the record last read began
 
 private:
     int get(); // next byte, -1 at the end
     int peek();
+    void append(QByteArray& field, char c, qsizetype fieldIndex);
     QIODevice* m_input;
+    Limits m_limits;
+    QStringList m_names;
+    qsizetype m_recordBytes = 0;
     QByteArray m_buffer;
     qsizetype m_at = 0;
     int m_line = 1;

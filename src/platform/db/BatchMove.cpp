@@ -14,6 +14,7 @@
 
 #include "platform/db/FieldText.h"
 #include "platform/db/ScratchFiles.h"
+#include "platform/db/StoredValue.h"
 #include "platform/db/TableImpl.h"
 
 namespace db {
@@ -174,8 +175,16 @@ void BatchMove::execute() {
                                       .arg(recordsTable(), columns.join(u','), marks.join(u',')),
                                   temp);
             src.forEachRecord([&](const QVariantList& record) {
-                for (int i = 0; i < record.size(); ++i)
+                // A copy its reader would refuse is not written: the old one stays.
+                for (int i = 0; i < record.size(); ++i) {
+                    if (const QString why = stored::unreadable(def.fields[i], record[i]); !why.isEmpty())
+                        throw EngineError(QStringLiteral("Cannot copy %1: %2: %3")
+                                              .arg(src.path,
+                                                   stored::recordName(def.fields[0], record.value(0), moved + 1),
+                                                   why),
+                                          EngineError::Kind::Conversion);
                     insert.bind(i + 1, record[i]);
+                }
                 insert.step();
                 insert.reset();
                 ++moved;

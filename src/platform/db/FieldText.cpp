@@ -27,6 +27,13 @@ QString cutToSize(const QString& text, int size) {
     return text.left(end);
 }
 
+QString cutToLength(const QString& text, qsizetype units) {
+    if (text.size() <= units)
+        return text;
+    const qsizetype end = units > 0 && text.at(units - 1).isHighSurrogate() ? units - 1 : units;
+    return text.left(end);
+}
+
 QVariant keyValue(const FieldDef& field, const QVariant& value) {
     const bool text = field.type == FieldType::String || field.type == FieldType::Memo;
     if (text && value.isNull())

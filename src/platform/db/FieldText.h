@@ -15,6 +15,9 @@ namespace db {
 // A size of 0 or less leaves the text whole.
 QString cutToSize(const QString& text, int size);
 
+// At most `units` UTF-16 units of `text`, never half of a surrogate pair.
+QString cutToLength(const QString& text, qsizetype units);
+
 // The value stored in a key field: a text key is never null, so a record written without its key
 // holds the empty key and, like any other key value, at most one record can have it.
 QVariant keyValue(const FieldDef& field, const QVariant& value);

@@ -88,11 +88,16 @@ int Table::Impl::fieldIndexOrThrow(const QString& field) const {
 QVariant Table::Impl::convertText(const FieldDef& field, const QString& text) const {
     switch (field.type) {
     case FieldType::String:
+    case FieldType::Memo:
+        // A NUL would end the text for every reader that takes it as a C string: refused.
+        if (text.contains(QChar(0)))
+            throw EngineError(QStringLiteral("%1 holds a NUL character").arg(field.name),
+                              EngineError::Kind::Conversion);
+        if (field.type == FieldType::Memo) // cut, as strings are, to what a copy's reader takes
+            return text.isEmpty() ? QVariant() : QVariant(cutToLength(text, sql::kMaxForeignMemo));
         // An empty text is a value like any other (an empty title is a key, at most once); only a
         // field never written stays null.
         return text.isNull() ? QStringLiteral("") : cutToSize(text, field.size);
-    case FieldType::Memo:
-        return text.isEmpty() ? QVariant() : QVariant(text);
     case FieldType::Float: {
         if (text.isEmpty())
             return QVariant();

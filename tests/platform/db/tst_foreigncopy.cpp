@@ -56,6 +56,11 @@ private slots:
     void copyShrinkingWhileReadIsAnError();
     void valuesOfAnotherTypeRefuseTheCopy_data();
     void valuesOfAnotherTypeRefuseTheCopy();
+    void nulInATextIsRefused_data();
+    void nulInATextIsRefused();
+    void longMemoIsCutOnWrite();
+    void backupRefusesACopyRestoreWouldRefuse_data();
+    void backupRefusesACopyRestoreWouldRefuse();
 };
 
 void TstForeignCopy::bothVideoformatWidthsAccepted_data() {
@@ -279,6 +284,80 @@ void TstForeignCopy::valuesOfAnotherTypeRefuseTheCopy() {
     QCOMPARE(errorOf([&] { load.execute(); }), expected);
     list.open();
     QCOMPARE(list.recordCount(), 0);
+}
+
+void TstForeignCopy::nulInATextIsRefused_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("title") << store::field::Title;
+    QTest::newRow("plot") << store::field::Trama;
+}
+
+// A NUL is refused where a text is written, and a copy holding one is refused whole: read by length,
+// "Nul\0Title" is not taken for "Nul".
+void TstForeignCopy::nulInATextIsRefused() {
+    QFETCH(QString, field);
+    TempCatalogue cat;
+    Table catalogue;
+    catalogue.setDatabaseName(store::kAlias);
+    catalogue.setTableName(store::kCatalogueFile);
+    catalogue.open();
+    catalogue.append();
+    QCOMPARE(errorOf([&] { catalogue.setFieldText(field, QStringLiteral("Nul") + QChar(0) + QStringLiteral("Title")); }),
+             field + QStringLiteral(" holds a NUL character"));
+    catalogue.cancel();
+    catalogue.close();
+
+    Table::create(cat.floppyFile(), store::floppyDef());
+    TempCatalogue::insertRecordsInto(cat.floppyFile(), 3);
+    tamper(cat.floppyFile(), QStringLiteral("UPDATE records SET %1 = 'Nul' || char(0) || 'Title' WHERE rowid = 2;")
+                                 .arg(field));
+    const QString name = field == store::field::Title ? QStringLiteral("record 2") : QStringLiteral("Title \"FILM 0000002\"");
+    QCOMPARE(errorOf([&] { store::restoreCatalogue(catalogue, store::kFloppyFolder); }),
+             QStringLiteral("Cannot read %1: %2: %3 holds a NUL character").arg(cat.floppyFile(), name, field));
+    QCOMPARE(cat.count(), 0);
+}
+
+// The editor's memo takes what a restore takes: a longer plot is cut, never half of a character.
+void TstForeignCopy::longMemoIsCutOnWrite() {
+    TempCatalogue cat;
+    Table catalogue;
+    catalogue.setDatabaseName(store::kAlias);
+    catalogue.setTableName(store::kCatalogueFile);
+    catalogue.open();
+    catalogue.append();
+    catalogue.setFieldText(store::field::Title, QStringLiteral("LONG"));
+    catalogue.setFieldText(store::field::Trama, QString(db::sql::kMaxForeignMemo - 1, u'p') + QStringLiteral("\U0001F600tail"));
+    catalogue.post();
+    QCOMPARE(catalogue.value(store::field::Trama).toString().size(), db::sql::kMaxForeignMemo - 1);
+    QCOMPARE(store::backupCatalogue(catalogue, store::kFloppyFolder), 1);
+    QCOMPARE(store::restoreCatalogue(catalogue, store::kFloppyFolder), 1);
+}
+
+void TstForeignCopy::backupRefusesACopyRestoreWouldRefuse_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("NUL in a kind") << "Kind = 'A' || char(0) || 'B'" << "Title \"FILM 0000002\": Kind holds a NUL character";
+    QTest::newRow("plot longer than a restore takes")
+        << QStringLiteral("Trama = printf('%.*c', %1, 'p')").arg(db::sql::kMaxForeignMemo + 1)
+        << QStringLiteral("Title \"FILM 0000002\": memo Trama is longer than %1 characters").arg(db::sql::kMaxForeignMemo);
+}
+
+// A catalogue written before these checks may hold what no restore reads: the backup says so and
+// keeps the former copy.
+void TstForeignCopy::backupRefusesACopyRestoreWouldRefuse() {
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    TempCatalogue cat;
+    cat.insertRecords(3);
+    Table catalogue;
+    catalogue.setDatabaseName(store::kAlias);
+    catalogue.setTableName(store::kCatalogueFile);
+    QCOMPARE(store::backupCatalogue(catalogue, store::kFloppyFolder), 3);
+    const auto before = folderDigest(cat.driveA());
+    tamper(cat.catalogueFile(), QStringLiteral("UPDATE records SET %1 WHERE Title = 'FILM 0000002';").arg(change));
+    QCOMPARE(errorOf([&] { store::backupCatalogue(catalogue, store::kFloppyFolder); }),
+             QStringLiteral("Cannot copy %1: %2").arg(cat.catalogueFile(), reason));
+    QCOMPARE(folderDigest(cat.driveA()), before);
 }
 
 QTEST_GUILESS_MAIN(TstForeignCopy)
