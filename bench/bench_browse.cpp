@@ -83,14 +83,14 @@ struct Floor {
 };
 
 const char* visibleRowsSql = "SELECT Title, Kind, Lenght, Actors, Rate, Id, Saw, Trama, Cover FROM records "
-                             "ORDER BY Title COLLATE KOVALT_NOCASE, rowid LIMIT 8";
-const char* filterSql = "SELECT rowid, Kind FROM records WHERE Kind = ?1 COLLATE KOVALT_NOCASE "
-                        "ORDER BY Kind COLLATE KOVALT_NOCASE, rowid";
+                             "ORDER BY Title COLLATE KOVALT_TITLE, rowid LIMIT 8";
+const char* filterSql = "SELECT rowid, Kind FROM records WHERE Kind = ?1 COLLATE KOVALT_TITLE "
+                        "ORDER BY Kind COLLATE KOVALT_TITLE, rowid";
 const char* searchSql =
     "SELECT Title, Kind, Lenght, Actors, Rate, Id, Saw, Trama, Cover FROM records "
-    "WHERE Title COLLATE KOVALT_NOCASE >= ?1 ORDER BY Title COLLATE KOVALT_NOCASE, rowid LIMIT 8";
+    "WHERE Title COLLATE KOVALT_TITLE >= ?1 ORDER BY Title COLLATE KOVALT_TITLE, rowid LIMIT 8";
 const char* endSql = "SELECT Title, Kind, Lenght, Actors, Rate, Id, Saw, Trama, Cover FROM records "
-                     "ORDER BY Title COLLATE KOVALT_NOCASE DESC, rowid DESC LIMIT 8";
+                     "ORDER BY Title COLLATE KOVALT_TITLE DESC, rowid DESC LIMIT 8";
 
 QString kindText(int i) {
     return QStringLiteral("KIND %1").arg(7 + 31 * i % 100, 2, 10, QLatin1Char('0'));

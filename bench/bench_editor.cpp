@@ -155,7 +155,7 @@ void runSize(int records) {
             timer.start();
             Sql sql(cat.catalogueFile());
             sql.run("SELECT COUNT(*) FROM records");
-            sql.run("SELECT * FROM records ORDER BY Title COLLATE KOVALT_NOCASE, rowid LIMIT 8");
+            sql.run("SELECT * FROM records ORDER BY Title COLLATE KOVALT_TITLE, rowid LIMIT 8");
             runs << ms(timer);
         }
         showFloor = median(runs);
@@ -179,8 +179,8 @@ void runSize(int records) {
         for (int i = 0; i < repeats; ++i) {
             QElapsedTimer timer;
             timer.start();
-            sql.run("SELECT * FROM records WHERE Title COLLATE KOVALT_NOCASE >= ?1 "
-                    "ORDER BY Title COLLATE KOVALT_NOCASE, rowid LIMIT 8",
+            sql.run("SELECT * FROM records WHERE Title COLLATE KOVALT_TITLE >= ?1 "
+                    "ORDER BY Title COLLATE KOVALT_TITLE, rowid LIMIT 8",
                     searchText(i) + u'5');
             searchFloors << ms(timer);
         }
@@ -206,8 +206,8 @@ void runSize(int records) {
             QElapsedTimer timer;
             timer.start();
             QString cover;
-            sql.run("SELECT * FROM records WHERE Title COLLATE KOVALT_NOCASE > ?1 "
-                    "ORDER BY Title COLLATE KOVALT_NOCASE, rowid LIMIT 1",
+            sql.run("SELECT * FROM records WHERE Title COLLATE KOVALT_TITLE > ?1 "
+                    "ORDER BY Title COLLATE KOVALT_TITLE, rowid LIMIT 1",
                     QStringLiteral("FILM %1").arg(records / 2 + i, 7, 10, QLatin1Char('0')),
                     [&](sqlite3_stmt* st) { cover = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 12))); });
             if (!cover.isEmpty())
@@ -242,7 +242,7 @@ void runSize(int records) {
         Sql sql(scratch);
         sql.exec(QStringLiteral("ATTACH '%1' AS f; BEGIN; "
                                 "INSERT INTO records(%2) SELECT %2 FROM f.records WHERE true "
-                                "ON CONFLICT(Title COLLATE KOVALT_NOCASE) DO UPDATE SET "
+                                "ON CONFLICT(Title COLLATE KOVALT_TITLE) DO UPDATE SET "
                                 "Kind=excluded.Kind, Lenght=excluded.Lenght, Filesize=excluded.Filesize, "
                                 "Actors=excluded.Actors, Rate=excluded.Rate, Ncd=excluded.Ncd, Vcodec=excluded.Vcodec, "
                                 "Videoformat=excluded.Videoformat, Acodec=excluded.Acodec, Saw=excluded.Saw, "
@@ -264,7 +264,7 @@ void runSize(int records) {
         QFile out(cat.root() + QStringLiteral("/floor.csv"));
         out.open(QIODevice::WriteOnly);
         QByteArray chunk = QByteArray(columns) + "\r\n";
-        sql.run("SELECT * FROM records ORDER BY Title COLLATE KOVALT_NOCASE, rowid", QString(), [&](sqlite3_stmt* st) {
+        sql.run("SELECT * FROM records ORDER BY Title COLLATE KOVALT_TITLE, rowid", QString(), [&](sqlite3_stmt* st) {
             for (int c = 0; c < 14; ++c) {
                 if (c > 0)
                     chunk += ',';

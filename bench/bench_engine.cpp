@@ -85,7 +85,7 @@ void run(int records) {
     };
     const double openPlain = medianMs(runs, [&] {
         Plain fresh(cat.catalogueFile());
-        fresh.rows("SELECT rowid,* FROM records ORDER BY Title COLLATE KOVALT_NOCASE, rowid LIMIT 20");
+        fresh.rows("SELECT rowid,* FROM records ORDER BY Title COLLATE KOVALT_TITLE, rowid LIMIT 20");
     });
     // Within two seconds of a write the file's times cannot tell a later change, so the engine reads
     // the table's layout again on every open; after that, once per change of the file.
@@ -102,14 +102,14 @@ void run(int records) {
         browse.value(Title);
     });
     const double findPlain = medianMs(runs, [&] {
-        plain.rows("SELECT rowid,* FROM records WHERE Title COLLATE KOVALT_NOCASE >= ? "
-                   "ORDER BY Title COLLATE KOVALT_NOCASE, rowid LIMIT 1",
+        plain.rows("SELECT rowid,* FROM records WHERE Title COLLATE KOVALT_TITLE >= ? "
+                   "ORDER BY Title COLLATE KOVALT_TITLE, rowid LIMIT 1",
                    {wanted});
     });
     report("find nearest (two thirds in)", findEngine, findPlain);
     // The engine also learns the record's position (for the grid); the floor for that is a count.
     const double positionPlain = medianMs(runs, [&] {
-        plain.rows("SELECT COUNT(*) FROM records WHERE Title COLLATE KOVALT_NOCASE < ?", {wanted});
+        plain.rows("SELECT COUNT(*) FROM records WHERE Title COLLATE KOVALT_TITLE < ?", {wanted});
     });
     report("  (plain SQL seek + position count)", findEngine, findPlain + positionPlain);
     // The first position lookup of a freshly opened view walks the index up to the record once;
@@ -154,8 +154,8 @@ void run(int records) {
     const double filterPlain = medianMs(runs, [&] {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(plain.db,
-                           "SELECT rowid,* FROM records WHERE Kind COLLATE KOVALT_NOCASE = ? "
-                           "ORDER BY Kind COLLATE KOVALT_NOCASE, rowid",
+                           "SELECT rowid,* FROM records WHERE Kind COLLATE KOVALT_TITLE = ? "
+                           "ORDER BY Kind COLLATE KOVALT_TITLE, rowid",
                            -1, &st, nullptr);
         const QByteArray k = kind.toUtf8();
         sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
@@ -204,7 +204,7 @@ void run(int records) {
         sqlite3_exec(plain.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_stmt *src = nullptr, *find = nullptr, *upd = nullptr, *ins = nullptr;
         sqlite3_prepare_v2(plain.db, "SELECT * FROM f.records", -1, &src, nullptr);
-        sqlite3_prepare_v2(plain.db, "SELECT rowid FROM main.records WHERE Title COLLATE KOVALT_NOCASE = ?",
+        sqlite3_prepare_v2(plain.db, "SELECT rowid FROM main.records WHERE Title COLLATE KOVALT_TITLE = ?",
                            -1, &find, nullptr);
         sqlite3_prepare_v2(
             plain.db,

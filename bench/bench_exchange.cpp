@@ -47,7 +47,7 @@ double plainLoad(PlainSql& plain, const QString& floppy) {
     plain.exec("BEGIN IMMEDIATE");
     sqlite3_stmt *src = nullptr, *find = nullptr, *upd = nullptr, *ins = nullptr;
     sqlite3_prepare_v2(plain.db, "SELECT Title FROM f.records", -1, &src, nullptr);
-    sqlite3_prepare_v2(plain.db, "SELECT rowid FROM main.records WHERE Title COLLATE KOVALT_NOCASE = ?", -1,
+    sqlite3_prepare_v2(plain.db, "SELECT rowid FROM main.records WHERE Title COLLATE KOVALT_TITLE = ?", -1,
                        &find, nullptr);
     sqlite3_prepare_v2(plain.db, "UPDATE main.records SET Title = ? WHERE rowid = ?", -1, &upd, nullptr);
     sqlite3_prepare_v2(plain.db, "INSERT INTO main.records(Title) VALUES(?)", -1, &ins, nullptr);
@@ -81,7 +81,7 @@ double plainExchange(PlainSql& plain, const QString& catalogue, bool perTitle) {
     if (perTitle) {
         sqlite3_stmt *src = nullptr, *del = nullptr;
         sqlite3_prepare_v2(plain.db, "SELECT Title FROM c.records", -1, &src, nullptr);
-        sqlite3_prepare_v2(plain.db, "DELETE FROM main.records WHERE Title COLLATE KOVALT_NOCASE = ?", -1,
+        sqlite3_prepare_v2(plain.db, "DELETE FROM main.records WHERE Title COLLATE KOVALT_TITLE = ?", -1,
                            &del, nullptr);
         while (sqlite3_step(src) == SQLITE_ROW) {
             sqlite3_bind_value(del, 1, sqlite3_column_value(src, 0));
@@ -92,7 +92,7 @@ double plainExchange(PlainSql& plain, const QString& catalogue, bool perTitle) {
         sqlite3_finalize(del);
     } else {
         plain.exec("DELETE FROM main.records WHERE EXISTS (SELECT 1 FROM c.records o WHERE o.Title = "
-                   "main.records.Title COLLATE KOVALT_NOCASE)");
+                   "main.records.Title COLLATE KOVALT_TITLE)");
     }
     plain.exec("COMMIT");
     plain.exec("DETACH DATABASE c");

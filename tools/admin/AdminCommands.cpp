@@ -126,6 +126,11 @@ int check(QTextStream& out, QTextStream& err) {
             describe(file, def, out);
             if (const QString notice = oldWidthNotice(file, def, catalogue); !notice.isEmpty())
                 out << notice << '\n';
+            // Keyed tables of our own (the floppy copy has no key) may be in the old text order.
+            if (!def.primaryKey.isEmpty()) {
+                if (const QString notice = oldOrderNotice(file); !notice.isEmpty())
+                    out << notice << '\n';
+            }
         } catch (const KovaltError& e) {
             err << e.message() << '\n';
             ++failures;

@@ -101,7 +101,7 @@ int BatchMove::deleteByProbing(const QList<int>& keyPositions) {
         const FieldDef& f = src.def.fields[position];
         const bool text = f.type == FieldType::String || f.type == FieldType::Memo;
         sourceConditions << sql::quoted(f.name) +
-                                (text ? QStringLiteral(" COLLATE ") + QLatin1String(sql::kCollation)
+                                (text ? QStringLiteral(" COLLATE ") + QLatin1String(src.collation)
                                       : QString()) +
                                 QStringLiteral(" = ?");
     }
@@ -219,7 +219,7 @@ void BatchMove::execute() {
         keyPositions << position;
         const bool text = f.type == FieldType::String || f.type == FieldType::Memo;
         keyConditions << sql::quoted(f.name) +
-                             (text ? QStringLiteral(" COLLATE ") + QLatin1String(sql::kCollation)
+                             (text ? QStringLiteral(" COLLATE ") + QLatin1String(dst.collation)
                                    : QString()) +
                              QStringLiteral(" = ?");
     }

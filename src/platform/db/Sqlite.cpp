@@ -18,12 +18,12 @@ namespace {
 constexpr char kFormat[] = "kovalt-table";
 constexpr char kVersion[] = "1";
 
-int collate(void*, int lengthA, const void* dataA, int lengthB, const void* dataB) {
+// Old order: plain ASCII decides byte by byte; anything else goes through Qt's case folding, which
+// agrees with this fast path on every ASCII prefix.
+int collateOld(void*, int lengthA, const void* dataA, int lengthB, const void* dataB) {
     const auto* a = static_cast<const unsigned char*>(dataA);
     const auto* b = static_cast<const unsigned char*>(dataB);
     const int common = std::min(lengthA, lengthB);
-    // Plain ASCII decides byte by byte; anything else goes through Qt's case folding, which agrees
-    // with this fast path on every ASCII prefix.
     for (int i = 0; i < common; ++i) {
         unsigned char ca = a[i];
         unsigned char cb = b[i];
@@ -41,6 +41,90 @@ int collate(void*, int lengthA, const void* dataA, int lengthB, const void* data
             return ca < cb ? -1 : 1;
     }
     return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
+}
+
+// A text's letters without accents and letter case: decomposed, marks dropped, case folded, and the
+// letters that do not decompose written as their base letters (Œ -> oe, ß -> ss, Ø -> o).
+QString baseLetters(const QString& text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString base;
+    base.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.isMark())
+            continue;
+        switch (c.unicode()) {
+        case 0x0152:
+        case 0x0153:
+            base += QLatin1String("oe");
+            continue; // Œ œ
+        case 0x00C6:
+        case 0x00E6:
+            base += QLatin1String("ae");
+            continue; // Æ æ
+        case 0x00DF:
+        case 0x1E9E:
+            base += QLatin1String("ss");
+            continue; // ß ẞ
+        case 0x00D8:
+        case 0x00F8:
+            base += u'o';
+            continue; // Ø ø
+        case 0x0110:
+        case 0x0111:
+            base += u'd';
+            continue; // Đ đ
+        case 0x0141:
+        case 0x0142:
+            base += u'l';
+            continue; // Ł ł
+        case 0x0131:
+            base += u'i';
+            continue; // ı
+        default:
+            base += c.toCaseFolded();
+        }
+    }
+    return base;
+}
+
+// New order: the base letters first, then the old order, so texts equal but for accents stay
+// distinct and next to each other, and two texts are equal exactly when the old order says so.
+int collate(void*, int lengthA, const void* dataA, int lengthB, const void* dataB) {
+    const auto* a = static_cast<const unsigned char*>(dataA);
+    const auto* b = static_cast<const unsigned char*>(dataB);
+    const int common = std::min(lengthA, lengthB);
+    for (int i = 0; i < common; ++i) {
+        unsigned char ca = a[i];
+        unsigned char cb = b[i];
+        if ((ca | cb) & 0x80) {
+            const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(a), lengthA);
+            const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(b), lengthB);
+            const int r = QString::compare(baseLetters(sa), baseLetters(sb), Qt::CaseSensitive);
+            if (r != 0)
+                return r < 0 ? -1 : 1;
+            return collateOld(nullptr, lengthA, dataA, lengthB, dataB);
+        }
+        if (ca >= 'A' && ca <= 'Z')
+            ca = ca - 'A' + 'a';
+        if (cb >= 'A' && cb <= 'Z')
+            cb = cb - 'A' + 'a';
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    // One is an ASCII prefix of the other: longer is greater, unless what follows may be a mark
+    // that counts as no letter.
+    if (lengthA != lengthB) {
+        const unsigned char next = lengthA < lengthB ? b[common] : a[common];
+        if (!(next & 0x80))
+            return lengthA < lengthB ? -1 : 1;
+        const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(a), lengthA);
+        const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(b), lengthB);
+        const int r = QString::compare(baseLetters(sa), baseLetters(sb), Qt::CaseSensitive);
+        if (r != 0)
+            return r < 0 ? -1 : 1;
+        return lengthA < lengthB ? -1 : 1;
+    }
+    return 0;
 }
 
 QString typeName(FieldType type) {
@@ -148,10 +232,20 @@ QString immutableUri(const QString& path) {
 
 } // namespace
 
-int compareKeyText(const QString& a, const QString& b) {
+int compareKeyText(const QString& a, const QString& b, const char* collation) {
     const QByteArray ua = a.toUtf8();
     const QByteArray ub = b.toUtf8();
-    return collate(nullptr, int(ua.size()), ua.constData(), int(ub.size()), ub.constData());
+    const auto compare = qstrcmp(collation, kOldCollation) == 0 ? &collateOld : &collate;
+    return compare(nullptr, int(ua.size()), ua.constData(), int(ub.size()), ub.constData());
+}
+
+const char* textCollation(sqlite3* db, const QString& path) {
+    Statement st(
+        db,
+        QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND sql LIKE '% COLLATE %1%'")
+            .arg(QLatin1String(kOldCollation)),
+        path);
+    return st.step() ? kOldCollation : kCollation;
 }
 
 void ConnectionCloser::operator()(sqlite3* db) const {
@@ -171,6 +265,7 @@ void harden(sqlite3* raw) {
 
 void registerCollation(sqlite3* db) {
     sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, &collate, nullptr);
+    sqlite3_create_collation_v2(db, kOldCollation, SQLITE_UTF8, nullptr, &collateOld, nullptr);
 }
 
 Connection open(const QString& path, OpenMode mode) {
@@ -451,7 +546,8 @@ void createSchema(sqlite3* db, const TableDef& def, const QString& path) {
         describeKey(db, def, QString(), def.primaryKey, path);
         exec(db,
              QStringLiteral("CREATE UNIQUE INDEX %1 ON %2(%3)")
-                 .arg(quoted(indexSqlName(QString())), QLatin1String(kRecords), keyColumns(def, def.primaryKey)),
+                 .arg(quoted(indexSqlName(QString())), QLatin1String(kRecords),
+                      keyColumns(def, def.primaryKey)),
              path);
     }
     for (const IndexDef& index : def.indexes)
@@ -470,6 +566,15 @@ void replaceIndexes(sqlite3* db, const TableDef& def, const QList<IndexDef>& ind
         }
     }
     Transaction tx(db, path);
+    // The key's own index too, so a file made in the old text order is ordered in the current one.
+    if (!def.primaryKey.isEmpty()) {
+        exec(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(indexSqlName(QString()))), path);
+        exec(db,
+             QStringLiteral("CREATE UNIQUE INDEX %1 ON %2(%3)")
+                 .arg(quoted(indexSqlName(QString())), QLatin1String(kRecords),
+                      keyColumns(def, def.primaryKey)),
+             path);
+    }
     for (const IndexDef& index : def.indexes)
         exec(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(indexSqlName(index.name))), path);
     exec(db, QStringLiteral("DELETE FROM kovalt_keys WHERE index_name <> ''"), path);
@@ -484,8 +589,8 @@ namespace {
 using SchemaObject = QStringList;
 
 QList<SchemaObject> schemaObjects(sqlite3* db, const QString& path) {
-    Statement st(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name"),
-                 path);
+    Statement st(
+        db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name"), path);
     QList<SchemaObject> objects;
     while (st.step())
         objects << SchemaObject{st.column(0).toString(), st.column(1).toString(), st.column(2).toString(),
@@ -519,7 +624,8 @@ bool isMetadata(const SchemaObject& object) {
 TableDef readSchema(sqlite3* db, const QString& path, bool exact) {
     if (exact) {
         // The metadata tables are read below: their own SQL must be ours before a row of them is.
-        QList<SchemaObject> expected = expectedObjects(TableDef{{FieldDef{QStringLiteral("x")}}, {}, {}}, path);
+        QList<SchemaObject> expected =
+            expectedObjects(TableDef{{FieldDef{QStringLiteral("x")}}, {}, {}}, path);
         QList<SchemaObject> found = schemaObjects(db, path);
         expected.removeIf([](const SchemaObject& o) { return !isMetadata(o); });
         found.removeIf([](const SchemaObject& o) { return !isMetadata(o); });
@@ -616,8 +722,18 @@ TableDef readSchema(sqlite3* db, const QString& path, bool exact) {
             def.indexes.last().fields << field;
         }
     }
-    if (exact && schemaObjects(db, path) != expectedObjects(def, path))
-        notOurs(path, QStringLiteral("tables or indexes differ from the ones the engine makes"));
+    if (exact) {
+        // A copy made before orders its key and indexes in the old text order: as the engine made it.
+        const QList<SchemaObject> found = schemaObjects(db, path);
+        QList<SchemaObject> expected = expectedObjects(def, path);
+        if (found != expected) {
+            for (SchemaObject& object : expected)
+                object[3].replace(QStringLiteral(" COLLATE %1").arg(QLatin1String(kCollation)),
+                                  QStringLiteral(" COLLATE %1").arg(QLatin1String(kOldCollation)));
+            if (found != expected)
+                notOurs(path, QStringLiteral("tables or indexes differ from the ones the engine makes"));
+        }
+    }
     return def;
 }
 

@@ -16,12 +16,21 @@ struct sqlite3_stmt;
 
 namespace db::sql {
 
-// Case-insensitive text order of the title key and the named indexes.
-inline constexpr char kCollation[] = "KOVALT_NOCASE";
+// Text order of the title key and the named indexes: letter case ignored, an accented letter beside
+// its base letter (É with E, Ü with U, Œ as OE), texts that differ only in accents next to each other
+// and still distinct. Independent of the machine's locale.
+inline constexpr char kCollation[] = "KOVALT_TITLE";
+// The order of catalogues made before: letter case ignored, accented letters after Z. Still
+// registered, so such files read right until `kovalt-admin reindex` rebuilds them in kCollation.
+inline constexpr char kOldCollation[] = "KOVALT_NOCASE";
 // The table that holds the records inside a table file.
 inline constexpr char kRecords[] = "records";
 
-int compareKeyText(const QString& a, const QString& b); // the collation's order, for C++ callers
+// The order of `collation` (kCollation or kOldCollation), for C++ callers.
+int compareKeyText(const QString& a, const QString& b, const char* collation = kCollation);
+// The collation the key and named indexes of the table file on `db` order text by: kOldCollation
+// for a file made before, kCollation otherwise.
+const char* textCollation(sqlite3* db, const QString& path);
 
 struct ConnectionCloser {
     void operator()(sqlite3* db) const;
@@ -116,7 +125,8 @@ private:
 
 // Writes the layout of a new table file (in one transaction).
 void createSchema(sqlite3* db, const TableDef& def, const QString& path);
-// Replaces the named secondary indexes of a table file (the primary key stays), in one transaction.
+// Replaces the named secondary indexes of a table file and rebuilds the primary key's index (the
+// key fields stay), all in the current text order, in one transaction.
 void replaceIndexes(sqlite3* db, const TableDef& def, const QList<IndexDef>& indexes, const QString& path);
 // Reads and checks the layout: throws EngineError(Kind::NotOurs) unless the file is a table of
 // the engine whose metadata and record columns agree. With `exact` (files from elsewhere) every

@@ -374,6 +374,7 @@ void Table::open() {
     d->path = path;
     d->def = std::move(def);
     d->foreign = elsewhere;
+    d->collation = sql::textCollation(d->conn.get(), path);
     d->orderFields = order;
     d->active = true;
     d->state = TableState::Browse;
@@ -527,7 +528,7 @@ bool Table::findKey(const QVariant& key) {
         d->conn.get(),
         QStringLiteral("SELECT rowid FROM %1 WHERE %2%3 = ?")
             .arg(recordsTable(), sql::quoted(field.name),
-                 text ? QStringLiteral(" COLLATE ") + QLatin1String(sql::kCollation) : QString()),
+                 text ? QStringLiteral(" COLLATE ") + QLatin1String(d->collation) : QString()),
         d->path);
     st.bind(1, value);
     if (!st.step())

@@ -110,9 +110,10 @@ public:
 
     // Opens the file, runs the integrity check and returns its definition; throws on any fault.
     static TableDef check(const QString& filePath);
-    // Replaces the file's named secondary indexes (the primary key and the records stay) in one
-    // transaction, and returns the new definition: brings a table made with older index forms up to
-    // date. Fails (Kind::InUse) while a cursor of this process has the file open.
+    // Replaces the file's named secondary indexes and rebuilds its primary key's index (the key fields
+    // and the records stay), all in the current text order, in one transaction, and returns the new
+    // definition: brings a table made with older index forms or the old text order up to date. Fails
+    // (Kind::InUse) while a cursor of this process has the file open.
     static TableDef rebuildIndexes(const QString& filePath, const QList<IndexDef>& indexes);
     // The same for a file from elsewhere: read immutable and unmapped, its layout exactly one the
     // engine makes and (when `accepted` is not empty) one of `accepted`, the whole check stopped

@@ -38,6 +38,7 @@ struct Table::Impl {
     QString path;
     TableDef def;
     bool foreign = false; // from elsewhere (drive letter, or asked read-only): values cut on read
+    const char* collation = sql::kCollation; // the order of the file's key and indexes
     bool active = false;
     TableState state = TableState::Inactive;
 

@@ -99,7 +99,7 @@ QString Table::Impl::keyExpr(int i) const {
     const FieldDef& f = def.fields[def.fieldIndex(orderFields[i])];
     QString expr = sql::quoted(f.name);
     if (isText(f.type))
-        expr += QStringLiteral(" COLLATE ") + QLatin1String(sql::kCollation);
+        expr += QStringLiteral(" COLLATE ") + QLatin1String(collation);
     return expr;
 }
 
@@ -614,7 +614,7 @@ int Table::Impl::nearestPosition(const QVariant& value, qint64* rowid) const {
         if (stored.isNull())
             return true;
         if (isText(f.type))
-            return sql::compareKeyText(stored.toString(), value.toString()) < 0;
+            return sql::compareKeyText(stored.toString(), value.toString(), collation) < 0;
         return stored.toDouble() < value.toDouble();
     };
     if (materialised) {
@@ -697,7 +697,7 @@ int Table::Impl::compareInView(const QVariant& aKey, qint64 aRowid, const QVaria
             }
         } else if (rankA == 2) {
             const FieldDef& f = def.fields[def.fieldIndex(orderFields[0])];
-            c = isText(f.type) ? sql::compareKeyText(aKey.toString(), bKey.toString())
+            c = isText(f.type) ? sql::compareKeyText(aKey.toString(), bKey.toString(), collation)
                                : aKey.toString().toUtf8().compare(bKey.toString().toUtf8());
         }
         if (c != 0)
