@@ -1,7 +1,7 @@
 #!/bin/sh
 # Kill trials (not part of CI): kills an operation on a full catalogue with SIGKILL at a random
 # moment, again and again, and counts what a kill left behind.
-#   scripts/kill-trials.sh [trials] [records]          defaults: 100 trials, 50000 records
+#   scripts/kill-trials.sh [trials] [records] [exchange trials]   defaults: 100, 50000, 30
 # Needs the build folder's bench_killtrial and kovalt-admin (BUILD=build by default). Each trial runs
 # one of posts, restore, backup, import and empty, in turn, killed after a random share of the time
 # the same operation takes when it is not killed. After each kill:
@@ -9,11 +9,15 @@
 #   - a count of half-written records (fields of one post found apart),
 #   - a count of leftover files: anything in the catalogue folder but the two tables, anything on A:
 #     but the copy, once the next backup has cleared what killed backups left there.
+# Then the exchange trials: `kovalt-admin exchange` against a friend's copy holding 500 titles the
+# catalogue lacks, killed the same way; after each kill the exchange list must still hold every
+# wanted title, and once `kovalt-admin check` has run no scratch file of the killed exchange may stay.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build}
 trials=${1:-100}
 records=${2:-50000}
+exchange_trials=${3:-30}
 worker=$build/bin/bench_killtrial
 admin=$build/bin/kovalt-admin
 [ -x "$worker" ] && [ -x "$admin" ] || { echo "build bench_killtrial and kovalt-admin first" >&2; exit 2; }
@@ -103,3 +107,52 @@ leftover=$((leftover + extra))
 echo "trials $trials on $records records: killed $killed, finished before the kill $finished"
 echo "integrity failures $integrity, half-written records $half, leftover files $leftover"
 echo "(partial files of killed backups stood on A: after $partials of the trials, until the backup above removed them)"
+
+# The exchange trials. The friend's copy is the catalogue plus 500 titles it lacks.
+wanted=500
+friend="$work/friend"
+mkdir -p "$friend"
+i=0
+{
+    head -n 1 "$csv"
+    while [ "$i" -lt "$wanted" ]; do echo "WANTED $i,,,,,,,,,,,,,"; i=$((i + 1)); done
+} > "$work/wanted.csv"
+"$admin" import "$work/wanted.csv" >/dev/null
+"$admin" backup "$friend" >/dev/null
+"$admin" erase --yes >/dev/null
+"$worker" restore "$work/reference" >/dev/null
+# Rows of the exchange table (its indexes' order is not needed to count them).
+list_count() {
+    python3 -c 'import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute("SELECT count(*) FROM records").fetchone()[0])' \
+        "$work/catalogue/Exchange.DB"
+}
+start=$(now_ms)
+"$admin" exchange "$friend" >/dev/null
+full=$(($(now_ms) - start))
+echo "unkilled exchange (ms): $full, wanted titles $(list_count)"
+
+emptied=0 wrong=0 scratch=0 killed=0 finished=0
+i=0
+while [ "$i" -lt "$exchange_trials" ]; do
+    delay=$(awk -v seed="$$$i" -v full="$full" 'BEGIN{srand(seed); printf "%.3f", rand() * full / 1000}')
+    "$admin" exchange "$friend" >/dev/null 2>&1 &
+    pid=$!
+    sleep "$delay"
+    if kill -9 "$pid" 2>/dev/null; then killed=$((killed + 1)); else finished=$((finished + 1)); fi
+    wait "$pid" 2>/dev/null || true
+    "$admin" check >/dev/null 2>&1 || { wrong=$((wrong + 1)); echo "exchange trial $i: check failed" >&2; }
+    count=$(list_count)
+    if [ "$count" -eq 0 ]; then
+        emptied=$((emptied + 1))
+    elif [ "$count" -ne "$wanted" ]; then
+        wrong=$((wrong + 1)); echo "exchange trial $i: $count wanted titles" >&2
+    fi
+    extra=$(ls -A "$work/catalogue" | grep -v -x -e Kovalt.DB -e Exchange.DB | wc -l)
+    if [ "$extra" -ne 0 ]; then
+        echo "exchange trial $i: left in the catalogue folder: $(ls -A "$work/catalogue" | tr '\n' ' ')" >&2
+    fi
+    scratch=$((scratch + extra))
+    i=$((i + 1))
+done
+echo "exchange trials $exchange_trials: killed $killed, finished before the kill $finished"
+echo "emptied lists $emptied, other wrong counts or failed checks $wrong, leftover files $scratch"
