@@ -15,8 +15,8 @@ constexpr int kCellPadding = 8;
 } // namespace
 
 CountGridFit::CountGridFit(DBGrid* grid, int nameWidth, int countWidth)
-    : QObject(grid), m_grid(grid), m_nameWidth(nameWidth), m_countWidth(countWidth) {
-    grid->viewport()->installEventFilter(this);
+    : QObject(grid), m_grid(grid), m_viewport(grid->viewport()), m_nameWidth(nameWidth), m_countWidth(countWidth) {
+    m_viewport->installEventFilter(this);
     fit();
 }
 
@@ -26,7 +26,7 @@ void CountGridFit::setLargestCount(const QString& text) {
 }
 
 bool CountGridFit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_viewport && event->type() == QEvent::Resize)
         fit();
     return QObject::eventFilter(watched, event);
 }

@@ -25,6 +25,9 @@ private:
     void fit();
 
     DBGrid* m_grid;
+    // Kept apart from the grid: the viewport still sends events while the grid is being destroyed,
+    // when the grid can no longer be asked for it.
+    QObject* m_viewport;
     int m_nameWidth;
     int m_countWidth;
     QString m_largest;
