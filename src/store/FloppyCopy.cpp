@@ -34,25 +34,15 @@ int backupCatalogue(db::Table& catalogue, const QString& floppyFolder) {
     db::Table floppy;
     floppy.setDatabaseName(floppyFolder);
     floppy.setTableName(kFloppyFile);
-    const bool wasOpen = catalogue.active();
-    if (!wasOpen)
-        catalogue.open();
-    try {
-        // Killed exchanges leave their scratch lists beside the catalogue; a backup clears them too.
-        db::scratch::removeAbandoned(QFileInfo(catalogue.filePath()).absolutePath(), kExchangeScratch);
-        db::BatchMove move;
-        move.setSource(&catalogue);
-        move.setDestination(&floppy);
-        move.setMode(db::BatchMode::Copy);
-        move.execute();
-        if (!wasOpen)
-            catalogue.close();
-        return move.movedCount();
-    } catch (...) {
-        if (!wasOpen)
-            catalogue.close();
-        throw;
-    }
+    db::BatchMove move;
+    move.setSource(&catalogue);
+    move.setDestination(&floppy);
+    move.setMode(db::BatchMode::Copy);
+    move.execute();
+    // Killed exchanges leave their scratch lists beside the catalogue; a backup clears them too. The
+    // move has opened the catalogue, so its path is known.
+    db::scratch::removeAbandoned(QFileInfo(catalogue.filePath()).absolutePath(), kExchangeScratch);
+    return move.movedCount();
 }
 
 int restoreCatalogue(db::Table& catalogue, const QString& floppyFolder) {

@@ -7,6 +7,7 @@
 
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
+#include "support/AdminRun.h"
 #include "support/FriendCopy.h"
 #include "support/SmallDisk.h"
 #include "support/TableFileTamper.h"
@@ -14,20 +15,8 @@
 
 namespace {
 
-struct Result {
-    int code;
-    QString out;
-    QString err;
-};
-
-Result admin(const QStringList& arguments) {
-    QProcess process;
-    process.setProcessEnvironment(QProcessEnvironment::systemEnvironment()); // the test's configuration
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kovalt-admin"), arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using Result = support::AdminResult;
+using support::admin;
 
 QStringList exchangeList() {
     db::Table list;

@@ -6,6 +6,7 @@
 
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
+#include "support/AdminRun.h"
 #include "support/OldTextOrder.h"
 #include "support/TempCatalogue.h"
 
@@ -19,19 +20,8 @@ private slots:
 
 namespace {
 
-struct Result {
-    int code;
-    QString out;
-    QString err;
-};
-
-Result admin(const QStringList& arguments) {
-    QProcess process; // inherits KOVALT_ENGINE_CONFIG from the temporary catalogue
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kovalt-admin"), arguments);
-    process.waitForFinished(30000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using Result = support::AdminResult;
+using support::admin;
 
 QStringList titles(const QString& tableFile, const QString& index) {
     db::Table table;

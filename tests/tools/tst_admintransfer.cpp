@@ -9,6 +9,7 @@
 #include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
+#include "support/AdminRun.h"
 #include "support/SmallDisk.h"
 #include "support/TableFileTamper.h"
 #include "support/TempCatalogue.h"
@@ -17,28 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Result {
-    int code;
-    QString out;
-    QString err;
-};
-
-Result admin(const QStringList& arguments, const QByteArray& input = {}, const QString& lang = {}) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment(); // carries KOVALT_ENGINE_CONFIG
-    if (!lang.isEmpty()) {
-        env.insert(QStringLiteral("LANG"), lang);
-        env.insert(QStringLiteral("LC_ALL"), lang);
-    }
-    process.setProcessEnvironment(env);
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kovalt-admin"), arguments);
-    process.waitForStarted();
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using Result = support::AdminResult;
+using support::admin;
 
 QByteArray readAll(const QString& path) {
     QFile file(path);

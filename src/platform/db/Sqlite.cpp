@@ -20,19 +20,16 @@ constexpr char kVersion[] = "1";
 
 // Old order: plain ASCII decides byte by byte; anything else goes through Qt's case folding, which
 // agrees with this fast path on every ASCII prefix.
-int collateOld(void*, int lengthA, const void* dataA, int lengthB, const void* dataB) {
-    const auto* a = static_cast<const unsigned char*>(dataA);
-    const auto* b = static_cast<const unsigned char*>(dataB);
-    const int common = std::min(lengthA, lengthB);
+// The first `common` bytes compared as ASCII with letter case ignored, as both orders begin: -1 or 1
+// at the first difference, 0 when they are equal, kNotAscii when a byte of a longer UTF-8 sequence
+// comes first (the caller then compares the whole texts).
+constexpr int kNotAscii = 2;
+int compareFoldedAscii(const unsigned char* a, const unsigned char* b, int common) {
     for (int i = 0; i < common; ++i) {
         unsigned char ca = a[i];
         unsigned char cb = b[i];
-        if ((ca | cb) & 0x80) {
-            const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(a), lengthA);
-            const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(b), lengthB);
-            const int r = sa.compare(sb, Qt::CaseInsensitive);
-            return r < 0 ? -1 : (r > 0 ? 1 : 0);
-        }
+        if ((ca | cb) & 0x80)
+            return kNotAscii;
         if (ca >= 'A' && ca <= 'Z')
             ca = ca - 'A' + 'a';
         if (cb >= 'A' && cb <= 'Z')
@@ -40,6 +37,23 @@ int collateOld(void*, int lengthA, const void* dataA, int lengthB, const void* d
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
+    return 0;
+}
+
+QString utf8Text(const unsigned char* data, int length) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(data), length);
+}
+
+int collateOld(void*, int lengthA, const void* dataA, int lengthB, const void* dataB) {
+    const auto* a = static_cast<const unsigned char*>(dataA);
+    const auto* b = static_cast<const unsigned char*>(dataB);
+    const int prefix = compareFoldedAscii(a, b, std::min(lengthA, lengthB));
+    if (prefix == kNotAscii) {
+        const int r = utf8Text(a, lengthA).compare(utf8Text(b, lengthB), Qt::CaseInsensitive);
+        return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    }
+    if (prefix != 0)
+        return prefix;
     return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
 }
 
@@ -93,38 +107,24 @@ int collate(void*, int lengthA, const void* dataA, int lengthB, const void* data
     const auto* a = static_cast<const unsigned char*>(dataA);
     const auto* b = static_cast<const unsigned char*>(dataB);
     const int common = std::min(lengthA, lengthB);
-    for (int i = 0; i < common; ++i) {
-        unsigned char ca = a[i];
-        unsigned char cb = b[i];
-        if ((ca | cb) & 0x80) {
-            const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(a), lengthA);
-            const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(b), lengthB);
-            const int r = QString::compare(baseLetters(sa), baseLetters(sb), Qt::CaseSensitive);
-            if (r != 0)
-                return r < 0 ? -1 : 1;
-            return collateOld(nullptr, lengthA, dataA, lengthB, dataB);
-        }
-        if (ca >= 'A' && ca <= 'Z')
-            ca = ca - 'A' + 'a';
-        if (cb >= 'A' && cb <= 'Z')
-            cb = cb - 'A' + 'a';
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
+    const int prefix = compareFoldedAscii(a, b, common);
+    if (prefix != kNotAscii && prefix != 0)
+        return prefix;
     // One is an ASCII prefix of the other: longer is greater, unless what follows may be a mark
     // that counts as no letter.
-    if (lengthA != lengthB) {
-        const unsigned char next = lengthA < lengthB ? b[common] : a[common];
-        if (!(next & 0x80))
+    if (prefix == 0) {
+        if (lengthA == lengthB)
+            return 0;
+        if (!((lengthA < lengthB ? b[common] : a[common]) & 0x80))
             return lengthA < lengthB ? -1 : 1;
-        const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(a), lengthA);
-        const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(b), lengthB);
-        const int r = QString::compare(baseLetters(sa), baseLetters(sb), Qt::CaseSensitive);
-        if (r != 0)
-            return r < 0 ? -1 : 1;
-        return lengthA < lengthB ? -1 : 1;
     }
-    return 0;
+    const int r = QString::compare(baseLetters(utf8Text(a, lengthA)), baseLetters(utf8Text(b, lengthB)),
+                                   Qt::CaseSensitive);
+    if (r != 0)
+        return r < 0 ? -1 : 1;
+    if (prefix == 0)
+        return lengthA < lengthB ? -1 : 1;
+    return collateOld(nullptr, lengthA, dataA, lengthB, dataB);
 }
 
 QString typeName(FieldType type) {

@@ -2,6 +2,7 @@
 #include "platform/widgets/DBFieldLink.h"
 
 #include "platform/db/Table.h"
+#include "platform/ui/HandlerGuard.h"
 
 DBFieldLink::DBFieldLink(QObject* parent) : QObject(parent) {}
 
@@ -85,6 +86,14 @@ bool DBFieldLink::cancel() {
         return false;
     target->cancel();
     return true;
+}
+
+bool DBFieldLink::cancelOnEscape(const QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+        return false;
+    bool cancelled = false;
+    ui::guard([&] { cancelled = cancel(); });
+    return cancelled;
 }
 
 void DBFieldLink::writeText(const QString& text) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -41,6 +42,9 @@ public:
     bool edit();
     // Drops the pending edit or new record, as the navigator's Cancel does; false when none was pending.
     bool cancel();
+    // Plain Escape in a data-aware box: the pending change dropped as by cancel(), errors shown to the
+    // user; true when the key was used so, false when it should go on to the window.
+    bool cancelOnEscape(const QKeyEvent* event);
     // Writes through the engine's text conversions; errors are the engine's.
     void writeText(const QString& text);
     void writeValue(const QVariant& value);

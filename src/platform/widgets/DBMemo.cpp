@@ -81,15 +81,11 @@ void DBMemo::focusOutEvent(QFocusEvent* event) {
 // Escape drops the pending change of the record, as the navigator's Cancel does, and the box shows
 // the stored text again; with nothing pending it goes on to the window.
 void DBMemo::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        bool cancelled = false;
-        ui::guard([&] { cancelled = m_link.cancel(); });
-        if (cancelled) {
-            m_modified = false;
-            reload();
-            event->accept();
-            return;
-        }
+    if (m_link.cancelOnEscape(event)) {
+        m_modified = false;
+        reload();
+        event->accept();
+        return;
     }
     QPlainTextEdit::keyPressEvent(event);
 }
