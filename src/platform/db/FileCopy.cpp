@@ -143,7 +143,12 @@ std::optional<int> BatchMove::copyInsideSqlite(const QString& temp) const {
             src.bindRange(copy, 1);
             copy.step();
             moved = sql::changes(conn.get());
-            sql::recount(conn.get(), temp);
+            // The count the record path's recount stores, without reading the new table again.
+            sql::Statement count(conn.get(),
+                                 QStringLiteral("INSERT OR REPLACE INTO kovalt_meta(key, value) VALUES('records', ?)"),
+                                 temp);
+            count.bind(1, QString::number(moved));
+            count.step();
             tx.commit(temp);
         }
         sql::exec(conn.get(), QStringLiteral("DETACH %1").arg(QLatin1String(kSourceSchema)), temp);
