@@ -4,6 +4,7 @@
 //
 //   bench_editor                 # 100,000 and 1,000,000 records
 //   bench_editor 20000           # chosen sizes
+//   bench_editor backup 100000   # only the backup, beside its floor
 #include <algorithm>
 #include <functional>
 
@@ -116,7 +117,29 @@ int runAdmin(const QStringList& arguments) {
     return process.exitCode();
 }
 
-void runSize(int records) {
+// Backup: the whole catalogue copied to drive A's folder, beside CREATE TABLE AS SELECT into a new
+// file; medians of a few runs of each, as one run on a shared machine says little.
+void measureBackup(const TempCatalogue& cat, TUTILITY& window, const QString& scratch) {
+    constexpr int backupRepeats = 5;
+    QList<double> backups, floors;
+    for (int i = 0; i < backupRepeats; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        window.Button7Click();
+        backups << ms(timer);
+        QFile::remove(scratch);
+        timer.restart();
+        {
+            Sql sql(scratch);
+            sql.exec(QStringLiteral("ATTACH '%1' AS src; BEGIN; CREATE TABLE records AS SELECT * FROM src.records; COMMIT")
+                         .arg(cat.catalogueFile()));
+        }
+        floors << ms(timer);
+    }
+    print("backup (Save DB)", median(backups), median(floors));
+}
+
+void runSize(int records, bool backupOnly) {
     TempCatalogue cat;
     cat.insertRecords(records);
     const QString odd = fixtures::writeJpeg(cat.root() + QStringLiteral("/odd.jpg"), QSize(600, 800));
@@ -136,6 +159,12 @@ void runSize(int records) {
     UTILITY = &window;
     AZZERA = &erase;
     const QString scratch = cat.root() + QStringLiteral("/scratch.DB");
+    if (backupOnly) {
+        window.Show();
+        window.grab();
+        measureBackup(cat, window, scratch);
+        return;
+    }
 
     // Show to first paint: open, refresh, lists, plot, the grid's first rows and the thumbnail.
     QList<double> shows;
@@ -217,22 +246,11 @@ void runSize(int records) {
     }
     print("next record with thumbnail", median(steps), median(stepFloors));
 
-    // Backup: the whole catalogue copied to drive A's folder.
-    QElapsedTimer timer;
-    timer.start();
-    window.Button7Click();
-    const double backup = ms(timer);
-    QFile::remove(scratch);
-    timer.restart();
-    {
-        Sql sql(scratch);
-        sql.exec(QStringLiteral("ATTACH '%1' AS src; BEGIN; CREATE TABLE records AS SELECT * FROM src.records; COMMIT")
-                     .arg(cat.catalogueFile()));
-    }
-    print("backup (Save DB)", backup, ms(timer));
+    measureBackup(cat, window, scratch);
 
     // Restore: every record of the copy matched and rewritten.
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     window.Button8Click();
     const double restore = ms(timer);
     QFile::remove(scratch);
@@ -340,11 +358,16 @@ void runSize(int records) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QByteArray(argv[i]).toInt();
+    bool backupOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "backup")
+            backupOnly = true;
+        else
+            sizes << QByteArray(argv[i]).toInt();
+    }
     if (sizes.isEmpty())
         sizes = {100000, 1000000};
     for (int records : sizes)
-        runSize(records);
+        runSize(records, backupOnly);
     return 0;
 }

@@ -7,11 +7,13 @@
 # the same operation takes when it is not killed. After each kill:
 #   - the integrity check of the catalogue (which rolls back what the killed writer left unfinished),
 #   - a count of half-written records (fields of one post found apart),
+#   - after a killed backup, the copy on A: (the previous one or the new one) checked whole,
 #   - a count of leftover files: anything in the catalogue folder but the two tables, anything on A:
 #     but the copy, once the next backup has cleared what killed backups left there.
 # Then the exchange trials: `kovalt-admin exchange` against a friend's copy holding 500 titles the
-# catalogue lacks, killed the same way; after each kill the exchange list must still hold every
-# wanted title, and once `kovalt-admin check` has run no scratch file of the killed exchange may stay.
+# catalogue lacks (and what the posts above added), killed the same way; after each kill the exchange
+# list must still hold every wanted title (as many as the unkilled exchange gave), and once
+# `kovalt-admin check` has run no scratch file of the killed exchange may stay.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build}
@@ -36,6 +38,16 @@ csv=""
 if "$admin" export "$work/export.csv" >/dev/null 2>&1; then
     csv="$work/export.csv"
 fi
+
+# True when the copy on A: passes the integrity check and holds the record count it keeps.
+copy_whole() {
+    python3 -c 'import sqlite3,sys
+db = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
+ok = db.execute("PRAGMA integrity_check").fetchone()[0] == "ok"
+kept = db.execute("SELECT value FROM kovalt_meta WHERE key = ?", ("records",)).fetchone()[0]
+sys.exit(0 if ok and int(kept) == db.execute("SELECT count(*) FROM records").fetchone()[0] else 1)' \
+        "$work/A/Kovalt.DB"
+}
 
 # Milliseconds since the epoch.
 now_ms() { date +%s%3N; }
@@ -70,7 +82,7 @@ for op in posts restore backup import empty; do
 done
 echo "unkilled durations (ms):$durations"
 
-integrity=0 half=0 leftover=0 killed=0 finished=0 partials=0
+integrity=0 half=0 leftover=0 killed=0 finished=0 partials=0 damaged=0
 i=0
 while [ "$i" -lt "$trials" ]; do
     op=$(echo "posts restore backup import empty" | cut -d' ' -f$((i % 5 + 1)))
@@ -93,6 +105,11 @@ while [ "$i" -lt "$trials" ]; do
         echo "trial $i ($op): left in the catalogue folder: $(ls -A "$work/catalogue" | tr '\n' ' ')" >&2
     fi
     leftover=$((leftover + extra))
+    # A killed backup leaves the previous copy whole: it passes SQLite's integrity check and holds
+    # the record count it keeps (the copy has no index, so no collation is needed to read it).
+    if [ "$op" = backup ] && ! copy_whole; then
+        damaged=$((damaged + 1)); echo "trial $i ($op): the copy on A: is damaged" >&2
+    fi
     if ls -A "$work/A" | grep -q '\.partial'; then
         partials=$((partials + 1))
     fi
@@ -105,7 +122,7 @@ done
 extra=$(ls -A "$work/A" | grep -v -x Kovalt.DB | wc -l)
 leftover=$((leftover + extra))
 echo "trials $trials on $records records: killed $killed, finished before the kill $finished"
-echo "integrity failures $integrity, half-written records $half, leftover files $leftover"
+echo "integrity failures $integrity, half-written records $half, leftover files $leftover, damaged copies on A: $damaged"
 echo "(partial files of killed backups stood on A: after $partials of the trials, until the backup above removed them)"
 
 # The exchange trials. The friend's copy is the catalogue plus 500 titles it lacks.
@@ -129,7 +146,10 @@ list_count() {
 start=$(now_ms)
 "$admin" exchange "$friend" >/dev/null
 full=$(($(now_ms) - start))
-echo "unkilled exchange (ms): $full, wanted titles $(list_count)"
+# The friend's copy also holds what the posts above added to the catalogue: the unkilled exchange
+# gives the count every killed one must keep.
+wanted=$(list_count)
+echo "unkilled exchange (ms): $full, wanted titles $wanted"
 
 emptied=0 wrong=0 scratch=0 killed=0 finished=0
 i=0

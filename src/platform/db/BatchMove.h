@@ -3,11 +3,16 @@
 // A table that was closed before is closed after. The first key violation or conversion problem
 // aborts with EngineError; each mode's work is one transaction, so nothing is half done.
 //  Copy:         the destination is created anew with the source's field list, no key, no index;
-//                written beside the old file and renamed over it only when complete.
+//                written beside the old file and renamed over it only when complete. SQLite copies
+//                the records itself in one statement when the record path would carry every value
+//                unchanged; otherwise (or when that statement fails) they go record by record.
 //  AppendUpdate: destination records with a matching key are updated, the others appended.
 //  Delete:       destination records whose key matches a source record are deleted.
 
+#include <optional>
+
 #include <QList>
+#include <QString>
 
 namespace db {
 
@@ -25,6 +30,11 @@ public:
     int movedCount() const { return m_moved; }
 
 private:
+    // Copy mode into the new, empty table file `temp`: returns the records copied.
+    int copyRecordByRecord(const QString& temp) const;
+    // The same inside SQLite (FileCopy.cpp); nothing when the source holds a value the record path
+    // would change or refuse, or the statement failed: `temp` is then left for the caller to remove.
+    std::optional<int> copyInsideSqlite(const QString& temp) const;
     // Delete mode from a keyed source: the destination's keys are looked up in the source's key index.
     bool sourceKeyAnswers(const QList<int>& keyPositions) const;
     int deleteByProbing(const QList<int>& keyPositions);

@@ -1,0 +1,161 @@
+// The copy mode's records copied by SQLite itself: the source file attached to the new table's
+// connection and read by one INSERT ... SELECT in the order of the source's view, so no value passes
+// through Qt. Used only when the record path would write every value unchanged, which a check
+// called on each record in the same statement makes sure of; any other case goes record by record.
+
+#include "platform/db/BatchMove.h"
+
+#include <cstring>
+
+#include <sqlite3.h>
+
+#include "platform/db/TableImpl.h"
+
+namespace db {
+
+namespace {
+
+// The record path reads each value into a Qt value by the field's type and binds it back. It writes
+// the same value again exactly when the value is already what that conversion gives: a text the
+// UTF-8 round trip keeps and the copy's reader takes (no NUL, a memo within its limit), a float, a
+// 0 or 1 boolean, a whole number, or null.
+struct PlainCheck {
+    QList<FieldType> types;
+    bool changed = false; // a record held a value the record path would change or refuse
+};
+
+bool isAscii(const unsigned char* text, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        if (text[i] & 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool plainText(sqlite3_value* value, bool memo) {
+    const auto* text = sqlite3_value_text(value);
+    const int bytes = sqlite3_value_bytes(value);
+    if (bytes == 0)
+        return true;
+    if (!text || std::memchr(text, 0, size_t(bytes)))
+        return false;
+    if (isAscii(text, bytes))
+        return !memo || bytes <= sql::kMaxForeignMemo;
+    const QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char*>(text), bytes);
+    const QString decoded = QString::fromUtf8(raw);
+    return (!memo || decoded.size() <= sql::kMaxForeignMemo) && decoded.toUtf8() == raw;
+}
+
+bool plainValue(FieldType type, sqlite3_value* value) {
+    const int stored = sqlite3_value_type(value);
+    if (stored == SQLITE_NULL)
+        return true;
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Memo:
+        return stored == SQLITE_TEXT && plainText(value, type == FieldType::Memo);
+    case FieldType::Float:
+        return stored == SQLITE_FLOAT;
+    case FieldType::Boolean:
+        return stored == SQLITE_INTEGER && (sqlite3_value_int64(value) == 0 || sqlite3_value_int64(value) == 1);
+    case FieldType::Integer:
+        return stored == SQLITE_INTEGER;
+    }
+    return false;
+}
+
+// kovalt_plain_record(field values...): 1, or an error that stops the copy.
+void plainRecord(sqlite3_context* context, int count, sqlite3_value** values) {
+    auto* check = static_cast<PlainCheck*>(sqlite3_user_data(context));
+    for (int i = 0; i < count; ++i) {
+        if (!plainValue(check->types[i], values[i])) {
+            check->changed = true;
+            sqlite3_result_error(context, "a value the record copy would change", -1);
+            return;
+        }
+    }
+    sqlite3_result_int(context, 1);
+}
+
+constexpr char kCheckFunction[] = "kovalt_plain_record";
+constexpr char kSourceSchema[] = "kovalt_source";
+
+// BEGIN ... COMMIT, deferred: the attached source is only read, so it is only share-locked (an
+// immediate transaction would take the write lock of every attached file).
+class DeferredTransaction {
+public:
+    DeferredTransaction(sqlite3* db, const QString& path) : m_db(db) { sql::exec(db, QStringLiteral("BEGIN"), path); }
+    ~DeferredTransaction() {
+        if (m_open)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    DeferredTransaction(const DeferredTransaction&) = delete;
+    DeferredTransaction& operator=(const DeferredTransaction&) = delete;
+    void commit(const QString& path) {
+        sql::exec(m_db, QStringLiteral("COMMIT"), path);
+        m_open = false;
+    }
+
+private:
+    sqlite3* m_db;
+    bool m_open = true;
+};
+
+} // namespace
+
+std::optional<int> BatchMove::copyInsideSqlite(const QString& temp) const {
+    const Table::Impl& src = *m_source->d;
+    // A view narrowed by a filter callback, a copy from elsewhere (its values cut and checked as they
+    // are read) and a table wider than an SQL function takes go record by record.
+    if (src.filtered || src.materialised || src.foreign)
+        return std::nullopt;
+    PlainCheck check;
+    for (const FieldDef& f : src.def.fields)
+        check.types << f.type;
+    try {
+        sql::Connection conn = sql::open(temp, sql::OpenMode::Create);
+        if (check.types.size() > sqlite3_limit(conn.get(), SQLITE_LIMIT_FUNCTION_ARG, -1) ||
+            sqlite3_create_function_v2(conn.get(), kCheckFunction, int(check.types.size()),
+                                       SQLITE_UTF8 | SQLITE_DIRECTONLY, &check, &plainRecord, nullptr,
+                                       nullptr, nullptr) != SQLITE_OK)
+            return std::nullopt;
+        {
+            sql::Statement attach(conn.get(), QStringLiteral("ATTACH ? AS %1").arg(QLatin1String(kSourceSchema)),
+                                  temp);
+            attach.bind(1, src.path);
+            attach.step();
+        }
+        QStringList columns;
+        for (const FieldDef& f : src.def.fields)
+            columns << sql::quoted(f.name);
+        const QString list = columns.join(u',');
+        int moved = 0;
+        {
+            DeferredTransaction tx(conn.get(), temp);
+            // The source view's range and order (key fields in the file's collation, then rowid), so
+            // the new rowids follow the order the record path writes them in.
+            sql::Statement copy(conn.get(),
+                                QStringLiteral("INSERT INTO main.%1(%2) SELECT %2 FROM %3.%1")
+                                        .arg(QLatin1String(sql::kRecords), list, QLatin1String(kSourceSchema)) +
+                                    src.where(QStringLiteral("%1(%2)").arg(QLatin1String(kCheckFunction), list)) +
+                                    src.orderClause(),
+                                temp);
+            src.bindRange(copy, 1);
+            copy.step();
+            moved = sql::changes(conn.get());
+            // The count the record path's recount stores, without reading the new table again.
+            sql::Statement count(conn.get(),
+                                 QStringLiteral("INSERT OR REPLACE INTO kovalt_meta(key, value) VALUES('records', ?)"),
+                                 temp);
+            count.bind(1, QString::number(moved));
+            count.step();
+            tx.commit(temp);
+        }
+        sql::exec(conn.get(), QStringLiteral("DETACH %1").arg(QLatin1String(kSourceSchema)), temp);
+        return moved;
+    } catch (const EngineError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace db
