@@ -80,6 +80,14 @@ void describeKey(sqlite3* db, const TableDef& def, const QString& indexName, con
     }
 }
 
+// The primary key's own index (unique), in the current text order.
+void createKeyIndex(sqlite3* db, const TableDef& def, const QString& path) {
+    exec(db,
+         QStringLiteral("CREATE UNIQUE INDEX %1 ON %2(%3)")
+             .arg(quoted(indexSqlName(QString())), QLatin1String(kRecords), keyColumns(def, def.primaryKey)),
+         path);
+}
+
 void createIndex(sqlite3* db, const TableDef& def, const IndexDef& index, const QString& path) {
     describeKey(db, def, index.name, index.fields, path);
     // An index on exactly the key fields is served by the key's own b-tree.
@@ -152,11 +160,7 @@ void createSchema(sqlite3* db, const TableDef& def, const QString& path) {
 
     if (!def.primaryKey.isEmpty()) {
         describeKey(db, def, QString(), def.primaryKey, path);
-        exec(db,
-             QStringLiteral("CREATE UNIQUE INDEX %1 ON %2(%3)")
-                 .arg(quoted(indexSqlName(QString())), QLatin1String(kRecords),
-                      keyColumns(def, def.primaryKey)),
-             path);
+        createKeyIndex(db, def, path);
     }
     for (const IndexDef& index : def.indexes)
         createIndex(db, def, index, path);
@@ -177,11 +181,7 @@ void replaceIndexes(sqlite3* db, const TableDef& def, const QList<IndexDef>& ind
     // The key's own index too, so a file made in the old text order is ordered in the current one.
     if (!def.primaryKey.isEmpty()) {
         exec(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(indexSqlName(QString()))), path);
-        exec(db,
-             QStringLiteral("CREATE UNIQUE INDEX %1 ON %2(%3)")
-                 .arg(quoted(indexSqlName(QString())), QLatin1String(kRecords),
-                      keyColumns(def, def.primaryKey)),
-             path);
+        createKeyIndex(db, def, path);
     }
     for (const IndexDef& index : def.indexes)
         exec(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(indexSqlName(index.name))), path);
