@@ -9,7 +9,7 @@
 #include <QString>
 #include <QVariantList>
 
-#include "platform/db/Sqlite.h"
+#include "platform/db/TextOrder.h"
 
 struct PlainSql {
     sqlite3* db = nullptr;

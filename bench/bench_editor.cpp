@@ -20,7 +20,7 @@
 
 #include "maintenance/Unit10.h"
 #include "maintenance/Unit5.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/TextOrder.h"
 #include "platform/db/Table.h"
 #include "platform/picture/Picture.h"
 #include "platform/sound/SoundDevice.h"

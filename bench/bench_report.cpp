@@ -20,7 +20,7 @@
 
 #include "covers/Unit13.h"
 #include "exchange/Unit11.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/TableLayout.h"
 #include "platform/db/Table.h"
 #include "platform/picture/Picture.h"
 #include "platform/report/Fonts.h"

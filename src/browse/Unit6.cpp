@@ -413,30 +413,28 @@ void TGUARDA::ImgBtn1Click() {
 
 void TGUARDA::Radio1Click() {
     Sound2->Play();
-    Label1->setText(QStringLiteral("Kind"));
-    Label2->setText(QStringLiteral("Lenght"));
-    Label3->setText(QStringLiteral("My Opinion"));
-    Label4->setText(QStringLiteral("Support ID"));
-    Label6->setText(QStringLiteral("Actor"));
-    DBCheckBox1->setText(QStringLiteral("Already Saw"));
-    Button1->setText(QStringLiteral("All"));
-    DBGrid1->setColumnTitle(0, QStringLiteral("Title"));
-    prompt::show(Edit1, englishSearchPrompt);
-    for (QLabel* l : {Label1, Label2, Label3, Label4, Label6})
-        l->adjustSize();
+    showLanguage({QStringLiteral("Kind"), QStringLiteral("Lenght"), QStringLiteral("My Opinion"),
+                  QStringLiteral("Support ID"), QStringLiteral("Actor"), QStringLiteral("Already Saw"),
+                  QStringLiteral("All"), QStringLiteral("Title"), englishSearchPrompt});
 }
 
 void TGUARDA::Radio2Click() {
     Sound2->Play();
-    Label1->setText(QStringLiteral("Genere"));
-    Label2->setText(QStringLiteral("Durata"));
-    Label3->setText(QStringLiteral("Giudizio"));
-    Label4->setText(QStringLiteral("ID Supporto"));
-    Label6->setText(QStringLiteral("Attore"));
-    DBCheckBox1->setText(QStringLiteral("Gi\u00e0 Visto"));
-    Button1->setText(QStringLiteral("Tutti"));
-    DBGrid1->setColumnTitle(0, QStringLiteral("Titolo Film"));
-    prompt::show(Edit1, italianSearchPrompt);
+    showLanguage({QStringLiteral("Genere"), QStringLiteral("Durata"), QStringLiteral("Giudizio"),
+                  QStringLiteral("ID Supporto"), QStringLiteral("Attore"), QStringLiteral("Gi\u00e0 Visto"),
+                  QStringLiteral("Tutti"), QStringLiteral("Titolo Film"), italianSearchPrompt});
+}
+
+void TGUARDA::showLanguage(const LanguageTexts& texts) {
+    Label1->setText(texts.kind);
+    Label2->setText(texts.length);
+    Label3->setText(texts.opinion);
+    Label4->setText(texts.supportId);
+    Label6->setText(texts.actor);
+    DBCheckBox1->setText(texts.alreadySaw);
+    Button1->setText(texts.all);
+    DBGrid1->setColumnTitle(0, texts.title);
+    prompt::show(Edit1, texts.searchPrompt);
     for (QLabel* l : {Label1, Label2, Label3, Label4, Label6})
         l->adjustSize();
 }

@@ -105,6 +105,11 @@ private:
     void setPrompt(QComboBox* box, const QString& prompt);
     void setPrompts();
     void setSearchPrompt();
+    // The window's texts in one language.
+    struct LanguageTexts {
+        QString kind, length, opinion, supportId, actor, alreadySaw, all, title, searchPrompt;
+    };
+    void showLanguage(const LanguageTexts& texts);
 
     EngineConfig m_config;
     // The text each filter box last filtered by (or the prompt the window put there).

@@ -10,7 +10,7 @@
 #include <QtTest>
 
 #include "platform/db/Query.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/TableLayout.h"
 #include "platform/db/Table.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/ui/ScriptedDialogs.h"

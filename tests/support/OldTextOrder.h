@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/db/Sqlite.h"
+#include "platform/db/TextOrder.h"
 
 inline void makeOldOrder(const QString& file) {
     using namespace db::sql;

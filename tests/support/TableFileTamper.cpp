@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QtTest>
 
-#include "platform/db/Sqlite.h"
+#include "platform/db/TextOrder.h"
 
 namespace support {
 

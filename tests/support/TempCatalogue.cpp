@@ -7,7 +7,7 @@
 #include <QDir>
 
 #include "platform/EngineConfig.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/TableLayout.h"
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
 

@@ -17,7 +17,8 @@
 #include "AdminCsvFormat.h"
 #include "platform/EngineConfig.h"
 #include "platform/db/FieldText.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/TableLayout.h"
+#include "platform/db/TextOrder.h"
 #include "platform/db/StoredValue.h"
 #include "store/CatalogueTables.h"
 

@@ -12,7 +12,7 @@
 #include "platform/WinPath.h"
 #include "platform/db/BatchMove.h"
 #include "platform/db/ScratchFiles.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/TableLayout.h"
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
 

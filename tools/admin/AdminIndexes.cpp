@@ -8,6 +8,7 @@
 #include "platform/EngineConfig.h"
 #include "platform/Error.h"
 #include "platform/db/Sqlite.h"
+#include "platform/db/TextOrder.h"
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/EngineConfig.h"
 #include "platform/Error.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/TableLayout.h"
 #include "store/CatalogueTables.h"
 
 namespace admin {

@@ -21,10 +21,6 @@ namespace db {
 
 namespace {
 
-QString recordsTable() {
-    return QString::fromLatin1(sql::kRecords);
-}
-
 // Opens a closed table for the move and closes it again afterwards, error or not.
 class KeepOpen {
 public:

@@ -11,7 +11,8 @@
 
 #include "platform/EngineConfig.h"
 #include "platform/WinPath.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/TableLayout.h"
+#include "platform/db/TextOrder.h"
 
 namespace db {
 

@@ -1,7 +1,7 @@
 #include "platform/db/SchemaCache.h"
 
 #include "platform/FileStampCache.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/TableLayout.h"
 
 namespace db::sql {
 

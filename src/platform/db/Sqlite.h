@@ -1,7 +1,8 @@
 #pragma once
-// The engine's thin layer over SQLite: owned connections and statements, the key collation, the
-// on-disk layout of a table file (records plus the metadata that describes them) and its checks.
-// Private to the engine, tools and test fixtures; the windows never include it.
+// The engine's thin layer over SQLite: owned connections opened with the engine's settings,
+// statements, transactions, and SQLite's failures as EngineErrors. The text orders are in
+// TextOrder.h, the layout of a table file in TableLayout.h. Private to the engine, tools and test
+// fixtures; the windows never include it.
 
 #include <memory>
 
@@ -9,28 +10,11 @@
 #include <QVariant>
 
 #include "platform/db/EngineError.h"
-#include "platform/db/TableDef.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace db::sql {
-
-// Text order of the title key and the named indexes: letter case ignored, an accented letter beside
-// its base letter (É with E, Ü with U, Œ as OE), texts that differ only in accents next to each other
-// and still distinct. Independent of the machine's locale.
-inline constexpr char kCollation[] = "KOVALT_TITLE";
-// The order of catalogues made before: letter case ignored, accented letters after Z. Still
-// registered, so such files read right until `kovalt-admin reindex` rebuilds them in kCollation.
-inline constexpr char kOldCollation[] = "KOVALT_NOCASE";
-// The table that holds the records inside a table file.
-inline constexpr char kRecords[] = "records";
-
-// The order of `collation` (kCollation or kOldCollation), for C++ callers.
-int compareKeyText(const QString& a, const QString& b, const char* collation = kCollation);
-// The collation the key and named indexes of the table file on `db` order text by: kOldCollation
-// for a file made before, kCollation otherwise.
-const char* textCollation(sqlite3* db, const QString& path);
 
 struct ConnectionCloser {
     void operator()(sqlite3* db) const;
@@ -74,17 +58,16 @@ private:
 };
 // The same settings for a connection opened elsewhere (local SQL's in-memory connection).
 void harden(sqlite3* db);
-// For a connection the engine did not open itself (tests, benchmarks).
-void registerCollation(sqlite3* db);
 
 QString errorText(sqlite3* db);
 int changes(sqlite3* db); // rows changed by the last statement
 // Throws an EngineError for an SQLite result code, classifying damaged and foreign files.
 [[noreturn]] void fail(sqlite3* db, int code, const QString& what, const QString& path);
+// Throws EngineError(Kind::NotOurs): the file at `path` is not a table of the engine, for `why`.
+[[noreturn]] void notOurs(const QString& path, const QString& why);
 
 void exec(sqlite3* db, const QString& sqlText, const QString& path);
 QString quoted(const QString& identifier);
-QString declaredType(const FieldDef& field);
 
 class Statement {
 public:
@@ -122,26 +105,5 @@ private:
     QString m_path;
     bool m_open = true;
 };
-
-// Writes the layout of a new table file (in one transaction).
-void createSchema(sqlite3* db, const TableDef& def, const QString& path);
-// Replaces the named secondary indexes of a table file and rebuilds the primary key's index (the
-// key fields stay), all in the current text order, in one transaction.
-void replaceIndexes(sqlite3* db, const TableDef& def, const QList<IndexDef>& indexes, const QString& path);
-// Reads and checks the layout: throws EngineError(Kind::NotOurs) unless the file is a table of
-// the engine whose metadata and record columns agree. With `exact` (files from elsewhere) every
-// object of the file must also be exactly what createSchema makes for the fields it describes:
-// the same tables, columns and indexes with the same SQL, so no CHECK clause, generated column,
-// expression index or extra object of a crafted file is ever evaluated.
-TableDef readSchema(sqlite3* db, const QString& path, bool exact = false);
-// The record count kept in the metadata, changed in the same transaction as the records, so a
-// cursor learns the size of a large table without counting it. -1 when the file keeps none.
-qint64 storedCount(sqlite3* db, const QString& path);
-void adjustCount(sqlite3* db, qint64 delta, const QString& path);
-void recount(sqlite3* db, const QString& path); // sets the stored count from the records
-// SQLite's integrity check (and the stored count); throws naming the file and the first problem.
-void integrityCheck(sqlite3* db, const QString& path);
-// Deletes a journal no transaction needs (see the definition); a connection opened read-write.
-void removeStaleJournal(sqlite3* db, const QString& path);
 
 } // namespace db::sql

@@ -1,5 +1,6 @@
 #pragma once
-// The inside of a Table cursor, shared by Table.cpp, the view machinery and BatchMove.
+// The inside of a Table cursor, shared by the cursor's files (TableCursor, TableEditing, TableValues,
+// TableFiles, TableView, TablePositions, CursorRegistry) and BatchMove.
 //
 // The view is the table's records in the current index's order (key fields in the key collation,
 // then rowid), narrowed by a range on the first key field and, while filtered, by the accept callback.
@@ -17,10 +18,22 @@
 
 #include "platform/FileStamp.h"
 #include "platform/db/ProcessHold.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/TableLayout.h"
+#include "platform/db/TextOrder.h"
 #include "platform/db/Table.h"
 
 namespace db {
+
+inline QString recordsTable() {
+    return QString::fromLatin1(sql::kRecords);
+}
+
+inline bool isText(FieldType type) {
+    return type == FieldType::String || type == FieldType::Memo;
+}
+
+// Refuses a file whose definition is not one of `accepted` (none given: any table of the engine).
+void requireAccepted(const TableDef& def, const QList<TableDef>& accepted, const QString& path);
 
 struct Table::Impl {
     explicit Impl(Table* owner) : q(owner) {}
@@ -123,7 +136,7 @@ struct Table::Impl {
     QString describe() const { return path.isEmpty() ? tableName : path; }
     void requireActive() const;
 
-    // View machinery (TableView.cpp).
+    // View machinery (TableView.cpp; positions in TablePositions.cpp).
     bool keyset() const { return orderFields.size() <= 1; }
     QString keyExpr(int i) const; // quoted key field with its collation
     QString orderClause() const;  // ORDER BY ..., rowid
@@ -138,6 +151,8 @@ struct Table::Impl {
     qint64 loadedRowidAt(int position) const; // -1 unless the position's rowid is already known
     void readAround(int position, qint64 rowid) const; // caches the record and its neighbours
     QVariantList rowValues(int position) const;
+    // The view's records (within the range) that meet `condition`, bound to `binds` after the range.
+    int countInView(const QString& condition, const QVariantList& binds) const;
     int positionOf(qint64 rowid) const; // -1 when the record is not in the view
     int positionOnCompoundKey(qint64 rowid) const; // positionOf for an order on several key fields
     void seedAround(int position, qint64 rowid) const;
@@ -155,6 +170,10 @@ struct Table::Impl {
     void setPosition(int position, bool force = false);
     void checkBrowseMode(); // posts a changed pending record, cancels an unchanged one
     void rereadFromFirst(); // rebuilds the view and moves to its first record
+    // Rebuilds the view and goes back to the record `rowid`, or to the old position when the record
+    // has left the view.
+    void rereadAt(qint64 rowid);
+    void dropPending(); // browsing again, no pending record
 
     // Values.
     int fieldIndexOrThrow(const QString& field) const;

@@ -4,7 +4,7 @@
 
 #include <QtTest>
 
-#include "platform/db/Sqlite.h"
+#include "platform/db/TextOrder.h"
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
 #include "support/OldTextOrder.h"

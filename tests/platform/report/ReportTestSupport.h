@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "platform/db/Sqlite.h"
+#include "platform/db/TableLayout.h"
 #include "platform/report/PageModel.h"
 
 namespace reporttest {

@@ -1,0 +1,428 @@
+// A cursor on one table file: locating and opening it, closing, the moves, finds, ranges, filters
+// and index changes (see Table.h). Editing is in TableEditing.cpp, field values in TableValues.cpp,
+// whole-file operations in TableFiles.cpp, and the view the cursor moves over in TableView.cpp.
+
+#include "platform/db/Table.h"
+
+#include <optional>
+#include <utility>
+
+#include <QFileInfo>
+
+#include "platform/EngineConfig.h"
+#include "platform/WinPath.h"
+#include "platform/db/ConnectionPool.h"
+#include "platform/db/SchemaCache.h"
+#include "platform/db/TableImpl.h"
+
+namespace db {
+
+// ---- location -----------------------------------------------------------------------------------
+
+QString Table::Impl::resolvePath() const {
+    if (tableName.isEmpty())
+        throw EngineError(QStringLiteral("No table name given (database %1)").arg(location));
+    const EngineConfig config = EngineConfig::load();
+    QString folder;
+    const bool looksLikePath =
+        winpath::hasDriveLetter(location) || location.contains(u'\\') || location.contains(u'/');
+    if (looksLikePath) {
+        try {
+            folder = winpath::resolve(location, QString(), config);
+        } catch (const KovaltError& e) {
+            throw EngineError(e.message());
+        }
+    } else {
+        folder = config.aliasFolder(location);
+        if (folder.isEmpty())
+            throw EngineError(QStringLiteral("Alias not configured: %1").arg(location));
+    }
+    if (!QFileInfo(folder).isDir())
+        throw EngineError(QStringLiteral("Folder does not exist: %1 (database %2)").arg(folder, location));
+    return winpath::resolve(tableName, folder, config);
+}
+
+void Table::Impl::releaseConnection() {
+    finalizeStatements();
+    if (foreign)
+        conn.reset();
+    else
+        sql::pool::giveBack(path, {std::move(conn), std::exchange(connFile, std::nullopt)});
+}
+
+void Table::Impl::rereadFromFirst() {
+    rebuild();
+    setPosition(0, true);
+    atBof = true;
+    atEof = recordCount() == 0;
+}
+
+void Table::Impl::rereadAt(qint64 rowid) {
+    const int oldPos = pos;
+    rebuild();
+    int position = positionOf(rowid);
+    if (position >= 0)
+        seedAround(position, rowid);
+    else
+        position = oldPos;
+    setPosition(position, true);
+    atBof = atEof = recordCount() == 0;
+}
+
+void Table::Impl::requireActive() const {
+    if (!active)
+        throw EngineError(QStringLiteral("Table is not open: %1").arg(describe()));
+}
+
+void Table::Impl::requireWritable() const {
+    if (foreign)
+        throw EngineError(QStringLiteral("Table is read-only: %1").arg(path));
+}
+
+void Table::Impl::setPosition(int position, bool force) {
+    const int total = recordCount();
+    qint64 rowid = -1;
+    if (total == 0) {
+        pos = -1;
+        current.clear();
+    } else {
+        pos = std::clamp(position, 0, total - 1);
+        rowid = rowidAt(pos);
+        current = rowValues(pos);
+    }
+    const bool changed = force || rowid != currentRowid;
+    currentRowid = rowid;
+    if (changed) {
+        emit q->afterScroll();
+        emit q->recordChanged();
+    }
+}
+
+Table::Table(QObject* parent) : DataSet(parent), d(std::make_unique<Impl>(this)) {}
+
+Table::~Table() {
+    if (d->active) {
+        registry::remove(d->path, this);
+        d->releaseConnection();
+    }
+}
+
+void Table::setDatabaseName(const QString& location) {
+    d->location = location;
+}
+QString Table::databaseName() const {
+    return d->location;
+}
+void Table::setTableName(const QString& file) {
+    d->tableName = file;
+}
+QString Table::tableName() const {
+    return d->tableName;
+}
+QString Table::indexName() const {
+    return d->indexName;
+}
+void Table::setReadOnly(bool on) {
+    d->readOnlyAsked = on;
+}
+bool Table::readOnly() const {
+    return d->readOnlyAsked || d->foreign;
+}
+bool Table::active() const {
+    return d->active;
+}
+QString Table::filePath() const {
+    return d->path;
+}
+TableDef Table::definition() const {
+    return d->def;
+}
+TableState Table::state() const {
+    return d->state;
+}
+bool Table::modified() const {
+    return d->modified;
+}
+bool Table::filtered() const {
+    return d->filtered;
+}
+QList<FieldDef> Table::fields() const {
+    return d->def.fields;
+}
+void Table::setOnFilterRecord(std::function<bool(Table&)> accept) {
+    d->accept = std::move(accept);
+}
+void Table::setOnPostError(std::function<void(Table&, const EngineError&)> handler) {
+    d->onPostError = std::move(handler);
+}
+
+void Table::setAcceptedDefinitions(const QList<TableDef>& definitions) {
+    d->accepted = definitions;
+}
+
+static QStringList orderFor(const TableDef& def, const QString& indexName, const QString& path) {
+    if (indexName.isEmpty())
+        return def.primaryKey;
+    for (const IndexDef& index : def.indexes) {
+        if (index.name.compare(indexName, Qt::CaseInsensitive) == 0)
+            return index.fields;
+    }
+    throw EngineError(QStringLiteral("Index not found: %1 (%2)").arg(indexName, path));
+}
+
+void Table::open() {
+    if (d->active)
+        return;
+    const QString path = d->resolvePath();
+    // A table reached through a drive letter comes from elsewhere: read it only, immutable and
+    // unmapped, and check that its layout is exactly one of ours before a record is read.
+    // A table asked for read-only is taken as one from elsewhere too (a copy in a folder).
+    const bool elsewhere = d->readOnlyAsked || winpath::hasDriveLetter(d->location);
+    sql::pool::Lease lease = elsewhere ? sql::pool::Lease{sql::open(path, sql::OpenMode::Foreign), std::nullopt}
+                                       : sql::pool::take(path);
+    sql::Connection conn = std::move(lease.connection);
+    std::optional<sql::TimeBudget> budget;
+    if (elsewhere)
+        budget.emplace(conn.get(), foreignBudgetMs);
+    // A file of our own is checked once per change of the file; one from elsewhere every time.
+    TableDef def = elsewhere ? sql::readSchema(conn.get(), path, true) : sql::readSchemaCached(conn.get(), path);
+    requireAccepted(def, d->accepted, path);
+    const QStringList order = orderFor(def, d->indexName, path);
+
+    d->conn = std::move(conn);
+    d->connFile = lease.file;
+    d->path = path;
+    d->def = std::move(def);
+    d->foreign = elsewhere;
+    d->collation = sql::textCollation(d->conn.get(), path);
+    d->orderFields = order;
+    d->active = true;
+    d->state = TableState::Browse;
+    d->modified = false;
+    d->pending.clear();
+    d->currentRowid = -1;
+    registry::add(path, this);
+    try {
+        d->rebuild();
+        d->setPosition(0, true);
+    } catch (...) {
+        close();
+        throw;
+    }
+    d->atBof = true;
+    d->atEof = d->recordCount() == 0;
+    budget.reset();
+    emit stateChanged();
+    emit afterOpen();
+}
+
+void Table::close() {
+    if (!d->active)
+        return;
+    registry::remove(d->path, this);
+    d->releaseConnection();
+    d->invalidate();
+    d->active = false;
+    d->state = TableState::Inactive;
+    d->pending.clear();
+    d->modified = false;
+    d->current.clear();
+    d->currentRowid = -1;
+    d->pos = -1;
+    d->atBof = d->atEof = true;
+    emit stateChanged();
+    emit afterClose();
+}
+
+void Table::setIndexName(const QString& name) {
+    if (!d->active) {
+        d->indexName = name;
+        return;
+    }
+    d->checkBrowseMode();
+    d->orderFields = orderFor(d->def, name, d->path);
+    d->indexName = name;
+    d->ranged = false; // a range belongs to the index it was set on
+    if (d->deferView())
+        return;
+    d->rebuild();
+    first();
+    emit recordChanged();
+}
+
+int Table::recordCount() const {
+    return d->recordCount();
+}
+
+void Table::first() {
+    d->requireActive();
+    d->checkBrowseMode();
+    d->setPosition(0);
+    d->atBof = true;
+    d->atEof = d->recordCount() == 0;
+}
+
+void Table::last() {
+    d->requireActive();
+    d->checkBrowseMode();
+    d->setPosition(d->recordCount() - 1);
+    d->atEof = true;
+    d->atBof = d->recordCount() == 0;
+}
+
+void Table::next() {
+    moveBy(1);
+}
+
+void Table::prior() {
+    moveBy(-1);
+}
+
+int Table::moveBy(int distance) {
+    d->requireActive();
+    d->checkBrowseMode();
+    const int total = d->recordCount();
+    if (total == 0) {
+        d->atBof = d->atEof = true;
+        return 0;
+    }
+    const qint64 wanted = qint64(d->pos) + distance;
+    const int target = int(std::clamp<qint64>(wanted, 0, total - 1));
+    const int moved = target - d->pos;
+    if (moved != 0)
+        d->setPosition(target);
+    d->atEof = distance > 0 && wanted > total - 1;
+    d->atBof = distance < 0 && wanted < 0;
+    return moved;
+}
+
+void Table::moveTo(int position) {
+    d->requireActive();
+    d->checkBrowseMode();
+    d->setPosition(position);
+    d->atBof = d->atEof = d->recordCount() == 0;
+}
+
+bool Table::bof() const {
+    return !d->active || d->atBof;
+}
+bool Table::eof() const {
+    return !d->active || d->atEof;
+}
+int Table::recNo() const {
+    return d->active ? d->pos : -1;
+}
+
+void Table::findNearest(const QVariant& value) {
+    d->requireActive();
+    d->checkBrowseMode();
+    if (d->orderFields.isEmpty())
+        throw EngineError(QStringLiteral("Table has no index to search: %1").arg(d->path));
+    const FieldDef& field = d->def.fields[d->def.fieldIndex(d->orderFields[0])];
+    const QVariant key = d->convertValue(field, value);
+    if (key.isNull()) {
+        first();
+        return;
+    }
+    qint64 rowid = -1;
+    const int position = d->nearestPosition(key, &rowid);
+    if (position < 0)
+        return;
+    if (rowid >= 0)
+        d->seedAround(position, rowid);
+    d->setPosition(position);
+    d->atBof = d->atEof = false;
+}
+
+bool Table::findKey(const QVariant& key) {
+    d->requireActive();
+    d->checkBrowseMode();
+    if (d->def.primaryKey.isEmpty())
+        throw EngineError(QStringLiteral("Table has no key: %1").arg(d->path));
+    const FieldDef& field = d->def.fields[d->def.fieldIndex(d->def.primaryKey[0])];
+    const QVariant value = d->convertValue(field, key);
+    if (value.isNull())
+        return false;
+    const bool text = field.type == FieldType::String || field.type == FieldType::Memo;
+    sql::Statement st(
+        d->conn.get(),
+        QStringLiteral("SELECT rowid FROM %1 WHERE %2%3 = ?")
+            .arg(recordsTable(), sql::quoted(field.name),
+                 text ? QStringLiteral(" COLLATE ") + QLatin1String(d->collation) : QString()),
+        d->path);
+    st.bind(1, value);
+    if (!st.step())
+        return false;
+    const qint64 rowid = st.column(0).toLongLong();
+    const int position = d->positionOf(rowid);
+    if (position < 0)
+        return false;
+    d->seedAround(position, rowid);
+    d->setPosition(position);
+    d->atBof = d->atEof = false;
+    return true;
+}
+
+void Table::setFiltered(bool on) {
+    if (!d->active) {
+        d->filtered = on;
+        return;
+    }
+    d->checkBrowseMode();
+    d->filtered = on;
+    if (!d->deferView())
+        d->rereadFromFirst();
+}
+
+void Table::setRange(const QVariant& value) {
+    if (d->active && d->orderFields.isEmpty())
+        throw EngineError(QStringLiteral("Table has no index for a range: %1").arg(d->path));
+    if (d->active) {
+        d->checkBrowseMode();
+        const FieldDef& field = d->def.fields[d->def.fieldIndex(d->orderFields[0])];
+        d->rangeValue = d->convertValue(field, value);
+    } else {
+        d->rangeValue = value;
+    }
+    d->ranged = true;
+    if (d->active && !d->deferView())
+        d->rereadFromFirst();
+}
+
+void Table::cancelRange() {
+    const bool was = d->ranged;
+    d->ranged = false;
+    d->rangeValue = QVariant();
+    if (d->active && was) {
+        d->checkBrowseMode();
+        if (!d->deferView())
+            d->rereadFromFirst();
+    }
+}
+
+void Table::changeView(const std::function<void()>& change) {
+    if (!d->active) {
+        change();
+        return;
+    }
+    d->checkBrowseMode();
+    ++d->viewChanges;
+    try {
+        change();
+    } catch (...) {
+        // Whatever was set before the failure is the view now: read it, then report the failure.
+        --d->viewChanges;
+        if (!d->deferView()) {
+            try {
+                d->rereadFromFirst();
+            } catch (...) {
+                // A second failure here would only hide the first, which the caller gets.
+            }
+        }
+        throw;
+    }
+    if (--d->viewChanges == 0)
+        d->rereadFromFirst();
+}
+
+} // namespace db
