@@ -64,6 +64,8 @@ struct OpPainter {
         // by area averaging, once per size it is drawn at: far faster than filtering every pixel
         // through the transform, and smoother. Printers and PDFs at full resolution get the
         // picture as it is.
+        // A picture held compressed (from a report file) is read at that size; drawn whole, it is
+        // decoded for the drawing and dropped after unless it fits the cache.
         const QSize onDevice = painter.transform().mapRect(target).size().toSize();
         // Past a few screens' worth the picture is filtered through the transform instead, which
         // costs only what the clip lets through.
@@ -72,9 +74,17 @@ struct OpPainter {
             qint64(onDevice.width()) * onDevice.height() <= maxPrescaledPixels)
             painter.drawImage(target, ScaledPictures::shared().scaled(op.image, onDevice));
         else
-            painter.drawImage(target, op.image);
+            painter.drawImage(target, ScaledPictures::shared().whole(op.image));
         painter.restore();
     }
+};
+
+// While pages of a document are printed, the last whole picture decoded stays for the next page.
+struct KeepingLastWhole {
+    KeepingLastWhole() { ScaledPictures::shared().setKeepLastWhole(true); }
+    ~KeepingLastWhole() { ScaledPictures::shared().setKeepLastWhole(false); }
+    KeepingLastWhole(const KeepingLastWhole&) = delete;
+    KeepingLastWhole& operator=(const KeepingLastWhole&) = delete;
 };
 
 } // namespace
@@ -111,6 +121,7 @@ void renderDocument(const Document& document, QPagedPaintDevice& device, int fro
     const double pxPerMmY = device.logicalDpiY() / 25.4;
     from = std::max(from, 0);
     to = std::min(to, document.pageCount() - 1);
+    const KeepingLastWhole keeping;
     for (int index = from; index <= to; ++index) {
         if (index > from)
             device.newPage();
@@ -146,6 +157,7 @@ void printDocument(const Document& document, QPagedPaintDevice& device, int from
     const double scale = place.width() / document.pageSize().width();
     from = std::max(from, 0);
     to = std::min(to, document.pageCount() - 1);
+    const KeepingLastWhole keeping;
     for (int index = from; index <= to; ++index) {
         if (index > from)
             device.newPage();

@@ -38,8 +38,8 @@ void compareDocuments(const Document& loaded, const Document& original) {
                 QVERIFY(back);
                 QCOMPARE(back->rect, picture->rect);
                 QCOMPARE(back->clip, picture->clip);
-                QCOMPARE(back->image.convertToFormat(QImage::Format_ARGB32),
-                         picture->image.convertToFormat(QImage::Format_ARGB32));
+                QCOMPARE(back->image.decoded().convertToFormat(QImage::Format_ARGB32),
+                         picture->image.decoded().convertToFormat(QImage::Format_ARGB32));
             } else {
                 QVERIFY2(a.ops[i] == b.ops[i], qPrintable(QStringLiteral("page %1 op %2").arg(index).arg(i)));
             }
