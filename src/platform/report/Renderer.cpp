@@ -79,12 +79,14 @@ struct OpPainter {
     }
 };
 
-// While pages of a document are printed, the last whole picture decoded stays for the next page.
+// While a page is drawn, or the pages of a document printed, the last whole picture decoded stays
+// for the next drawing of it; it is dropped when the outermost drawing ends.
 struct KeepingLastWhole {
-    KeepingLastWhole() { ScaledPictures::shared().setKeepLastWhole(true); }
-    ~KeepingLastWhole() { ScaledPictures::shared().setKeepLastWhole(false); }
+    KeepingLastWhole() : before(ScaledPictures::shared().setKeepLastWhole(true)) {}
+    ~KeepingLastWhole() { ScaledPictures::shared().setKeepLastWhole(before); }
     KeepingLastWhole(const KeepingLastWhole&) = delete;
     KeepingLastWhole& operator=(const KeepingLastWhole&) = delete;
+    bool before;
 };
 
 } // namespace
@@ -101,6 +103,7 @@ void renderPage(QPainter& painter, const Page& page, double pxPerMmX, double pxP
                         area.height() / pxPerMmY);
     }
     painter.scale(pxPerMmX / unitsPerMm, pxPerMmY / unitsPerMm);
+    const KeepingLastWhole keeping;
     const OpPainter paint{painter, areaMm};
     for (const Op& op : page.ops)
         std::visit(paint, op);

@@ -75,13 +75,14 @@ QImage ScaledPictures::scaled(const PagePicture& picture, QSize size) {
     ++m_misses;
     // The halving of the whole that still covers the size wanted, as for a decoded picture: read
     // once at that size and kept, so each other size near it is scaled from it, not read again.
+    // A large one would only push the rest out of the cache: the picture is read straight at the
+    // size wanted then, which also holds fewer pixels while reading.
     QSize base = picture.size();
     while (base.width() / 2 >= size.width() && base.height() / 2 >= size.height() && base.width() >= 4 &&
            base.height() >= 4)
         base = QSize(base.width() / 2, base.height() / 2);
     QImage result;
-    if (base == picture.size()) {
-        // Less than a halving down: read straight at the size wanted.
+    if (base == picture.size() || qint64(base.width()) * base.height() * 4 > m_maxBytes / 8) {
         result = read(picture, size);
     } else {
         QImage source;
@@ -121,12 +122,14 @@ QImage ScaledPictures::whole(const PagePicture& picture) {
     return image;
 }
 
-void ScaledPictures::setKeepLastWhole(bool keep) {
+bool ScaledPictures::setKeepLastWhole(bool keep) {
+    const bool before = m_keepLastWhole;
     m_keepLastWhole = keep;
     if (!keep) {
         m_lastWhole = QImage();
         m_lastWholeKey = 0;
     }
+    return before;
 }
 
 void ScaledPictures::clear() {

@@ -26,11 +26,12 @@ public:
     QImage scaled(const QImage& picture, QSize size);
     QImage scaled(const PagePicture& picture, QSize size);
     // The whole picture, to draw it at its own resolution: one held compressed is decoded. While
-    // keepLastWhole() is set, the last one decoded stays until the next, whatever its size, so a
-    // picture repeated on page after page of a printout is decoded once and stays the same image
-    // (a PDF stores an image drawn again only once).
+    // keeping the last whole is set, the last one decoded stays until the next, whatever its size,
+    // so a picture drawn again on the same page, or on page after page of a printout, is decoded
+    // once and stays the same image (a PDF stores an image drawn again only once). Returns the
+    // setting before.
     QImage whole(const PagePicture& picture);
-    void setKeepLastWhole(bool keep);
+    bool setKeepLastWhole(bool keep);
 
     int hits() const { return m_hits; }
     int misses() const { return m_misses; }
