@@ -3,6 +3,8 @@
 // same text written with QPdfWriter in a plain loop, and a cover sheet with four 4000 x 3000 JPEGs.
 // With --crafted instead: report files at the format's bounds (memory and time to show them in a 4K
 // preview, convert them) and the size of saved report files against their PDF.
+// With --pictures instead: report files of large pictures loaded and shown in a 4K preview (memory
+// above the empty preview, at each step and at its peak).
 // Prints figures; nothing is asserted.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -231,6 +234,120 @@ void crafted(QTextStream& out, const QString& dir) {
     sizes(QStringLiteral("cover sheet, one 6000 x 6000 JPEG"), *coverWith({{QSize(6000, 6000), 90}}));
 }
 
+double peakResidentMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// Sets the peak resident size back to the present one, so the next peak is that of what follows.
+void resetPeakResident() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// The report file at `path` loaded and shown in a 3840 x 2160 preview at "Zoom to width" (the page
+// drawn ahead too), then scrolled to its foot; memory above the same preview empty, then converted
+// to PDF.
+void showPictureFile(QTextStream& out, const QString& what, const QString& path, const QString& pdf) {
+    report::PreviewWindow window;
+    window.resize(3840, 2160);
+    showAndPaint(window);
+    QApplication::processEvents();
+    const double before = residentMb();
+    resetPeakResident();
+    std::shared_ptr<const report::Document> document;
+    const double loadMs = timeMs([&] { document = report::loadReport(path); });
+    const double loaded = residentMb();
+    const double shownMs = timeMs([&] {
+        window.setDocument(document);
+        showAndPaint(window);
+    });
+    QApplication::processEvents(); // the page drawn ahead
+    const double shown = residentMb();
+    auto* scroll = window.findChild<QScrollArea*>();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    showAndPaint(window);
+    const double foot = residentMb();
+    const double peak = peakResidentMb();
+    const double pdfMs = timeMs([&] { report::writePdf(*document, pdf); });
+    const auto* view = window.findChild<report::PageView*>();
+    out << QStringLiteral("  %1 (%2 MB file, %3 pages; page drawn %14 pixels wide)\n"
+                          "    loaded in %4 ms: +%5 MB; shown in %6 ms: +%7 MB; at its foot +%8 MB; peak +%9 MB "
+                          "above the empty preview (%10 MB)\n"
+                          "    converted to PDF in %11 ms, %12 MB (memory now %13 MB)\n")
+               .arg(what)
+               .arg(QFileInfo(path).size() / 1048576.0, 0, 'f', 1)
+               .arg(document->pageCount())
+               .arg(loadMs, 0, 'f', 0)
+               .arg(loaded - before, 0, 'f', 1)
+               .arg(shownMs, 0, 'f', 0)
+               .arg(shown - before, 0, 'f', 1)
+               .arg(foot - before, 0, 'f', 1)
+               .arg(peak - before, 0, 'f', 1)
+               .arg(before, 0, 'f', 1)
+               .arg(pdfMs, 0, 'f', 0)
+               .arg(QFileInfo(pdf).size() / 1048576.0, 0, 'f', 1)
+               .arg(residentMb(), 0, 'f', 0)
+               .arg(std::lround(document->pageSize().width() * view->pixelsPerMm()))
+           << Qt::flush;
+}
+
+// A smooth picture (a photograph compresses about as well), `size` pixels, in colours of its own.
+QImage smoothPicture(QSize size, int hue) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = QColor::fromHsv((hue + x / 40) % 360, 40 + (y * 200 / size.height()), 90 + (x + y) % 160).rgb();
+    }
+    return image;
+}
+
+// Report files of large pictures: one 6000 x 6000 JPEG on a cover sheet (stored scaled to the
+// 25,000,000 pixels a picture may have), four 5000 x 5000 JPEGs and four 5000 x 5000 PNGs (the
+// 100,000,000 pixels a file may hold) on two A4 pages each.
+void pictureFiles(QTextStream& out, const QString& dir) {
+    out << "report files of large pictures (preview 3840 x 2160, platform " << QGuiApplication::platformName() << ")\n"
+        << Qt::flush;
+    const QString cover = dir + QStringLiteral("/cover.qrp");
+    const QString jpegs = dir + QStringLiteral("/jpegs.qrp");
+    const QString pngs = dir + QStringLiteral("/pngs.qrp");
+    {
+        TSTAMPA sheet;
+        const QString path = fixtures::writeJpeg(dir + QStringLiteral("/big.jpg"), QSize(6000, 6000), 90);
+        const QImage picture = picture::load(path);
+        sheet.front1->setPicture(picture, report::jpegBytesOf(path, picture.size()));
+        report::saveReport(*sheet.QuickRep1->layout(), cover);
+    }
+    const auto fourOnEachPage = [&](bool asJpeg, const QString& file) {
+        report::Page page;
+        for (int i = 0; i < 4; ++i) {
+            const QImage picture = smoothPicture(QSize(5000, 5000), i * 90);
+            QByteArray jpeg;
+            if (asJpeg) {
+                const QString path = dir + QStringLiteral("/p%1.jpg").arg(i);
+                picture.save(path, "jpeg", 90);
+                jpeg = report::jpegBytesOf(path, picture.size());
+            }
+            const QRectF place(10 + (i % 2) * 98, 10 + (i / 2) * 98, 92, 92);
+            page.ops.push_back(report::ImageOp{place, place, picture, jpeg});
+        }
+        report::saveReport(report::StoredDocument(QSizeF(210, 297), {page, page}), file);
+    };
+    fourOnEachPage(true, jpegs);
+    fourOnEachPage(false, pngs);
+    showPictureFile(out, QStringLiteral("cover sheet, one 6000 x 6000 JPEG"), cover, dir + QStringLiteral("/cover.pdf"));
+    showPictureFile(out, QStringLiteral("four 5000 x 5000 JPEGs on each page"), jpegs, dir + QStringLiteral("/jpegs.pdf"));
+    showPictureFile(out, QStringLiteral("four 5000 x 5000 PNGs on each page"), pngs, dir + QStringLiteral("/pngs.pdf"));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -239,6 +356,11 @@ int main(int argc, char** argv) {
     if (app.arguments().contains(QStringLiteral("--crafted"))) {
         QTemporaryDir dir;
         crafted(out, dir.path());
+        return 0;
+    }
+    if (app.arguments().contains(QStringLiteral("--pictures"))) {
+        QTemporaryDir dir;
+        pictureFiles(out, dir.path());
         return 0;
     }
     // bench_report [TITLES] [--no-pdf]

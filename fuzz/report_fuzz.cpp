@@ -31,6 +31,13 @@ void renderSmall(const report::Document& document, int index) {
 
 } // namespace
 
+// Fontconfig parses its configuration once, when the first text is drawn, and keeps some of what it
+// parsed unreachable for the life of the process; whether the leak checker sees it depends on what
+// else the heap holds. That is fontconfig's, not the loader's or the renderer's.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Drawing text needs the font database of a GUI application; no screen is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");

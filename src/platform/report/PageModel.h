@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/report/Control.h"
+#include "platform/report/PagePicture.h"
 
 namespace report {
 
@@ -43,7 +44,7 @@ struct TextOp {
 struct ImageOp {
     QRectF rect;
     QRectF clip;
-    QImage image;
+    PagePicture image;
     QByteArray encoded;
     bool operator==(const ImageOp&) const = default;
 };

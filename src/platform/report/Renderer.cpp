@@ -64,6 +64,8 @@ struct OpPainter {
         // by area averaging, once per size it is drawn at: far faster than filtering every pixel
         // through the transform, and smoother. Printers and PDFs at full resolution get the
         // picture as it is.
+        // A picture held compressed (from a report file) is read at that size; drawn whole, it is
+        // decoded for the drawing and dropped after unless it fits the cache.
         const QSize onDevice = painter.transform().mapRect(target).size().toSize();
         // Past a few screens' worth the picture is filtered through the transform instead, which
         // costs only what the clip lets through.
@@ -72,9 +74,19 @@ struct OpPainter {
             qint64(onDevice.width()) * onDevice.height() <= maxPrescaledPixels)
             painter.drawImage(target, ScaledPictures::shared().scaled(op.image, onDevice));
         else
-            painter.drawImage(target, op.image);
+            painter.drawImage(target, ScaledPictures::shared().whole(op.image));
         painter.restore();
     }
+};
+
+// While a page is drawn, or the pages of a document printed, the last whole picture decoded stays
+// for the next drawing of it; it is dropped when the outermost drawing ends.
+struct KeepingLastWhole {
+    KeepingLastWhole() : before(ScaledPictures::shared().setKeepLastWhole(true)) {}
+    ~KeepingLastWhole() { ScaledPictures::shared().setKeepLastWhole(before); }
+    KeepingLastWhole(const KeepingLastWhole&) = delete;
+    KeepingLastWhole& operator=(const KeepingLastWhole&) = delete;
+    bool before;
 };
 
 } // namespace
@@ -91,6 +103,7 @@ void renderPage(QPainter& painter, const Page& page, double pxPerMmX, double pxP
                         area.height() / pxPerMmY);
     }
     painter.scale(pxPerMmX / unitsPerMm, pxPerMmY / unitsPerMm);
+    const KeepingLastWhole keeping;
     const OpPainter paint{painter, areaMm};
     for (const Op& op : page.ops)
         std::visit(paint, op);
@@ -111,6 +124,7 @@ void renderDocument(const Document& document, QPagedPaintDevice& device, int fro
     const double pxPerMmY = device.logicalDpiY() / 25.4;
     from = std::max(from, 0);
     to = std::min(to, document.pageCount() - 1);
+    const KeepingLastWhole keeping;
     for (int index = from; index <= to; ++index) {
         if (index > from)
             device.newPage();
@@ -146,6 +160,7 @@ void printDocument(const Document& document, QPagedPaintDevice& device, int from
     const double scale = place.width() / document.pageSize().width();
     from = std::max(from, 0);
     to = std::min(to, document.pageCount() - 1);
+    const KeepingLastWhole keeping;
     for (int index = from; index <= to; ++index) {
         if (index > from)
             device.newPage();

@@ -139,13 +139,13 @@ private:
     qint64 m_pos = 0;
 };
 
-bool tooManyPixels(const QImage& image) {
-    return qint64(image.width()) * image.height() > maxPicturePixels;
+bool tooManyPixels(QSize size) {
+    return qint64(size.width()) * size.height() > maxPicturePixels;
 }
 
 // A larger picture is stored scaled down to what a file may hold; it prints the same.
 QImage withinPixelBound(const QImage& image) {
-    if (!tooManyPixels(image))
+    if (!tooManyPixels(image.size()))
         return image;
     const double factor =
         std::sqrt(double(maxPicturePixels) / (double(image.width()) * image.height())) * 0.999;
@@ -180,16 +180,16 @@ QByteArray pngBytes(const QImage& whole, int compression) {
     return bytes;
 }
 
-QImage pictureFrom(const QByteArray& bytes, const char* format, qint64& totalPixels) {
+// A picture of a loaded file stays compressed; it is checked here and decoded only when drawn.
+PagePicture pictureFrom(const QByteArray& bytes, PagePicture::Encoding encoding, bool storedAsIs,
+                        qint64& totalPixels) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
+    QImageReader reader(&buffer, encoding == PagePicture::Encoding::Jpeg ? "jpeg" : "png");
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(false);
-    // The size comes from the header; it is checked before any pixel memory is taken, and the
-    // reader's own memory bound is lifted to what that size needs, so a picture within the file's
-    // bounds is never refused as damaged for its depth (16 bits a channel take 8 bytes a pixel).
+    // The size comes from the header; it is checked before any pixel is decoded.
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         Reader::fail(QStringLiteral("a picture is damaged"));
@@ -197,11 +197,12 @@ QImage pictureFrom(const QByteArray& bytes, const char* format, qint64& totalPix
     totalPixels += pixels;
     if (pixels > maxPicturePixels || totalPixels > maxTotalPixels)
         Reader::fail(QStringLiteral("a picture is too large"));
-    reader.setAllocationLimit(int(std::max<qint64>(256, pixels * 8 / (1024 * 1024) + 1)));
-    QImage image;
-    if (!reader.read(&image) || image.size() != size)
+    // Every byte is decoded once, at an eighth of the size each way (what JPEG decodes cheaply, PNG
+    // a row at a time), and the pixels dropped: damaged data is refused now, not when drawn.
+    const PagePicture picture = PagePicture::compressed(bytes, encoding, size, storedAsIs);
+    if (picture.decodedAt(QSize(std::max(1, size.width() / 8), std::max(1, size.height() / 8))).isNull())
         Reader::fail(QStringLiteral("a picture is damaged"));
-    return image;
+    return picture;
 }
 
 // The pages of a document: page size, then the page count and each page's operations; pictures are
@@ -294,7 +295,7 @@ QByteArray inflated(const QByteArray& packed, quint32 plainSize) {
     return plain;
 }
 
-std::vector<Page> readPages(Reader& in, const QList<QImage>& pictures, const QList<QByteArray>& encoded,
+std::vector<Page> readPages(Reader& in, const QList<PagePicture>& pictures, const QList<QByteArray>& encoded,
                             QSizeF& pageSize) {
     const double width = in.mm();
     const double height = in.mm();
@@ -385,12 +386,17 @@ QByteArray reportBytes(const Document& document) {
     file.u16(0);
     file.u32(quint32(pictures.size()));
     for (const ImageOp& picture : pictures) {
+        // Pictures loaded from a file are decoded here only when they must be written anew, one
+        // at a time; PNG bytes as this version stores them are written again unchanged.
         if (isJpeg(picture.encoded) && picture.encoded.size() <= maxEncodedPictureBytes) {
             file.u8(pictureAsJpeg);
-            file.bytes(tooManyPixels(picture.image) ? jpegBytes(picture.image) : picture.encoded);
+            file.bytes(tooManyPixels(picture.image.size()) ? jpegBytes(picture.image.decoded()) : picture.encoded);
+        } else if (picture.image.storedAsIs() && picture.image.encoding() == PagePicture::Encoding::Png) {
+            file.u8(pictureAsPng);
+            file.bytes(picture.image.compressedBytes());
         } else {
             file.u8(pictureAsPng);
-            file.bytes(pngBytes(picture.image, 50));
+            file.bytes(pngBytes(picture.image.decoded(), 50));
         }
         checkSize(file.data());
     }
@@ -411,7 +417,7 @@ QByteArray reportBytesVersion1(const Document& document) {
     file.raw(pages.constData(), 16); // the page size
     file.u32(quint32(pictures.size()));
     for (const ImageOp& picture : pictures)
-        file.bytes(pngBytes(picture.image, 1));
+        file.bytes(pngBytes(picture.image.decoded(), 1));
     file.raw(pages.constData() + 16, pages.size() - 16);
     checkSize(file.data());
     return std::move(file.data());
@@ -436,7 +442,7 @@ std::shared_ptr<const Document> reportFromBytes(const QByteArray& bytes) {
     in.u16();
 
     QSizeF pageSize;
-    QList<QImage> pictures;
+    QList<PagePicture> pictures;
     QList<QByteArray> encoded;
     qint64 totalPixels = 0;
     const auto pictureBytes = [&] {
@@ -448,7 +454,8 @@ std::shared_ptr<const Document> reportFromBytes(const QByteArray& bytes) {
         const QByteArray sizeBytes(in.take(16), 16);
         const quint32 pictureCount = in.count(4);
         for (quint32 i = 0; i < pictureCount; ++i) {
-            pictures << pictureFrom(pictureBytes(), "png", totalPixels);
+            // Compressed hardly at all: written anew when saved.
+            pictures << pictureFrom(pictureBytes(), PagePicture::Encoding::Png, false, totalPixels);
             encoded << QByteArray();
         }
         // The pages read on from the page size, which comes before the pictures.
@@ -465,12 +472,12 @@ std::shared_ptr<const Document> reportFromBytes(const QByteArray& bytes) {
             const quint8 kind = in.u8();
             const QByteArray data = pictureBytes();
             if (kind == pictureAsPng) {
-                pictures << pictureFrom(data, "png", totalPixels);
+                pictures << pictureFrom(data, PagePicture::Encoding::Png, true, totalPixels);
                 encoded << QByteArray();
             } else if (kind == pictureAsJpeg) {
                 if (!isJpeg(data))
                     Reader::fail(QStringLiteral("a picture is damaged"));
-                pictures << pictureFrom(data, "jpeg", totalPixels);
+                pictures << pictureFrom(data, PagePicture::Encoding::Jpeg, true, totalPixels);
                 encoded << data;
             } else {
                 Reader::fail(QStringLiteral("a picture's format is unknown"));

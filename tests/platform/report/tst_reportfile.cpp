@@ -2,6 +2,7 @@
 // with a clear error.
 #include <QBuffer>
 #include <QImageWriter>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -14,6 +15,7 @@
 #include "platform/report/PictureBytes.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportFile.h"
+#include "platform/report/ScaledPictures.h"
 #include "support/JpegFixtures.h"
 
 #include <sys/stat.h>
@@ -38,8 +40,8 @@ void compareDocuments(const Document& loaded, const Document& original) {
                 QVERIFY(back);
                 QCOMPARE(back->rect, picture->rect);
                 QCOMPARE(back->clip, picture->clip);
-                QCOMPARE(back->image.convertToFormat(QImage::Format_ARGB32),
-                         picture->image.convertToFormat(QImage::Format_ARGB32));
+                QCOMPARE(back->image.decoded().convertToFormat(QImage::Format_ARGB32),
+                         picture->image.decoded().convertToFormat(QImage::Format_ARGB32));
             } else {
                 QVERIFY2(a.ops[i] == b.ops[i], qPrintable(QStringLiteral("page %1 op %2").arg(index).arg(i)));
             }
@@ -175,6 +177,9 @@ private slots:
     void firstVersionRoundTrip();
     void picturesKeepTheirJpegBytes();
     void deepPngIsNotDamaged();
+    void loadedPicturesStayCompressed();
+    void damagedPictureDataRefused_data();
+    void damagedPictureDataRefused();
     void noLargerThanItsPdf_data();
     void noLargerThanItsPdf();
 };
@@ -528,6 +533,102 @@ void TestReportFile::deepPngIsNotDamaged() {
     claimed.replace(29, 4, crc);
     const QString error = errorOf([&] { reportFromBytes(version2File(pagesPart(210, 297, {0}), {{1, claimed}})); });
     QVERIFY2(error.contains(QStringLiteral("a picture is too large")), qPrintable(error));
+}
+
+// A loaded file holds its pictures as the bytes stored in it; drawing reads them at the size they
+// land at, never whole on a screen, and saving writes the same bytes again.
+void TestReportFile::loadedPicturesStayCompressed() {
+    QTemporaryDir dir;
+    const QString path = fixtures::writeJpeg(dir.filePath(QStringLiteral("photo.jpg")), QSize(2400, 1600));
+    const QImage photo = picture::load(path);
+    QImage drawing(1600, 1200, QImage::Format_RGB32);
+    drawing.fill(QColor(20, 40, 220));
+    QPainter(&drawing).fillRect(0, 0, 800, 1200, QColor(230, 200, 10));
+    Page page;
+    page.ops.push_back(ImageOp{QRectF(10, 10, 120, 80), QRectF(10, 10, 120, 80), photo, jpegBytesOf(path, photo.size())});
+    page.ops.push_back(ImageOp{QRectF(10, 100, 80, 60), QRectF(10, 100, 80, 60), drawing, QByteArray()});
+    const StoredDocument original(QSizeF(210, 297), {page});
+    const QByteArray saved = reportBytes(original);
+    const auto loaded = reportFromBytes(saved);
+
+    const auto held = pictures(loaded->page(0));
+    QCOMPARE(held.size(), size_t(2));
+    for (const ImageOp& op : held) {
+        QVERIFY(op.image.isCompressed());
+        QCOMPARE(op.image.decodedBytesHeld(), qint64(0));
+    }
+    QCOMPARE(held[0].image.encoding(), PagePicture::Encoding::Jpeg);
+    QCOMPARE(held[1].image.encoding(), PagePicture::Encoding::Png);
+    QCOMPARE(held[1].image.size(), drawing.size());
+
+    // Drawn at 2 pixels to the millimetre (the photograph lands at 240 x 160): read at a small
+    // part of its size, once; drawn again, not read again. It looks as the picture held decoded does.
+    const auto drawnAt = [](const Document& document) {
+        QImage target(420, 594, QImage::Format_ARGB32_Premultiplied);
+        target.fill(Qt::white);
+        QPainter painter(&target);
+        renderPage(painter, document.page(0), 2, 2);
+        return target;
+    };
+    ScaledPictures& cache = ScaledPictures::shared();
+    cache.clear();
+    const QImage fromFile = drawnAt(*loaded);
+    QCOMPARE(cache.reads(), 2);
+    QVERIFY2(cache.largestRead() <= 2400 * 1600 / 16, qPrintable(QString::number(cache.largestRead())));
+    drawnAt(*loaded);
+    QCOMPARE(cache.reads(), 2);
+    cache.clear();
+    const QImage fromMemory = drawnAt(original);
+    for (const QPoint at : {QPoint(40, 40), QPoint(140, 100), QPoint(240, 150), QPoint(60, 260), QPoint(140, 260)}) {
+        const QColor a = fromFile.pixelColor(at), b = fromMemory.pixelColor(at);
+        QVERIFY2(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= 24,
+                 qPrintable(QStringLiteral("at %1,%2: %3 against %4").arg(at.x()).arg(at.y()).arg(a.name(), b.name())));
+    }
+    QCOMPARE(fromFile.pixelColor(60, 260), QColor(230, 200, 10));
+    QCOMPARE(fromFile.pixelColor(140, 260), QColor(20, 40, 220));
+
+    // Saved again: the same bytes; as PDF, the pictures drawn whole, and none kept once done.
+    QCOMPARE(reportBytes(*loaded), saved);
+    cache.clear();
+    writePdf(*loaded, dir.filePath(QStringLiteral("r.pdf")));
+    QCOMPARE(cache.largestRead(), qint64(2400) * 1600);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("r.pdf"))).size() > 10'000);
+    for (const ImageOp& op : pictures(loaded->page(0)))
+        QCOMPARE(op.image.decodedBytesHeld(), qint64(0));
+}
+
+// Pictures whose header is sound but whose data is not are refused when the file is loaded, though
+// their pixels are not kept.
+void TestReportFile::damagedPictureDataRefused_data() {
+    QTest::addColumn<quint8>("format");
+    QTest::addColumn<QByteArray>("picture");
+    QImage drawing(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < drawing.height(); ++y)
+        for (int x = 0; x < drawing.width(); ++x)
+            drawing.setPixel(x, y, qRgb(x % 256, (x * y) % 256, y % 256));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(drawing.save(&buffer, "png"));
+    const qsizetype data = png.indexOf("IDAT") + 4;
+    QByteArray flipped = png;
+    for (int i = 0; i < 16; ++i)
+        flipped[data + 40 + i] = char(~flipped[data + 40 + i]);
+    QTest::newRow("PNG data changed") << quint8(1) << flipped;
+    QTest::newRow("PNG data cut") << quint8(1) << png.left(data + 60);
+    QTemporaryDir dir;
+    QFile corrupt(fixtures::writeCorruptJpeg(dir.filePath(QStringLiteral("c.jpg"))));
+    QVERIFY(corrupt.open(QIODevice::ReadOnly));
+    QTest::newRow("JPEG header overwritten") << quint8(2) << corrupt.readAll();
+}
+
+void TestReportFile::damagedPictureDataRefused() {
+    QFETCH(quint8, format);
+    QFETCH(QByteArray, picture);
+    const QByteArray pages = f64(210) + f64(297) + u32(1) + u32(1) + QByteArray(1, '\3') + f64(10) + f64(10) +
+                             f64(50) + f64(40) + f64(10) + f64(10) + f64(50) + f64(40) + u32(0);
+    const QString error = errorOf([&] { reportFromBytes(version2File(pages, {{format, picture}})); });
+    QVERIFY2(error.contains(QStringLiteral("a picture is damaged")), qPrintable(error));
 }
 
 // A saved report is about the size of the same pages as PDF.

@@ -340,7 +340,7 @@ void TestReportLayout::framesKeepTheirOwnCopy() {
     QPainter(&source).fillRect(0, 0, 5, 5, Qt::blue);
     QCOMPARE(form.front1->picture().pixelColor(0, 0), QColor(Qt::red));
     const auto drawn = pictures(form.QuickRep1->layout()->page(0));
-    QCOMPARE(drawn.front().image.pixelColor(10, 10), QColor(Qt::red));
+    QCOMPARE(drawn.front().image.decoded().pixelColor(10, 10), QColor(Qt::red));
     form.front1->setPicture(QImage());
     QVERIFY(form.front1->picture().isNull());
     QVERIFY(pictures(form.QuickRep1->layout()->page(0)).empty());
