@@ -31,19 +31,11 @@
 #include "support/TempCatalogue.h"
 
 #include "PlainSql.h"
+#include "Timing.h"
 
 namespace {
 
 constexpr int repeats = 7;
-
-double ms(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
 
 // Kilobytes of a /proc/self/status line such as VmHWM or VmRSS.
 long statusKb(const char* key) {

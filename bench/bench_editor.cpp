@@ -20,7 +20,6 @@
 
 #include "maintenance/Unit10.h"
 #include "maintenance/Unit5.h"
-#include "platform/db/TextOrder.h"
 #include "platform/db/Table.h"
 #include "platform/picture/Picture.h"
 #include "platform/sound/SoundDevice.h"
@@ -30,62 +29,18 @@
 #include "support/JpegFixtures.h"
 #include "support/TempCatalogue.h"
 
+#include "PlainSql.h"
+#include "Timing.h"
+
 namespace {
 
 constexpr int repeats = 7;
-
-double ms(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
 
 void print(const char* step, double window, double floor) {
     std::printf("  %-30s editor %10.2f ms   plain SQL %10.2f ms   ratio %6.2f\n", step, window, floor,
                 floor > 0 ? window / floor : 0.0);
     std::fflush(stdout);
 }
-
-// ---- plain SQL ----
-
-struct Sql {
-    explicit Sql(const QString& file) {
-        sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        db::sql::registerCollation(db);
-    }
-    ~Sql() { sqlite3_close_v2(db); }
-    void exec(const QString& text) {
-        char* error = nullptr;
-        if (sqlite3_exec(db, text.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-            std::printf("  (plain SQL failed: %s)\n", error);
-            sqlite3_free(error);
-        }
-    }
-    // Steps a statement to its end reading every column; returns the rows read.
-    int run(const char* text, const QString& parameter = QString(), const std::function<void(sqlite3_stmt*)>& row = {}) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, text, -1, &st, nullptr);
-        if (!parameter.isNull()) {
-            const QByteArray utf8 = parameter.toUtf8();
-            sqlite3_bind_text(st, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        }
-        int rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            if (row)
-                row(st);
-            else
-                for (int c = 0; c < sqlite3_column_count(st); ++c)
-                    sqlite3_column_text(st, c);
-            ++rows;
-        }
-        sqlite3_finalize(st);
-        return rows;
-    }
-    sqlite3* db = nullptr;
-};
 
 const char* columns = "Title,Kind,Lenght,Filesize,Actors,Rate,Ncd,Vcodec,Videoformat,Acodec,Saw,Trama,Cover,Id";
 
@@ -130,7 +85,7 @@ void measureBackup(const TempCatalogue& cat, TUTILITY& window, const QString& sc
         QFile::remove(scratch);
         timer.restart();
         {
-            Sql sql(scratch);
+            PlainSql sql(scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
             sql.exec(QStringLiteral("ATTACH '%1' AS src; BEGIN; CREATE TABLE records AS SELECT * FROM src.records; COMMIT")
                          .arg(cat.catalogueFile()));
         }
@@ -145,7 +100,7 @@ void runSize(int records, bool backupOnly) {
     const QString odd = fixtures::writeJpeg(cat.root() + QStringLiteral("/odd.jpg"), QSize(600, 800));
     const QString even = fixtures::writeJpeg(cat.root() + QStringLiteral("/even.jpg"), QSize(600, 800));
     {
-        Sql sql(cat.catalogueFile());
+        PlainSql sql(cat.catalogueFile(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         sql.exec(QStringLiteral("UPDATE records SET Cover = CASE rowid % 2 WHEN 1 THEN '%1' ELSE '%2' END, "
                                 "Trama = 'A plot of a few words, ' || Title")
                      .arg(odd, even));
@@ -182,9 +137,9 @@ void runSize(int records, bool backupOnly) {
         for (int i = 0; i < 3; ++i) {
             QElapsedTimer timer;
             timer.start();
-            Sql sql(cat.catalogueFile());
-            sql.run("SELECT COUNT(*) FROM records");
-            sql.run("SELECT * FROM records ORDER BY Title COLLATE KOVALT_TITLE, rowid LIMIT 8");
+            PlainSql sql(cat.catalogueFile(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            sql.rows("SELECT COUNT(*) FROM records");
+            sql.rows("SELECT * FROM records ORDER BY Title COLLATE KOVALT_TITLE, rowid LIMIT 8");
             runs << ms(timer);
         }
         showFloor = median(runs);
@@ -204,13 +159,13 @@ void runSize(int records, bool backupOnly) {
     }
     QList<double> searchFloors;
     {
-        Sql sql(cat.catalogueFile());
+        PlainSql sql(cat.catalogueFile(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         for (int i = 0; i < repeats; ++i) {
             QElapsedTimer timer;
             timer.start();
-            sql.run("SELECT * FROM records WHERE Title COLLATE KOVALT_TITLE >= ?1 "
+            sql.rows("SELECT * FROM records WHERE Title COLLATE KOVALT_TITLE >= ?1 "
                     "ORDER BY Title COLLATE KOVALT_TITLE, rowid LIMIT 8",
-                    searchText(i) + u'5');
+                    {searchText(i) + u'5'});
             searchFloors << ms(timer);
         }
     }
@@ -230,14 +185,14 @@ void runSize(int records, bool backupOnly) {
     }
     QList<double> stepFloors;
     {
-        Sql sql(cat.catalogueFile());
+        PlainSql sql(cat.catalogueFile(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         for (int i = 0; i < 20; ++i) {
             QElapsedTimer timer;
             timer.start();
             QString cover;
-            sql.run("SELECT * FROM records WHERE Title COLLATE KOVALT_TITLE > ?1 "
+            sql.rows("SELECT * FROM records WHERE Title COLLATE KOVALT_TITLE > ?1 "
                     "ORDER BY Title COLLATE KOVALT_TITLE, rowid LIMIT 1",
-                    QStringLiteral("FILM %1").arg(records / 2 + i, 7, 10, QLatin1Char('0')),
+                    {QStringLiteral("FILM %1").arg(records / 2 + i, 7, 10, QLatin1Char('0'))},
                     [&](sqlite3_stmt* st) { cover = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 12))); });
             if (!cover.isEmpty())
                 picture::loadScaled(cover, QSize(105, 105));
@@ -257,7 +212,7 @@ void runSize(int records, bool backupOnly) {
     QFile::copy(cat.catalogueFile(), scratch);
     timer.restart();
     {
-        Sql sql(scratch);
+        PlainSql sql(scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         sql.exec(QStringLiteral("ATTACH '%1' AS f; BEGIN; "
                                 "INSERT INTO records(%2) SELECT %2 FROM f.records WHERE true "
                                 "ON CONFLICT(Title COLLATE KOVALT_TITLE) DO UPDATE SET "
@@ -278,11 +233,11 @@ void runSize(int records, bool backupOnly) {
     const double exported = ms(timer);
     timer.restart();
     {
-        Sql sql(cat.catalogueFile());
+        PlainSql sql(cat.catalogueFile(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         QFile out(cat.root() + QStringLiteral("/floor.csv"));
         out.open(QIODevice::WriteOnly);
         QByteArray chunk = QByteArray(columns) + "\r\n";
-        sql.run("SELECT * FROM records ORDER BY Title COLLATE KOVALT_TITLE, rowid", QString(), [&](sqlite3_stmt* st) {
+        sql.rows("SELECT * FROM records ORDER BY Title COLLATE KOVALT_TITLE, rowid", {}, [&](sqlite3_stmt* st) {
             for (int c = 0; c < 14; ++c) {
                 if (c > 0)
                     chunk += ',';
@@ -306,7 +261,7 @@ void runSize(int records, bool backupOnly) {
     QFile::copy(cat.floppyFile(), scratch);
     timer.restart();
     {
-        Sql sql(scratch);
+        PlainSql sql(scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         sql.exec(QStringLiteral("DELETE FROM records"));
     }
     print("erase (Sure?)", erased, ms(timer));
@@ -322,8 +277,8 @@ void runSize(int records, bool backupOnly) {
     }
     QList<QList<QByteArray>> rows;
     {
-        Sql sql(cat.catalogueFile());
-        sql.run("SELECT * FROM records", QString(), [&](sqlite3_stmt* st) {
+        PlainSql sql(cat.catalogueFile(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        sql.rows("SELECT * FROM records", {}, [&](sqlite3_stmt* st) {
             QList<QByteArray> row;
             for (int c = 0; c < 14; ++c)
                 row << QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
@@ -332,7 +287,7 @@ void runSize(int records, bool backupOnly) {
     }
     timer.restart();
     {
-        Sql sql(scratch);
+        PlainSql sql(scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         sql.exec(QStringLiteral("BEGIN"));
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(sql.db, QStringLiteral("INSERT INTO records(%1) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)")

@@ -199,37 +199,9 @@ void run(int records) {
     });
     // The floor does the same merge again (now every record updates) in one transaction.
     const double mergePlain = medianMs(1, [&] {
-        sqlite3_exec(plain.db, "ATTACH DATABASE '" + QFile::encodeName(cat.floppyFile()) + "' AS f", nullptr,
-                     nullptr, nullptr);
-        sqlite3_exec(plain.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_stmt *src = nullptr, *find = nullptr, *upd = nullptr, *ins = nullptr;
-        sqlite3_prepare_v2(plain.db, "SELECT * FROM f.records", -1, &src, nullptr);
-        sqlite3_prepare_v2(plain.db, "SELECT rowid FROM main.records WHERE Title COLLATE KOVALT_TITLE = ?",
-                           -1, &find, nullptr);
-        sqlite3_prepare_v2(
-            plain.db,
-            "UPDATE main.records SET Title=?1,Kind=?2,Lenght=?3,Filesize=?4,Actors=?5,Rate=?6,Ncd=?7,"
-            "Vcodec=?8,Videoformat=?9,Acodec=?10,Saw=?11,Trama=?12,Cover=?13,Id=?14 WHERE rowid=?15",
-            -1, &upd, nullptr);
-        sqlite3_prepare_v2(plain.db, "INSERT INTO main.records VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &ins,
-                           nullptr);
-        while (sqlite3_step(src) == SQLITE_ROW) {
-            sqlite3_bind_value(find, 1, sqlite3_column_value(src, 0));
-            const bool found = sqlite3_step(find) == SQLITE_ROW;
-            const sqlite3_int64 rowid = found ? sqlite3_column_int64(find, 0) : 0;
-            sqlite3_reset(find);
-            sqlite3_stmt* st = found ? upd : ins;
-            for (int i = 0; i < 14; ++i)
-                sqlite3_bind_value(st, i + 1, sqlite3_column_value(src, i));
-            if (found)
-                sqlite3_bind_int64(st, 15, rowid);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        for (sqlite3_stmt* st : {src, find, upd, ins})
-            sqlite3_finalize(st);
-        sqlite3_exec(plain.db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_exec(plain.db, "DETACH DATABASE f", nullptr, nullptr, nullptr);
+        plain.appendUpdateByTitle(cat.floppyFile(), QStringLiteral("Title,Kind,Lenght,Filesize,Actors,Rate,Ncd,"
+                                                                   "Vcodec,Videoformat,Acodec,Saw,Trama,Cover,Id")
+                                                        .split(u','));
     });
     report("append-update 100,000 records from a copy", mergeEngine, mergePlain);
 

@@ -21,14 +21,11 @@
 #include "support/TempCatalogue.h"
 
 #include "PlainSql.h"
+#include "Timing.h"
 
 namespace {
 
 QTextStream out(stdout);
-
-double ms(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 void report(const QString& what, double window, double floor) {
     out << QStringLiteral("  %1 window %2 ms   plain SQL %3 ms   ratio %4\n")
@@ -43,30 +40,7 @@ void report(const QString& what, double window, double floor) {
 double plainLoad(PlainSql& plain, const QString& floppy) {
     QElapsedTimer timer;
     timer.start();
-    plain.exec("ATTACH DATABASE '" + QFile::encodeName(floppy) + "' AS f");
-    plain.exec("BEGIN IMMEDIATE");
-    sqlite3_stmt *src = nullptr, *find = nullptr, *upd = nullptr, *ins = nullptr;
-    sqlite3_prepare_v2(plain.db, "SELECT Title FROM f.records", -1, &src, nullptr);
-    sqlite3_prepare_v2(plain.db, "SELECT rowid FROM main.records WHERE Title COLLATE KOVALT_TITLE = ?", -1,
-                       &find, nullptr);
-    sqlite3_prepare_v2(plain.db, "UPDATE main.records SET Title = ? WHERE rowid = ?", -1, &upd, nullptr);
-    sqlite3_prepare_v2(plain.db, "INSERT INTO main.records(Title) VALUES(?)", -1, &ins, nullptr);
-    while (sqlite3_step(src) == SQLITE_ROW) {
-        sqlite3_bind_value(find, 1, sqlite3_column_value(src, 0));
-        const bool found = sqlite3_step(find) == SQLITE_ROW;
-        const sqlite3_int64 rowid = found ? sqlite3_column_int64(find, 0) : 0;
-        sqlite3_reset(find);
-        sqlite3_stmt* st = found ? upd : ins;
-        sqlite3_bind_value(st, 1, sqlite3_column_value(src, 0));
-        if (found)
-            sqlite3_bind_int64(st, 2, rowid);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    for (sqlite3_stmt* st : {src, find, upd, ins})
-        sqlite3_finalize(st);
-    plain.exec("COMMIT");
-    plain.exec("DETACH DATABASE f");
+    plain.appendUpdateByTitle(floppy, {QStringLiteral("Title")});
     return ms(timer);
 }
 

@@ -20,6 +20,8 @@
 
 #include "support/TempCatalogue.h"
 
+#include "Timing.h"
+
 namespace {
 
 struct Launch {
@@ -59,11 +61,6 @@ Launch launch(const QString& program, const QProcessEnvironment& env) {
     }
     process.waitForFinished(30000);
     return result;
-}
-
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? -1 : values.at(values.size() / 2);
 }
 
 QString figures(const QList<double>& times) {

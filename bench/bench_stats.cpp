@@ -15,6 +15,7 @@
 #include <QLabel>
 
 #include "PlainSql.h"
+#include "Timing.h"
 #include "platform/db/Table.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/ui/ScriptedDialogs.h"
@@ -29,15 +30,6 @@ namespace {
 
 // Median of five runs; one run above 100,000 records, where a run takes seconds.
 int repeats = 5;
-
-double ms(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
 
 using Rows = QList<QStringList>;
 
