@@ -141,13 +141,7 @@ void plainWantedList(const QString& path, db::DataSet& records) {
         double top = page == 0 ? 41.21 : 21.37;
         for (int r = 0; r < (page == 0 ? 37 : 40) && row < titles; ++r, ++row, top += 6.35) {
             const QString title = records.valueAt(row, QStringLiteral("Title")).toString();
-            static const int mode = qEnvironmentVariableIntValue("FLOORMODE");
-            if (mode == 1)
-                text(12.12, top, ascent, title);
-            else if (mode == 2)
-                text(12.12, top, ascent, metrics.horizontalAdvance(title) > room ? metrics.elidedText(title, Qt::ElideRight, room) : title);
-            else
-                text(12.12, top, ascent, metrics.elidedText(title, Qt::ElideRight, room));
+            text(12.12, top, ascent, metrics.elidedText(title, Qt::ElideRight, room));
         }
         const QString number = QString::number(page + 1);
         text(105 - metrics.horizontalAdvance(number) / px / 2, 281.44, ascent, number);
