@@ -205,11 +205,12 @@ void renderPage(QPainter& painter, const Page& page, double pxPerMmX, double pxP
 }
 
 void renderDocument(const Document& document, QPagedPaintDevice& device, int from, int to) {
-    const QPageSize size(document.pageSize(), QPageSize::Millimeter);
-    device.setPageLayout(QPageLayout(size,
-                                     document.pageSize().width() > document.pageSize().height()
-                                         ? QPageLayout::Landscape
-                                         : QPageLayout::Portrait,
+    // A page layout turns its paper when landscape: the paper is given upright, else a page wider
+    // than tall would be turned back upright and its right part cut off.
+    const QSizeF mm = document.pageSize();
+    const bool landscape = mm.width() > mm.height();
+    const QPageSize size(landscape ? mm.transposed() : mm, QPageSize::Millimeter);
+    device.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&device))

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -70,6 +71,8 @@ private slots:
     void textsWhereTheScreenShowsThem();
     void fillsThatShowAreDrawn_data();
     void fillsThatShowAreDrawn();
+    void pageKeepsItsSizeAndOrientation_data();
+    void pageKeepsItsSizeAndOrientation();
 };
 
 void TestReportPdf::textsWhereTheScreenShowsThem_data() {
@@ -165,6 +168,37 @@ void TestReportPdf::fillsThatShowAreDrawn() {
     QVERIFY(!pdf.isNull());
     QCOMPARE(colourAtMm(pdf, atMm.x(), atMm.y()), expected);
     QCOMPARE(colourAtMm(screenImage(page), atMm.x(), atMm.y()), expected);
+}
+
+void TestReportPdf::pageKeepsItsSizeAndOrientation_data() {
+    QTest::addColumn<QSizeF>("mm");
+    QTest::newRow("A4 upright") << QSizeF(210, 297);
+    QTest::newRow("A4 across") << QSizeF(297, 210);
+    QTest::newRow("a strip across") << QSizeF(100, 20);
+    QTest::newRow("a strip upright") << QSizeF(20, 100);
+    QTest::newRow("square") << QSizeF(150, 150);
+}
+
+void TestReportPdf::pageKeepsItsSizeAndOrientation() {
+    QFETCH(QSizeF, mm);
+    KOVALT_REQUIRE_TOOL(pdfinfo, "pdfinfo", "poppler-utils");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    Page page;
+    page.ops.push_back(FillOp{QRectF(QPointF(0, 0), mm), Qt::gray});
+    writePdf(StoredDocument(mm, {page}), pdf);
+    QProcess info;
+    info.start(pdfinfo, {pdf});
+    QVERIFY(info.waitForFinished(30000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(out);
+    QVERIFY2(size.hasMatch(), qPrintable(out));
+    QVERIFY(QRegularExpression(QStringLiteral("Page rot:\\s+0\\b")).match(out).hasMatch());
+    const double pointsPerMm = 72 / 25.4;
+    QVERIFY2(std::abs(size.captured(1).toDouble() - mm.width() * pointsPerMm) < 1.5 &&
+                 std::abs(size.captured(2).toDouble() - mm.height() * pointsPerMm) < 1.5,
+             qPrintable(out));
 }
 
 QTEST_MAIN(TestReportPdf)
