@@ -18,9 +18,11 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <vector>
 
+#include "app/Product.h"
 #include "covers/Unit13.h"
 #include "exchange/Unit11.h"
 #include "platform/db/TableLayout.h"
@@ -83,6 +85,98 @@ void fillExchange(const QString& file, int count) {
     }
     db::sql::recount(conn.get(), file);
     tx.commit();
+}
+
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The floor for the wanted list's PDF: what a program written for this one list needs to draw the
+// same pages with QPdfWriter straight. The same fonts and the same texts at the same places: the
+// logo and the maker's two texts on page 1; the heading on its grey background on every page; the
+// titles, each cut with an ellipsis at the band's right edge as the report cuts it; the page number,
+// centred, at the foot. It leaves out only what shows nothing: the white fills under the bands and
+// texts, on white paper.
+void plainWantedList(const QString& path, db::DataSet& records) {
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    // Device pixels, fonts at their size on the device, as a program written for this PDF draws.
+    const double px = 1200 / 25.4;
+    const auto fontOf = [&](double points) {
+        QFont font = report::deviceFont(report::Font{QStringLiteral("Verdana"), points, true, Qt::black});
+        font.setPixelSize(int(std::lround(points * 25.4 / 72 * px)));
+        return font;
+    };
+    const QFont font = fontOf(10);
+    const QFont heading = fontOf(12);
+    const QFontMetricsF metrics(font);
+    const QString headingText = QStringLiteral("TITLES I NEED");
+    const double headingWidth = QFontMetricsF(heading).horizontalAdvance(headingText);
+    const double ascent = metrics.ascent();
+    const double headingAscent = QFontMetricsF(heading).ascent();
+    const QImage logo = TPRINTLIST::logo();
+    const auto text = [&](double xMm, double topMm, double fontAscent, const QString& s) {
+        painter.drawText(QPointF(xMm * px, topMm * px + fontAscent), s);
+    };
+    const int titles = records.recordCount();
+    const double room = (200 - 12.12) * px;
+    int row = 0;
+    for (int page = 0; row < titles; ++page) {
+        if (page > 0)
+            writer.newPage();
+        painter.setFont(font);
+        if (page == 0) {
+            painter.drawImage(QRectF(71.38 * px, 12.12 * px, 66.15 * px, 17.20 * px), logo);
+            text(12.12, 12.12, ascent, product::makerNotice);
+            text(156.05, 12.12, ascent, product::makerUrlText);
+        }
+        const double headingTop = page == 0 ? 31.96 : 12.12;
+        painter.fillRect(QRectF(12.12 * px, headingTop * px, headingWidth, 5.03 * px), QColor(180, 180, 180));
+        painter.setFont(heading);
+        text(12.12, headingTop, headingAscent, headingText);
+        painter.setFont(font);
+        double top = page == 0 ? 41.21 : 21.37;
+        for (int r = 0; r < (page == 0 ? 37 : 40) && row < titles; ++r, ++row, top += 6.35) {
+            const QString title = records.valueAt(row, QStringLiteral("Title")).toString();
+            text(12.12, top, ascent, metrics.elidedText(title, Qt::ElideRight, room));
+        }
+        const QString number = QString::number(page + 1);
+        text(105 - metrics.horizontalAdvance(number) / px / 2, 281.44, ascent, number);
+    }
+}
+
+// The whole list as PDF through the report engine, turn about with the floor, `runs` times each:
+// medians of the wall-clock time and of the processor time, which a busy machine disturbs less.
+void pdfAgainstFloor(QTextStream& out, const report::Document& document, db::DataSet& records,
+                     const QString& dir, int runs) {
+    const QString pdf = dir + QStringLiteral("/list.pdf");
+    const QString plainPdf = dir + QStringLiteral("/plain.pdf");
+    std::vector<double> exportMs, exportCpu, plainMs, plainCpu;
+    for (int run = 0; run < runs; ++run) {
+        double cpu = processCpuMs();
+        exportMs.push_back(timeMs([&] { report::writePdf(document, pdf); }));
+        exportCpu.push_back(processCpuMs() - cpu);
+        cpu = processCpuMs();
+        plainMs.push_back(timeMs([&] { plainWantedList(plainPdf, records); }));
+        plainCpu.push_back(processCpuMs() - cpu);
+    }
+    out << QStringLiteral("  PDF export of every page:  %1 ms (%2 MB), plain QPdfWriter loop %3 ms (%4 MB): %5x\n"
+                          "    processor time:          %6 ms, plain loop %7 ms: %8x (medians of %9 runs, turn about)\n")
+               .arg(median(exportMs), 0, 'f', 0)
+               .arg(QFileInfo(pdf).size() / 1048576.0, 0, 'f', 1)
+               .arg(median(plainMs), 0, 'f', 0)
+               .arg(QFileInfo(plainPdf).size() / 1048576.0, 0, 'f', 1)
+               .arg(median(exportMs) / median(plainMs), 0, 'f', 2)
+               .arg(median(exportCpu), 0, 'f', 0)
+               .arg(median(plainCpu), 0, 'f', 0)
+               .arg(median(exportCpu) / median(plainCpu), 0, 'f', 2)
+               .arg(runs)
+           << Qt::flush;
 }
 
 // Shows the window (waiting until the display has mapped it) and paints its page now.
@@ -363,10 +457,13 @@ int main(int argc, char** argv) {
         pictureFiles(out, dir.path());
         return 0;
     }
-    // bench_report [TITLES] [--no-pdf]
+    // bench_report [TITLES] [--no-pdf | --pdf-only] [--runs N]
     const QStringList args = app.arguments();
     const int titles = args.size() > 1 && args[1].toInt() > 0 ? args[1].toInt() : 100000;
-    const bool pdfToo = !args.contains(QStringLiteral("--no-pdf"));
+    const bool pdfOnly = args.contains(QStringLiteral("--pdf-only"));
+    const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
+    const int runs = runsAt > 0 && runsAt + 1 < args.size() ? std::max(1, args[runsAt + 1].toInt()) : 3;
+    const int pdfRuns = args.contains(QStringLiteral("--no-pdf")) ? 0 : runs;
     TempCatalogue catalogue;
     QTemporaryDir dir;
 
@@ -390,6 +487,10 @@ int main(int argc, char** argv) {
     exchange.open();
     TPRINTLIST form;
     form.QuickRep1->setDataSet(&exchange);
+    if (pdfOnly) {
+        pdfAgainstFloor(out, *form.QuickRep1->layout(), exchange, dir.path(), runs);
+        return 0;
+    }
 
     report::PreviewWindow window;
     std::shared_ptr<const report::Document> document;
@@ -450,43 +551,8 @@ int main(int argc, char** argv) {
            << Qt::flush;
     empty.reset();
 
-    // PDF export of the whole list, and the same text through QPdfWriter in a plain loop.
-    if (pdfToo) {
-    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
-    const double exportMs = timeMs([&] { report::writePdf(*document, pdf); });
-    const QString plainPdf = dir.filePath(QStringLiteral("plain.pdf"));
-    const double plainMs = timeMs([&] {
-        QPdfWriter writer(plainPdf);
-        writer.setResolution(1200);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        const double px = 1200 / 25.4;
-        QFont font = report::deviceFont(report::Font{QStringLiteral("Verdana"), 10, true, Qt::black});
-        font.setPixelSize(int(10 * 25.4 / 72 * px));
-        QFont heading = font;
-        heading.setPixelSize(int(12 * 25.4 / 72 * px));
-        int row = 0;
-        for (int page = 0; row < titles; ++page) {
-            if (page > 0)
-                writer.newPage();
-            double y = page == 0 ? 41.21 : 21.37;
-            painter.setFont(heading);
-            painter.drawText(QPointF(12.12 * px, (y - 9.25 + 4) * px), QStringLiteral("TITLES I NEED"));
-            painter.setFont(font);
-            for (int r = 0; r < (page == 0 ? 37 : 40) && row < titles; ++r, ++row, y += 6.35)
-                painter.drawText(QPointF(12.12 * px, (y + 3.5) * px), exchange.valueAt(row, QStringLiteral("Title")).toString());
-            painter.drawText(QPointF(103 * px, 285 * px), QString::number(page + 1));
-        }
-    });
-    out << QStringLiteral("  PDF export of every page:  %1 ms (%2 MB), plain QPdfWriter loop %3 ms (%4 MB): %5x\n")
-               .arg(exportMs, 0, 'f', 0)
-               .arg(QFileInfo(pdf).size() / 1048576.0, 0, 'f', 1)
-               .arg(plainMs, 0, 'f', 0)
-               .arg(QFileInfo(plainPdf).size() / 1048576.0, 0, 'f', 1)
-               .arg(exportMs / plainMs, 0, 'f', 2)
-           << Qt::flush;
-    }
+    if (pdfRuns > 0)
+        pdfAgainstFloor(out, *document, exchange, dir.path(), pdfRuns);
 
     // The cover sheet with four 4000 x 3000 JPEGs (decoding them is the caller's part, timed apart).
     QList<QImage> pictures;

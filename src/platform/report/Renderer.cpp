@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <cmath>
 
 #include "platform/Error.h"
 #include "platform/report/Fonts.h"
@@ -24,11 +25,65 @@ int textFlags(Align align) {
     return horizontal | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
 }
 
+// A text the layout of one line draws as it stands: no line or paragraph breaks, tabs or other
+// controls (which it turns into spaces or breaks), no soft hyphens or embedded objects.
+bool isPlainLine(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u <= 0xa0) || u == 0xad || u == 0x2028 || u == 0x2029 || u == 0xfffc)
+            return false;
+    }
+    return true;
+}
+
 constexpr qint64 maxPrescaledPixels = 4096LL * 4096;
+
+// What drawing one page keeps from op to op: the font and pen set last (a page sets the same few
+// again and again, and each setting makes Qt look the font up afresh), whether texts are drawn at
+// the device's own pixel size, and the fill that covers what comes next.
+struct PageState {
+    // Device pixels per unit, when texts are drawn in device pixels; 0: in units. Fonts sized in
+    // units (hundredths of a mm) are hundreds of pixels large, past what Qt keeps of a glyph's
+    // metrics, so every text drawn in them loads each of its glyphs through FreeType again; on a
+    // printer or a PDF the same font at the device's size (a 10 point font is 167 pixels at 1200
+    // dots per inch) is measured once per glyph. The shapes are the same outlines at the same size.
+    double onDevice = 0;
+    QTransform device; // the painter's transform in device pixels
+    QTransform units;  // and in units
+    Font font;
+    bool fontSet = false;
+    double ascent = 0; // of the font set, on the device
+    QColor colour;
+    bool colourSet = false;
+    // The last fill and whether nothing has been drawn since: a fill of the same opaque colour
+    // inside it (a text's white background on its white band) would change nothing, so on a
+    // printer or PDF, where fills are shapes and not pixels, it is left out.
+    bool skipCoveredFills = false;
+    QRectF cover;
+    QColor coverColour;
+    bool coverUntouched = false;
+};
 
 struct OpPainter {
     QPainter& painter;
     QRectF areaMm; // empty: the whole page
+    PageState& state;
+
+    void useFont(const Font& font) const {
+        if (state.fontSet && font.pointSize == state.font.pointSize && font.bold == state.font.bold &&
+            font.family == state.font.family)
+            return;
+        QFont chosen = deviceFont(font);
+        if (state.onDevice > 0) {
+            // Point sizes, as QFont takes a fraction of a pixel only that way.
+            const double pixels = chosen.pixelSize() * state.onDevice;
+            chosen.setPointSizeF(pixels * 72.0 / painter.device()->logicalDpiY());
+        }
+        painter.setFont(chosen);
+        state.ascent = QFontMetricsF(painter.font()).ascent();
+        state.font = font;
+        state.fontSet = true;
+    }
 
     // Texts may reach past their rectangle (a size-to-text label, a large font): only whole lines
     // above or below the area are left out.
@@ -39,18 +94,51 @@ struct OpPainter {
                (slackMm > 0 || (mm.right() >= areaMm.left() && mm.left() <= areaMm.right()));
     }
 
+    void fill(const QRectF& units, const QColor& colour) const {
+        const bool opaque = colour.alpha() == 255;
+        if (state.skipCoveredFills && opaque && state.coverUntouched && colour == state.coverColour &&
+            state.cover.contains(units))
+            return;
+        painter.fillRect(units, colour);
+        state.cover = units;
+        state.coverColour = colour;
+        state.coverUntouched = opaque;
+    }
+
     void operator()(const FillOp& op) const {
         if (reaches(op.rect))
-            painter.fillRect(toUnits(op.rect), op.colour);
+            fill(toUnits(op.rect), op.colour);
     }
     void operator()(const TextOp& op) const {
         if (!reaches(op.rect, op.font.pointSize * 25.4 / 72 * 2))
             return;
         const QRectF rect = toUnits(op.rect);
         if (op.background.isValid() && op.background.alpha() > 0)
-            painter.fillRect(rect, op.background);
-        painter.setFont(deviceFont(op.font));
-        painter.setPen(op.font.colour);
+            fill(rect, op.background);
+        state.coverUntouched = false;
+        if (!state.colourSet || op.font.colour != state.colour) {
+            painter.setPen(op.font.colour);
+            state.colour = op.font.colour;
+            state.colourSet = true;
+        }
+        if (state.onDevice > 0) {
+            // In device pixels: the painter's units scaled away, the font at its size there.
+            const QRectF onDevice(rect.topLeft() * state.onDevice, rect.size() * state.onDevice);
+            painter.setWorldTransform(state.device);
+            useFont(op.font);
+            if (op.align == Align::Left && isPlainLine(op.text)) {
+                // Where the text layout would put its one line: the baseline one ascent below the
+                // top, which the layout takes in 1/64 pixels. Drawn from there without building a
+                // layout, which costs as much again as the drawing.
+                const double top = std::trunc(onDevice.top() * 64) / 64;
+                painter.drawText(QPointF(onDevice.left(), top + state.ascent), op.text);
+            } else {
+                painter.drawText(onDevice, textFlags(op.align), op.text);
+            }
+            painter.setWorldTransform(state.units);
+            return;
+        }
+        useFont(op.font);
         painter.drawText(rect, textFlags(op.align), op.text);
     }
     void operator()(const ImageOp& op) const {
@@ -91,8 +179,10 @@ struct KeepingLastWhole {
 
 } // namespace
 
-void renderPage(QPainter& painter, const Page& page, double pxPerMmX, double pxPerMmY,
-                const QRectF& area) {
+namespace {
+
+void paintOps(QPainter& painter, const Page& page, double pxPerMmX, double pxPerMmY,
+              const QRectF& area, bool paged) {
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
@@ -102,20 +192,38 @@ void renderPage(QPainter& painter, const Page& page, double pxPerMmX, double pxP
         areaMm = QRectF(area.left() / pxPerMmX, area.top() / pxPerMmY, area.width() / pxPerMmX,
                         area.height() / pxPerMmY);
     }
+    PageState state;
+    state.device = painter.worldTransform();
     painter.scale(pxPerMmX / unitsPerMm, pxPerMmY / unitsPerMm);
     const KeepingLastWhole keeping;
-    const OpPainter paint{painter, areaMm};
-    for (const Op& op : page.ops)
+    state.units = painter.worldTransform();
+    // Only where device pixels are plain pixels, alike both ways.
+    if (paged && pxPerMmX == pxPerMmY && state.device.type() <= QTransform::TxTranslate)
+        state.onDevice = pxPerMmX / unitsPerMm;
+    state.skipCoveredFills = paged;
+    const OpPainter paint{painter, areaMm, state};
+    for (const Op& op : page.ops) {
         std::visit(paint, op);
+        if (std::holds_alternative<ImageOp>(op))
+            state.coverUntouched = false;
+    }
     painter.restore();
 }
 
+} // namespace
+
+void renderPage(QPainter& painter, const Page& page, double pxPerMmX, double pxPerMmY,
+                const QRectF& area) {
+    paintOps(painter, page, pxPerMmX, pxPerMmY, area, false);
+}
+
 void renderDocument(const Document& document, QPagedPaintDevice& device, int from, int to) {
-    const QPageSize size(document.pageSize(), QPageSize::Millimeter);
-    device.setPageLayout(QPageLayout(size,
-                                     document.pageSize().width() > document.pageSize().height()
-                                         ? QPageLayout::Landscape
-                                         : QPageLayout::Portrait,
+    // A page layout turns its paper when landscape: the paper is given upright, else a page wider
+    // than tall would be turned back upright and its right part cut off.
+    const QSizeF mm = document.pageSize();
+    const bool landscape = mm.width() > mm.height();
+    const QPageSize size(landscape ? mm.transposed() : mm, QPageSize::Millimeter);
+    device.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&device))
@@ -128,7 +236,7 @@ void renderDocument(const Document& document, QPagedPaintDevice& device, int fro
     for (int index = from; index <= to; ++index) {
         if (index > from)
             device.newPage();
-        renderPage(painter, document.page(index), pxPerMmX, pxPerMmY);
+        paintOps(painter, document.page(index), pxPerMmX, pxPerMmY, QRectF(), true);
     }
     painter.end();
 }
@@ -166,7 +274,7 @@ void printDocument(const Document& document, QPagedPaintDevice& device, int from
             device.newPage();
         painter.save();
         painter.translate(place.left() * pxPerMmX, place.top() * pxPerMmY);
-        renderPage(painter, document.page(index), pxPerMmX * scale, pxPerMmY * scale);
+        paintOps(painter, document.page(index), pxPerMmX * scale, pxPerMmY * scale, QRectF(), true);
         painter.restore();
     }
     painter.end();
