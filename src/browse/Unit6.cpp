@@ -304,38 +304,34 @@ bool TGUARDA::Table1FilterRecord(db::Table& table) {
 }
 
 void TGUARDA::applyFilter(const QString& index, const QString& text) {
-    m_settingView = true;
-    try {
-        // One reading of the view for the whole switch; filter off and range lifted first, so no
-        // step asks the record filter about the whole table.
-        Table1->changeView([&] {
-            Table1->setFiltered(false);
-            Table1->cancelRange();
-            Table1->setIndexName(index);
-            // The index's range narrows the records to those equal without regard to case; the
-            // record filter then decides exactly. An empty text also matches records whose field
-            // was never written, which a range on the empty text would leave out.
-            if (!text.isEmpty())
-                Table1->setRange(text);
-            Table1->setFiltered(true);
-        });
-    } catch (...) {
-        m_settingView = false;
-        refreshCover();
-        throw;
-    }
-    m_settingView = false;
-    refreshCover();
+    // One reading of the view for the whole switch; filter off and range lifted first, so no
+    // step asks the record filter about the whole table.
+    changeViewOnce([&] {
+        Table1->setFiltered(false);
+        Table1->cancelRange();
+        Table1->setIndexName(index);
+        // The index's range narrows the records to those equal without regard to case; the
+        // record filter then decides exactly. An empty text also matches records whose field
+        // was never written, which a range on the empty text would leave out.
+        if (!text.isEmpty())
+            Table1->setRange(text);
+        Table1->setFiltered(true);
+    });
 }
 
 void TGUARDA::clearFilter() {
+    changeViewOnce([this] {
+        Table1->setFiltered(false);
+        Table1->cancelRange();
+        Table1->setIndexName(titleIndex);
+    });
+}
+
+void TGUARDA::changeViewOnce(const std::function<void()>& change) {
+    // The cover follows once at the end, not at each of the moves the switch makes.
     m_settingView = true;
     try {
-        Table1->changeView([this] {
-            Table1->setFiltered(false);
-            Table1->cancelRange();
-            Table1->setIndexName(titleIndex);
-        });
+        Table1->changeView(change);
     } catch (...) {
         m_settingView = false;
         refreshCover();

@@ -1,6 +1,8 @@
 #pragma once
 // The browse window: the catalogue read-only, with filters, quick search and the cover.
 
+#include <functional>
+
 #include <QHash>
 #include <QImage>
 
@@ -102,6 +104,7 @@ private:
     // Index, range and filter switch set in one go; the cover follows once at the end.
     void applyFilter(const QString& index, const QString& text);
     void clearFilter();
+    void changeViewOnce(const std::function<void()>& change);
     void setPrompt(QComboBox* box, const QString& prompt);
     void setPrompts();
     void setSearchPrompt();

@@ -14,13 +14,23 @@ qint64 nextCompressedKey() {
     return --last;
 }
 
-QImage read(const QByteArray& bytes, PagePicture::Encoding encoding, QSize whole, QSize scaled) {
+// A reader of compressed bytes in the format they were stored as, nothing guessed from the content.
+struct BytesReader {
     QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, encoding == PagePicture::Encoding::Jpeg ? "jpeg" : "png");
-    reader.setAutoDetectImageFormat(false);
-    reader.setAutoTransform(false);
+    QImageReader reader;
+    BytesReader(const QByteArray& bytes, PagePicture::Encoding encoding) {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setFormat(encoding == PagePicture::Encoding::Jpeg ? "jpeg" : "png");
+        reader.setAutoDetectImageFormat(false);
+        reader.setAutoTransform(false);
+    }
+};
+
+QImage read(const QByteArray& bytes, PagePicture::Encoding encoding, QSize whole, QSize scaled) {
+    BytesReader opened(bytes, encoding);
+    QImageReader& reader = opened.reader;
     // The size was checked against the file's bounds when it was loaded; Qt's own memory bound is
     // lifted to what that size needs (16 bits a channel take 8 bytes a pixel).
     const QSize out = scaled.isValid() ? scaled : whole;
@@ -48,6 +58,11 @@ PagePicture::PagePicture(const QImage& image) {
     data->size = image.size();
     data->key = image.cacheKey();
     m_data = std::move(data);
+}
+
+QSize PagePicture::headerSize(const QByteArray& bytes, Encoding encoding) {
+    BytesReader opened(bytes, encoding);
+    return opened.reader.size();
 }
 
 PagePicture PagePicture::compressed(const QByteArray& bytes, Encoding encoding, QSize size, bool storedAsIs) {

@@ -22,6 +22,8 @@ public:
     // Compressed bytes whose header says `size`; `storedAsIs` says a report file may write the bytes
     // again unchanged (they are what the present format stores for this picture).
     static PagePicture compressed(const QByteArray& bytes, Encoding encoding, QSize size, bool storedAsIs);
+    // The size the header of compressed bytes gives, no pixel decoded; invalid when unreadable.
+    static QSize headerSize(const QByteArray& bytes, Encoding encoding);
 
     bool isNull() const { return !m_data; }
     QSize size() const;

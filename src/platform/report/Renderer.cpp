@@ -217,6 +217,32 @@ void renderPage(QPainter& painter, const Page& page, double pxPerMmX, double pxP
     paintOps(painter, page, pxPerMmX, pxPerMmY, area, false);
 }
 
+namespace {
+
+// Pages `from`..`to` on a paged device, each page drawn into `place` (mm on the paper).
+void paintPages(const Document& document, QPagedPaintDevice& device, int from, int to, const QRectF& place) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw KovaltError(QStringLiteral("Cannot print: the printer or file could not be opened"));
+    const double pxPerMmX = device.logicalDpiX() / 25.4;
+    const double pxPerMmY = device.logicalDpiY() / 25.4;
+    const double scale = place.width() / document.pageSize().width();
+    from = std::max(from, 0);
+    to = std::min(to, document.pageCount() - 1);
+    const KeepingLastWhole keeping;
+    for (int index = from; index <= to; ++index) {
+        if (index > from)
+            device.newPage();
+        painter.save();
+        painter.translate(place.left() * pxPerMmX, place.top() * pxPerMmY);
+        paintOps(painter, document.page(index), pxPerMmX * scale, pxPerMmY * scale, QRectF(), true);
+        painter.restore();
+    }
+    painter.end();
+}
+
+} // namespace
+
 void renderDocument(const Document& document, QPagedPaintDevice& device, int from, int to) {
     // A page layout turns its paper when landscape: the paper is given upright, else a page wider
     // than tall would be turned back upright and its right part cut off.
@@ -225,20 +251,7 @@ void renderDocument(const Document& document, QPagedPaintDevice& device, int fro
     const QPageSize size(landscape ? mm.transposed() : mm, QPageSize::Millimeter);
     device.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw KovaltError(QStringLiteral("Cannot print: the printer or file could not be opened"));
-    const double pxPerMmX = device.logicalDpiX() / 25.4;
-    const double pxPerMmY = device.logicalDpiY() / 25.4;
-    from = std::max(from, 0);
-    to = std::min(to, document.pageCount() - 1);
-    const KeepingLastWhole keeping;
-    for (int index = from; index <= to; ++index) {
-        if (index > from)
-            device.newPage();
-        paintOps(painter, document.page(index), pxPerMmX, pxPerMmY, QRectF(), true);
-    }
-    painter.end();
+    paintPages(document, device, from, to, QRectF(QPointF(0, 0), document.pageSize()));
 }
 
 QRectF placeOnPaper(const QSizeF& pageMm, const QPageLayout& paper) {
@@ -259,25 +272,7 @@ QRectF placeOnPaper(const QSizeF& pageMm, const QPageLayout& paper) {
 }
 
 void printDocument(const Document& document, QPagedPaintDevice& device, int from, int to) {
-    const QRectF place = placeOnPaper(document.pageSize(), device.pageLayout());
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw KovaltError(QStringLiteral("Cannot print: the printer or file could not be opened"));
-    const double pxPerMmX = device.logicalDpiX() / 25.4;
-    const double pxPerMmY = device.logicalDpiY() / 25.4;
-    const double scale = place.width() / document.pageSize().width();
-    from = std::max(from, 0);
-    to = std::min(to, document.pageCount() - 1);
-    const KeepingLastWhole keeping;
-    for (int index = from; index <= to; ++index) {
-        if (index > from)
-            device.newPage();
-        painter.save();
-        painter.translate(place.left() * pxPerMmX, place.top() * pxPerMmY);
-        paintOps(painter, document.page(index), pxPerMmX * scale, pxPerMmY * scale, QRectF(), true);
-        painter.restore();
-    }
-    painter.end();
+    paintPages(document, device, from, to, placeOnPaper(document.pageSize(), device.pageLayout()));
 }
 
 void writePdf(const Document& document, const QString& path, const QString& title) {

@@ -183,14 +183,8 @@ QByteArray pngBytes(const QImage& whole, int compression) {
 // A picture of a loaded file stays compressed; it is checked here and decoded only when drawn.
 PagePicture pictureFrom(const QByteArray& bytes, PagePicture::Encoding encoding, bool storedAsIs,
                         qint64& totalPixels) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, encoding == PagePicture::Encoding::Jpeg ? "jpeg" : "png");
-    reader.setAutoDetectImageFormat(false);
-    reader.setAutoTransform(false);
     // The size comes from the header; it is checked before any pixel is decoded.
-    const QSize size = reader.size();
+    const QSize size = PagePicture::headerSize(bytes, encoding);
     if (!size.isValid() || size.isEmpty())
         Reader::fail(QStringLiteral("a picture is damaged"));
     const qint64 pixels = qint64(size.width()) * size.height();
