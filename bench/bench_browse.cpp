@@ -31,23 +31,12 @@
 #include "support/TempCatalogue.h"
 
 #include "PlainSql.h"
+#include "ProcessStatus.h"
 #include "Timing.h"
 
 namespace {
 
 constexpr int repeats = 7;
-
-// Kilobytes of a /proc/self/status line such as VmHWM or VmRSS.
-long statusKb(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 void print(const char* step, double window, double floor) {
     std::printf("  %-26s window %9.2f ms   plain SQL %8.2f ms\n", step, window, floor);

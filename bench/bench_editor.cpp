@@ -114,6 +114,19 @@ void runSize(int records, bool backupOnly) {
     UTILITY = &window;
     AZZERA = &erase;
     const QString scratch = cat.root() + QStringLiteral("/scratch.DB");
+    // The floor of a step: `sqlText` run on a copy of `file`, so the program's own files stay as its
+    // steps left them.
+    const auto floorOnCopyOf = [&](const QString& file, const QString& sqlText) {
+        QFile::remove(scratch);
+        QFile::copy(file, scratch);
+        QElapsedTimer timer;
+        timer.start();
+        {
+            PlainSql sql(scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            sql.exec(sqlText);
+        }
+        return ms(timer);
+    };
     if (backupOnly) {
         window.Show();
         window.grab();
@@ -208,21 +221,17 @@ void runSize(int records, bool backupOnly) {
     timer.start();
     window.Button8Click();
     const double restore = ms(timer);
-    QFile::remove(scratch);
-    QFile::copy(cat.catalogueFile(), scratch);
-    timer.restart();
-    {
-        PlainSql sql(scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        sql.exec(QStringLiteral("ATTACH '%1' AS f; BEGIN; "
-                                "INSERT INTO records(%2) SELECT %2 FROM f.records WHERE true "
-                                "ON CONFLICT(Title COLLATE KOVALT_TITLE) DO UPDATE SET "
-                                "Kind=excluded.Kind, Lenght=excluded.Lenght, Filesize=excluded.Filesize, "
-                                "Actors=excluded.Actors, Rate=excluded.Rate, Ncd=excluded.Ncd, Vcodec=excluded.Vcodec, "
-                                "Videoformat=excluded.Videoformat, Acodec=excluded.Acodec, Saw=excluded.Saw, "
-                                "Trama=excluded.Trama, Cover=excluded.Cover, Id=excluded.Id; COMMIT")
-                     .arg(cat.floppyFile(), QLatin1String(columns)));
-    }
-    print("restore (Load DB, merge)", restore, ms(timer));
+    const double restoreFloor = floorOnCopyOf(
+        cat.catalogueFile(),
+        QStringLiteral("ATTACH '%1' AS f; BEGIN; "
+                       "INSERT INTO records(%2) SELECT %2 FROM f.records WHERE true "
+                       "ON CONFLICT(Title COLLATE KOVALT_TITLE) DO UPDATE SET "
+                       "Kind=excluded.Kind, Lenght=excluded.Lenght, Filesize=excluded.Filesize, "
+                       "Actors=excluded.Actors, Rate=excluded.Rate, Ncd=excluded.Ncd, Vcodec=excluded.Vcodec, "
+                       "Videoformat=excluded.Videoformat, Acodec=excluded.Acodec, Saw=excluded.Saw, "
+                       "Trama=excluded.Trama, Cover=excluded.Cover, Id=excluded.Id; COMMIT")
+            .arg(cat.floppyFile(), QLatin1String(columns)));
+    print("restore (Load DB, merge)", restore, restoreFloor);
     if (!dialogs.errors.isEmpty())
         std::printf("  (errors: %s)\n", qPrintable(dialogs.errors.join(QStringLiteral("; "))));
 
@@ -257,14 +266,7 @@ void runSize(int records, bool backupOnly) {
     timer.restart();
     erase.Button3Click();
     const double erased = ms(timer);
-    QFile::remove(scratch);
-    QFile::copy(cat.floppyFile(), scratch);
-    timer.restart();
-    {
-        PlainSql sql(scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        sql.exec(QStringLiteral("DELETE FROM records"));
-    }
-    print("erase (Sure?)", erased, ms(timer));
+    print("erase (Sure?)", erased, floorOnCopyOf(cat.floppyFile(), QStringLiteral("DELETE FROM records")));
     window.Close();
 
     // Import into the empty catalogue; the floor inserts the same rows, already split, in one transaction.

@@ -38,17 +38,13 @@
 #include "support/JpegFixtures.h"
 #include "support/TempCatalogue.h"
 
+#include "ProcessStatus.h"
+
 namespace {
 
 double residentMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    }
-    return -1;
+    const long kb = statusKb("VmRSS:");
+    return kb < 0 ? -1 : kb / 1024.0;
 }
 
 double timeMs(const std::function<void()>& work) {
@@ -329,14 +325,8 @@ void crafted(QTextStream& out, const QString& dir) {
 }
 
 double peakResidentMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    }
-    return -1;
+    const long kb = statusKb("VmHWM:");
+    return kb < 0 ? -1 : kb / 1024.0;
 }
 
 // Sets the peak resident size back to the present one, so the next peak is that of what follows.
