@@ -24,6 +24,7 @@
 #include "stats/StatisticsQueries.h"
 #include "stats/Unit7.h"
 #include "store/CatalogueTables.h"
+#include "support/GridRows.h"
 #include "support/TempCatalogue.h"
 
 namespace {
@@ -124,14 +125,6 @@ Answers before(const QString& file) {
     answers.actors = joined(rowsOf(sql.db, "SELECT DISTINCT Actors, COUNT(*) AS tot FROM records GROUP BY "
                                            "Actors ORDER BY tot desc, Actors"));
     return answers;
-}
-
-QStringList gridRows(DBGrid* grid) {
-    QStringList rows;
-    const QAbstractItemModel* model = grid->model();
-    for (int r = 0; r < model->rowCount(); ++r)
-        rows << model->index(r, 0).data().toString() + u'|' + model->index(r, 1).data().toString();
-    return rows;
 }
 
 // What the window shows, in the floor's terms (sizes as the window writes them).

@@ -19,6 +19,7 @@
 #include "stats/StatisticsFigures.h"
 #include "stats/Unit7.h"
 #include "store/CatalogueTables.h"
+#include "support/GridRows.h"
 #include "support/TempCatalogue.h"
 
 using Films = QList<Film>;
@@ -50,14 +51,6 @@ void verifyColumnsFit(DBGrid* grid) {
         QVERIFY2(QFontMetrics(grid->font()).horizontalAdvance(count) < grid->columnWidth(1),
                  qPrintable(name + u' ' + count));
     }
-}
-
-QStringList gridRows(DBGrid* grid) {
-    QStringList rows;
-    const QAbstractItemModel* model = grid->model();
-    for (int r = 0; r < model->rowCount(); ++r)
-        rows << model->index(r, 0).data().toString() + u'|' + model->index(r, 1).data().toString();
-    return rows;
 }
 
 } // namespace
