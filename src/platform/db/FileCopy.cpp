@@ -6,7 +6,6 @@
 #include "platform/db/BatchMove.h"
 
 #include <cstring>
-#include <limits>
 
 #include <sqlite3.h>
 
@@ -110,26 +109,6 @@ std::optional<int> BatchMove::copyInsideSqlite(const QString& temp) const {
     // are read) and a table wider than an SQL function takes go record by record.
     if (src.filtered || src.materialised || src.foreign)
         return std::nullopt;
-    // True when the records of the source view, in the view's order, are in rowid order too: then a
-    // read in rowid order (the table straight through) gives the same records in the same order as
-    // the walk along the key index with a lookup per record. A catalogue filled in title order, or
-    // restored from a copy, is so; the walk over the index stops at the first record out of order.
-    const auto rowidOrderIsViewOrder = [&src](sqlite3* db, const QString& path) {
-        sql::Statement walk(db,
-                            QStringLiteral("SELECT rowid FROM %1.%2")
-                                    .arg(QLatin1String(kSourceSchema), QLatin1String(sql::kRecords)) +
-                                src.where(QString()) + src.orderClause(),
-                            path);
-        src.bindRange(walk, 1);
-        sqlite3_int64 last = std::numeric_limits<sqlite3_int64>::min();
-        while (walk.step()) {
-            const sqlite3_int64 rowid = sqlite3_column_int64(walk.handle(), 0);
-            if (rowid < last)
-                return false;
-            last = rowid;
-        }
-        return true;
-    };
     PlainCheck check;
     for (const FieldDef& f : src.def.fields)
         check.types << f.type;
@@ -154,15 +133,12 @@ std::optional<int> BatchMove::copyInsideSqlite(const QString& temp) const {
         {
             DeferredTransaction tx(conn.get(), temp);
             // The source view's range and order (key fields in the file's collation, then rowid), so
-            // the new rowids follow the order the record path writes them in; read in rowid order
-            // when that is the same order.
-            const QString order = rowidOrderIsViewOrder(conn.get(), temp) ? QStringLiteral(" ORDER BY rowid")
-                                                                            : src.orderClause();
+            // the new rowids follow the order the record path writes them in.
             sql::Statement copy(conn.get(),
                                 QStringLiteral("INSERT INTO main.%1(%2) SELECT %2 FROM %3.%1")
                                         .arg(QLatin1String(sql::kRecords), list, QLatin1String(kSourceSchema)) +
                                     src.where(QStringLiteral("%1(%2)").arg(QLatin1String(kCheckFunction), list)) +
-                                    order,
+                                    src.orderClause(),
                                 temp);
             src.bindRange(copy, 1);
             copy.step();

@@ -10,7 +10,6 @@
 #include "platform/db/BatchMove.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
-#include "platform/db/TextOrder.h"
 #include "store/CatalogueTables.h"
 #include "support/ErrorOf.h"
 #include "support/OldTextOrder.h"
@@ -92,39 +91,33 @@ void TstBatchCopy::sameFileEitherWay_data() {
     QTest::addColumn<bool>("oldOrder");
     QTest::addColumn<QString>("index");
     QTest::addColumn<QString>("range");
-    QTest::addColumn<bool>("titleOrder"); // rowids renumbered to follow the title key
 
     const QString none;
     for (const bool old : {false, true}) {
         const char* order = old ? "old text order" : "current text order";
-        QTest::addRow("written by the editor, %s", order) << none << old << none << none << false;
-        QTest::addRow("rowids in title order, %s", order) << none << old << none << none << true;
-        QTest::addRow("rowids in title order, on the kind index, %s", order)
-            << none << old << store::indexes::ByKind << none << true;
-        QTest::addRow("on the kind index, %s", order) << none << old << store::indexes::ByKind << none << false;
-        QTest::addRow("a range of kinds, %s", order) << none << old << store::indexes::ByKind << QStringLiteral("western") << false;
+        QTest::addRow("written by the editor, %s", order) << none << old << none << none;
+        QTest::addRow("on the kind index, %s", order) << none << old << store::indexes::ByKind << none;
+        QTest::addRow("a range of kinds, %s", order) << none << old << store::indexes::ByKind << QStringLiteral("western");
         QTest::addRow("a boolean of 5, %s", order) << QStringLiteral("UPDATE records SET Saw = 5 WHERE Title = 'alien';") << old
-                                                   << none << none << false;
-        QTest::addRow("a boolean of 5, rowids in title order, %s", order)
-            << QStringLiteral("UPDATE records SET Saw = 5 WHERE Title = 'alien';") << old << none << none << true;
+                                                   << none << none;
         QTest::addRow("a boolean as text, %s", order)
-            << QStringLiteral("UPDATE records SET Saw = 'yes' WHERE Title = 'alien';") << old << none << none << false;
+            << QStringLiteral("UPDATE records SET Saw = 'yes' WHERE Title = 'alien';") << old << none << none;
         QTest::addRow("a float as text, %s", order)
-            << QStringLiteral("UPDATE records SET Filesize = 'big' WHERE Title = 'alien';") << old << none << none << false;
+            << QStringLiteral("UPDATE records SET Filesize = 'big' WHERE Title = 'alien';") << old << none << none;
         QTest::addRow("a text as a blob, %s", order)
-            << QStringLiteral("UPDATE records SET Kind = X'4B494E44' WHERE Title = 'alien';") << old << none << none << false;
+            << QStringLiteral("UPDATE records SET Kind = X'4B494E44' WHERE Title = 'alien';") << old << none << none;
         QTest::addRow("a text of broken UTF-8, %s", order)
             << QStringLiteral("UPDATE records SET Actors = CAST(X'41FF42C3' AS TEXT) WHERE Title = 'alien';") << old
-            << none << none << false;
+            << none << none;
         QTest::addRow("a text opening with a byte order mark, %s", order)
             << QStringLiteral("UPDATE records SET Rate = CAST(X'EFBBBF41' AS TEXT) WHERE Title = 'alien';") << old
-            << none << none << false;
+            << none << none;
         QTest::addRow("an encoded surrogate, %s", order)
             << QStringLiteral("UPDATE records SET Rate = CAST(X'EDA080' AS TEXT) WHERE Title = 'alien';") << old
-            << none << none << false;
+            << none << none;
         QTest::addRow("a text longer than its field, %s", order)
             << QStringLiteral("UPDATE records SET Ncd = 'far too long for two' WHERE Title = 'alien';") << old << none
-            << none << false;
+            << none;
     }
 }
 
@@ -133,7 +126,6 @@ void TstBatchCopy::sameFileEitherWay() {
     QFETCH(bool, oldOrder);
     QFETCH(QString, index);
     QFETCH(QString, range);
-    QFETCH(bool, titleOrder);
     TempCatalogue cat;
     cat.addFilm({.title = "ZORRO", .kind = "WESTERN", .filesize = 700.5, .saw = true, .trama = "A plot"});
     cat.addFilm({.title = "alien", .kind = "sci-fi", .filesize = -0.0, .actors = "Sigourney"});
@@ -146,16 +138,6 @@ void TstBatchCopy::sameFileEitherWay() {
                                              tampering);
     if (oldOrder)
         makeOldOrder(cat.catalogueFile());
-    if (titleOrder) {
-        // Each record's rowid becomes its place in the key's order (the copy may then read the table
-        // straight through instead of along the index).
-        const QString collation = QLatin1String(oldOrder ? db::sql::kOldCollation : db::sql::kCollation);
-        support::tamper(cat.catalogueFile(),
-                        QStringLiteral("UPDATE records SET rowid = rowid + 100;"
-                                       "UPDATE records SET rowid = 1 + (SELECT COUNT(*) FROM records o WHERE "
-                                       "o.Title COLLATE %1 < records.Title COLLATE %1);")
-                            .arg(collation));
-    }
 
     const auto sourceOn = [&](Table& source) {
         source.setDatabaseName(store::kAlias);
