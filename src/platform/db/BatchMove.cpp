@@ -95,11 +95,7 @@ int BatchMove::deleteByProbing(const QList<int>& keyPositions) {
     for (int position : keyPositions) {
         keys << sql::quoted(dst.def.fields[position].name);
         const FieldDef& f = src.def.fields[position];
-        const bool text = f.type == FieldType::String || f.type == FieldType::Memo;
-        sourceConditions << sql::quoted(f.name) +
-                                (text ? QStringLiteral(" COLLATE ") + QLatin1String(src.collation)
-                                      : QString()) +
-                                QStringLiteral(" = ?");
+        sourceConditions << sql::keyColumn(f, src.collation) + QStringLiteral(" = ?");
     }
     sql::Statement probe(src.conn.get(),
                          QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
@@ -229,11 +225,7 @@ void BatchMove::execute() {
         const int position = dst.def.fieldIndex(name);
         const FieldDef& f = dst.def.fields[position];
         keyPositions << position;
-        const bool text = f.type == FieldType::String || f.type == FieldType::Memo;
-        keyConditions << sql::quoted(f.name) +
-                             (text ? QStringLiteral(" COLLATE ") + QLatin1String(dst.collation)
-                                   : QString()) +
-                             QStringLiteral(" = ?");
+        keyConditions << sql::keyColumn(f, dst.collation) + QStringLiteral(" = ?");
     }
     if (m_mode == BatchMode::Delete && keyPositions.isEmpty())
         throw EngineError(

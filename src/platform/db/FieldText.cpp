@@ -35,8 +35,7 @@ QString cutToLength(const QString& text, qsizetype units) {
 }
 
 QVariant keyValue(const FieldDef& field, const QVariant& value) {
-    const bool text = field.type == FieldType::String || field.type == FieldType::Memo;
-    if (text && value.isNull())
+    if (isText(field.type) && value.isNull())
         return QStringLiteral("");
     return value;
 }

@@ -19,10 +19,6 @@ QString shown(const QVariant& value) {
     return u'\'' + text + u'\'';
 }
 
-bool isText(const FieldDef& field) {
-    return field.type == FieldType::String || field.type == FieldType::Memo;
-}
-
 } // namespace
 
 QString problem(const FieldDef& field, const QVariant& value) {
@@ -30,7 +26,7 @@ QString problem(const FieldDef& field, const QVariant& value) {
         return {};
     const int type = value.typeId();
     if (type == QMetaType::QByteArray)
-        return QStringLiteral("%1 is binary data, not %2").arg(field.name, isText(field) ? QStringLiteral("text")
+        return QStringLiteral("%1 is binary data, not %2").arg(field.name, isText(field.type) ? QStringLiteral("text")
                                                                                        : QStringLiteral("a value"));
     switch (field.type) {
     case FieldType::String:
@@ -53,7 +49,7 @@ QString problem(const FieldDef& field, const QVariant& value) {
 }
 
 QString unreadable(const FieldDef& field, const QVariant& value) {
-    if (!isText(field) || value.isNull())
+    if (!isText(field.type) || value.isNull())
         return {};
     const QString text = value.toString();
     if (text.contains(QChar(0)))
@@ -64,7 +60,7 @@ QString unreadable(const FieldDef& field, const QVariant& value) {
 }
 
 QString recordName(const FieldDef& first, const QVariant& firstValue, qint64 number) {
-    if (isText(first) && firstValue.typeId() == QMetaType::QString && problem(first, firstValue).isEmpty()) {
+    if (isText(first.type) && firstValue.typeId() == QMetaType::QString && problem(first, firstValue).isEmpty()) {
         QString title = firstValue.toString();
         if (first.size > 0 && title.size() > first.size)
             title.truncate(first.size);

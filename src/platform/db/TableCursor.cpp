@@ -343,13 +343,10 @@ bool Table::findKey(const QVariant& key) {
     const QVariant value = d->convertValue(field, key);
     if (value.isNull())
         return false;
-    const bool text = field.type == FieldType::String || field.type == FieldType::Memo;
-    sql::Statement st(
-        d->conn.get(),
-        QStringLiteral("SELECT rowid FROM %1 WHERE %2%3 = ?")
-            .arg(recordsTable(), sql::quoted(field.name),
-                 text ? QStringLiteral(" COLLATE ") + QLatin1String(d->collation) : QString()),
-        d->path);
+    sql::Statement st(d->conn.get(),
+                      QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?")
+                          .arg(recordsTable(), sql::keyColumn(field, d->collation)),
+                      d->path);
     st.bind(1, value);
     if (!st.step())
         return false;

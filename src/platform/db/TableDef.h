@@ -9,6 +9,11 @@ namespace db {
 
 enum class FieldType { String, Float, Boolean, Memo, Integer };
 
+// String and Memo fields hold text; they order and compare in the key collation.
+inline bool isText(FieldType type) {
+    return type == FieldType::String || type == FieldType::Memo;
+}
+
 struct FieldDef {
     QString name;
     FieldType type = FieldType::String;

@@ -28,10 +28,6 @@ inline QString recordsTable() {
     return QString::fromLatin1(sql::kRecords);
 }
 
-inline bool isText(FieldType type) {
-    return type == FieldType::String || type == FieldType::Memo;
-}
-
 // Refuses a file whose definition is not one of `accepted` (none given: any table of the engine).
 void requireAccepted(const TableDef& def, const QList<TableDef>& accepted, const QString& path);
 

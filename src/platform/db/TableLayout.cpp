@@ -61,11 +61,7 @@ QString indexSqlName(const QString& indexName) {
 QString keyColumns(const TableDef& def, const QStringList& keyFields) {
     QStringList parts;
     for (const QString& name : keyFields) {
-        const FieldDef& f = def.fields[def.fieldIndex(name)];
-        QString part = quoted(f.name);
-        if (f.type == FieldType::String || f.type == FieldType::Memo)
-            part += QStringLiteral(" COLLATE ") + QLatin1String(kCollation);
-        parts << part;
+        parts << keyColumn(def.fields[def.fieldIndex(name)], kCollation);
     }
     return parts.join(u',');
 }
@@ -100,6 +96,11 @@ void createIndex(sqlite3* db, const TableDef& def, const IndexDef& index, const 
 }
 
 } // namespace
+
+QString keyColumn(const FieldDef& field, const char* collation) {
+    return isText(field.type) ? quoted(field.name) + QStringLiteral(" COLLATE ") + QLatin1String(collation)
+                              : quoted(field.name);
+}
 
 QString declaredType(const FieldDef& field) {
     const TypeNames* names = namesOf(field.type);

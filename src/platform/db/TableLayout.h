@@ -10,6 +10,8 @@ namespace db::sql {
 // The table that holds the records inside a table file.
 inline constexpr char kRecords[] = "records";
 
+// A key field as an SQL column: its quoted name, text in `collation`.
+QString keyColumn(const FieldDef& field, const char* collation);
 // The column type a field is declared with in the records table (chosen for its SQLite affinity).
 QString declaredType(const FieldDef& field);
 

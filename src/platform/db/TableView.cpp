@@ -31,11 +31,7 @@ template <typename Record> struct Probe {
 } // namespace
 
 QString Table::Impl::keyExpr(int i) const {
-    const FieldDef& f = def.fields[def.fieldIndex(orderFields[i])];
-    QString expr = sql::quoted(f.name);
-    if (isText(f.type))
-        expr += QStringLiteral(" COLLATE ") + QLatin1String(collation);
-    return expr;
+    return sql::keyColumn(def.fields[def.fieldIndex(orderFields[i])], collation);
 }
 
 QString Table::Impl::orderClause() const {

@@ -142,6 +142,7 @@ struct OpPainter {
         painter.drawText(rect, textFlags(op.align), op.text);
     }
     void operator()(const ImageOp& op) const {
+        state.coverUntouched = false;
         const QRectF shown = op.rect & op.clip;
         if (shown.isEmpty() || !reaches(shown))
             return;
@@ -177,10 +178,6 @@ struct KeepingLastWhole {
     bool before;
 };
 
-} // namespace
-
-namespace {
-
 void paintOps(QPainter& painter, const Page& page, double pxPerMmX, double pxPerMmY,
               const QRectF& area, bool paged) {
     painter.save();
@@ -202,22 +199,10 @@ void paintOps(QPainter& painter, const Page& page, double pxPerMmX, double pxPer
         state.onDevice = pxPerMmX / unitsPerMm;
     state.skipCoveredFills = paged;
     const OpPainter paint{painter, areaMm, state};
-    for (const Op& op : page.ops) {
+    for (const Op& op : page.ops)
         std::visit(paint, op);
-        if (std::holds_alternative<ImageOp>(op))
-            state.coverUntouched = false;
-    }
     painter.restore();
 }
-
-} // namespace
-
-void renderPage(QPainter& painter, const Page& page, double pxPerMmX, double pxPerMmY,
-                const QRectF& area) {
-    paintOps(painter, page, pxPerMmX, pxPerMmY, area, false);
-}
-
-namespace {
 
 // Pages `from`..`to` on a paged device, each page drawn into `place` (mm on the paper).
 void paintPages(const Document& document, QPagedPaintDevice& device, int from, int to, const QRectF& place) {
@@ -242,6 +227,11 @@ void paintPages(const Document& document, QPagedPaintDevice& device, int from, i
 }
 
 } // namespace
+
+void renderPage(QPainter& painter, const Page& page, double pxPerMmX, double pxPerMmY,
+                const QRectF& area) {
+    paintOps(painter, page, pxPerMmX, pxPerMmY, area, false);
+}
 
 void renderDocument(const Document& document, QPagedPaintDevice& device, int from, int to) {
     // A page layout turns its paper when landscape: the paper is given upright, else a page wider

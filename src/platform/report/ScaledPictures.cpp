@@ -2,6 +2,17 @@
 
 namespace report {
 
+namespace {
+
+// Halving goes on while the half still covers the size wanted: each halving averages four pixels,
+// so the result is as smooth as one scaling of the whole.
+bool halfStillCovers(QSize source, QSize size) {
+    return source.width() / 2 >= size.width() && source.height() / 2 >= size.height() && source.width() >= 4 &&
+           source.height() >= 4;
+}
+
+} // namespace
+
 ScaledPictures& ScaledPictures::shared() {
     static ScaledPictures pictures(32LL * 1024 * 1024);
     return pictures;
@@ -45,11 +56,8 @@ QImage ScaledPictures::scaled(const QImage& picture, QSize size) {
         return *found;
     }
     ++m_misses;
-    // Halve while the half still covers the size wanted: each halving averages four pixels, so the
-    // result is as smooth as one scaling of the whole.
     QImage source = picture;
-    while (source.width() / 2 >= size.width() && source.height() / 2 >= size.height() &&
-           source.width() >= 4 && source.height() >= 4)
+    while (halfStillCovers(source.size(), size))
         source = halved(source);
     QImage result = source.size() == size
                         ? source
@@ -78,8 +86,7 @@ QImage ScaledPictures::scaled(const PagePicture& picture, QSize size) {
     // A large one would only push the rest out of the cache: the picture is read straight at the
     // size wanted then, which also holds fewer pixels while reading.
     QSize base = picture.size();
-    while (base.width() / 2 >= size.width() && base.height() / 2 >= size.height() && base.width() >= 4 &&
-           base.height() >= 4)
+    while (halfStillCovers(base, size))
         base = QSize(base.width() / 2, base.height() / 2);
     QImage result;
     if (base == picture.size() || qint64(base.width()) * base.height() * 4 > m_maxBytes / 8) {

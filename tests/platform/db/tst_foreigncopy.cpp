@@ -38,6 +38,12 @@ db::TableDef withVideoformat(int size) {
     return def;
 }
 
+// The catalogue table of the fixture, named and left closed.
+void nameCatalogue(Table& catalogue) {
+    catalogue.setDatabaseName(store::kAlias);
+    catalogue.setTableName(store::kCatalogueFile);
+}
+
 } // namespace
 
 class TstForeignCopy : public QObject {
@@ -164,8 +170,7 @@ void TstForeignCopy::backupClearsWhatKilledBackupsLeft() {
         file.write(QByteArray(4096, 'x'));
     }
     Table catalogue;
-    catalogue.setDatabaseName(store::kAlias);
-    catalogue.setTableName(store::kCatalogueFile);
+    nameCatalogue(catalogue);
     QCOMPARE(store::backupCatalogue(catalogue, store::kFloppyFolder), 10);
     QStringList expected = kept + QStringList{store::kFloppyFile};
     expected.sort();
@@ -265,8 +270,7 @@ void TstForeignCopy::valuesOfAnotherTypeRefuseTheCopy() {
     QCOMPARE(errorOf([&] { floppy.next(); }), expected);
 
     Table catalogue;
-    catalogue.setDatabaseName(store::kAlias);
-    catalogue.setTableName(store::kCatalogueFile);
+    nameCatalogue(catalogue);
     QCOMPARE(errorOf([&] { store::restoreCatalogue(catalogue, store::kFloppyFolder); }), expected);
     QCOMPARE(cat.count(), 0);
 
@@ -298,8 +302,7 @@ void TstForeignCopy::nulInATextIsRefused() {
     QFETCH(QString, field);
     TempCatalogue cat;
     Table catalogue;
-    catalogue.setDatabaseName(store::kAlias);
-    catalogue.setTableName(store::kCatalogueFile);
+    nameCatalogue(catalogue);
     catalogue.open();
     catalogue.append();
     QCOMPARE(errorOf([&] { catalogue.setFieldText(field, QStringLiteral("Nul") + QChar(0) + QStringLiteral("Title")); }),
@@ -321,8 +324,7 @@ void TstForeignCopy::nulInATextIsRefused() {
 void TstForeignCopy::longMemoIsCutOnWrite() {
     TempCatalogue cat;
     Table catalogue;
-    catalogue.setDatabaseName(store::kAlias);
-    catalogue.setTableName(store::kCatalogueFile);
+    nameCatalogue(catalogue);
     catalogue.open();
     catalogue.append();
     catalogue.setFieldText(store::field::Title, QStringLiteral("LONG"));
@@ -350,8 +352,7 @@ void TstForeignCopy::backupRefusesACopyRestoreWouldRefuse() {
     TempCatalogue cat;
     cat.insertRecords(3);
     Table catalogue;
-    catalogue.setDatabaseName(store::kAlias);
-    catalogue.setTableName(store::kCatalogueFile);
+    nameCatalogue(catalogue);
     QCOMPARE(store::backupCatalogue(catalogue, store::kFloppyFolder), 3);
     const auto before = folderDigest(cat.driveA());
     tamper(cat.catalogueFile(), QStringLiteral("UPDATE records SET %1 WHERE Title = 'FILM 0000002';").arg(change));
