@@ -73,10 +73,47 @@ QStringList joined(const Rows& rows) {
     return out;
 }
 
-// The floor: the figures in one statement (three passes over the table and one over the "tim"
-// index), the count lists from the "gen" and "att" indexes, the count from the metadata.
+// The best plain SQL found for every figure in one statement: a pass over the distinct frame sizes,
+// one for the seen count, the size total and the size extremes, one over the distinct lengths, and
+// one more for the first title at each extreme (plain SQL cannot find an extreme and the first title
+// holding it in the same pass; the window's own statement does, through the engine's aggregates).
+const char kPlainFigures[] = R"sql(WITH
+frames AS MATERIALIZED (SELECT v,
+  LOWER(v) IS NULL OR LOWER(v) NOT GLOB '[0-9]*x[0-9]*' OR LOWER(v) GLOB '*[^0-9x]*'
+    OR LOWER(v) GLOB '*x*x*' AS bad,
+  CAST(v AS INTEGER) * CAST(SUBSTR(v, INSTR(LOWER(v), 'x') + 1) AS INTEGER) AS px
+  FROM (SELECT DISTINCT Videoformat AS v FROM records)),
+low AS MATERIALIZED (SELECT v FROM frames
+  WHERE (bad, px) IS (SELECT bad, px FROM frames ORDER BY bad, px LIMIT 1)),
+high AS MATERIALIZED (SELECT v FROM frames
+  WHERE (bad, px) IS (SELECT bad, px FROM frames ORDER BY bad, px DESC LIMIT 1)),
+lowk AS MATERIALIZED (SELECT COUNT(*) AS n, MIN(v) AS v1, COUNT(v) < COUNT(*) AS blank FROM low),
+highk AS MATERIALIZED (SELECT COUNT(*) AS n, MIN(v) AS v1, COUNT(v) < COUNT(*) AS blank FROM high),
+lengths AS MATERIALIZED (SELECT MAX(v) AS longest, MIN(v) AS shortest
+  FROM (SELECT DISTINCT Lenght AS v FROM records WHERE Lenght <> '')),
+a AS MATERIALIZED (SELECT COUNT(CASE WHEN Saw = TRUE THEN 1 END) AS seen,
+  SUM(Filesize) AS total, MIN(Filesize) AS smallest, MAX(Filesize) AS biggest FROM records),
+t AS MATERIALIZED (SELECT
+  MIN(CASE WHEN r.Lenght = lengths.longest THEN r.Title END) AS longest,
+  MIN(CASE WHEN r.Lenght = lengths.shortest THEN r.Title END) AS shortest,
+  MIN(CASE WHEN r.Filesize = a.smallest THEN r.Title END) AS smallest,
+  MIN(CASE WHEN r.Filesize = a.biggest THEN r.Title END) AS biggest,
+  MIN(CASE WHEN r.Videoformat = lowk.v1 OR (lowk.n > 1 AND r.Videoformat IN low) OR (lowk.blank AND r.Videoformat IS NULL) THEN r.Title END) AS lowest,
+  MIN(CASE WHEN r.Videoformat = highk.v1 OR (highk.n > 1 AND r.Videoformat IN high) OR (highk.blank AND r.Videoformat IS NULL) THEN r.Title END) AS highest
+  FROM a CROSS JOIN lengths CROSS JOIN lowk CROSS JOIN highk CROSS JOIN records AS r)
+SELECT a.seen AS Seen, a.total AS TotalSize,
+  t.longest AS LongestTitle, lengths.longest AS Longest,
+  t.shortest AS ShortestTitle, lengths.shortest AS Shortest,
+  t.smallest AS SmallestTitle, a.smallest AS Smallest,
+  t.biggest AS BiggestTitle, a.biggest AS Biggest,
+  t.lowest AS LowestTitle, CASE WHEN lowk.n = 1 THEN lowk.v1 ELSE (SELECT Videoformat FROM records WHERE Title = t.lowest) END AS Lowest,
+  t.highest AS HighestTitle, CASE WHEN highk.n = 1 THEN highk.v1 ELSE (SELECT Videoformat FROM records WHERE Title = t.highest) END AS Highest
+FROM a, t, lengths, lowk, highk)sql";
+
+// The floor: the figures above, the count lists from the "gen" and "att" indexes (the window's own
+// statements), the count from the metadata.
 struct Floor {
-    QByteArray figures = plain(stats::figuresSql());
+    QByteArray figures = kPlainFigures;
     QByteArray kinds = plain(stats::kindCountsSql());
     QByteArray actors = plain(stats::actorCountsSql());
 

@@ -45,11 +45,16 @@ QString holdsFrame(const QString& set, const QString& keys) {
 }
 
 // The frame size of the extreme's title: the one text, or (several texts share the key) the
-// title's own.
+// title's own, found through the title index and matched exactly.
 QString frameOf(const QString& title, const QString& keys) {
-    return QStringLiteral(
-               "CASE WHEN %2.n = 1 THEN %2.v1 ELSE (SELECT Videoformat FROM %3 WHERE Title = %1) END")
-        .arg(title, keys, table());
+    return QStringLiteral("CASE WHEN %2.n = 1 THEN %2.v1 ELSE (SELECT Videoformat FROM %3"
+                          " WHERE Title = %1 COLLATE %4 AND Title = %1) END")
+        .arg(title, keys, table(), db::indexCollation());
+}
+
+// A length counts when it is not empty.
+QString length() {
+    return QStringLiteral("CASE WHEN r.Lenght <> '' THEN r.Lenght END");
 }
 
 QStringList countsSql(const QString& field) {
@@ -74,30 +79,29 @@ QStringList figuresSql() {
     QStringList lines{QStringLiteral("WITH")};
     lines << frameLines();
     lines << QStringList{
-        QStringLiteral("lengths AS MATERIALIZED (SELECT MAX(v) AS longest, MIN(v) AS shortest"),
-        QStringLiteral("  FROM (SELECT DISTINCT Lenght AS v FROM %1 WHERE Lenght <> '')),").arg(table()),
-        QStringLiteral("a AS MATERIALIZED (SELECT COUNT(CASE WHEN Saw = TRUE THEN 1 END) AS seen,"),
-        QStringLiteral(
-            "  SUM(Filesize) AS total, MIN(Filesize) AS smallest, MAX(Filesize) AS biggest FROM %1),")
-            .arg(table()),
-        // The first title of each extreme, in one more pass.
-        QStringLiteral("t AS MATERIALIZED (SELECT"),
-        QStringLiteral("  MIN(CASE WHEN r.Lenght = lengths.longest THEN r.Title END) AS longest,"),
-        QStringLiteral("  MIN(CASE WHEN r.Lenght = lengths.shortest THEN r.Title END) AS shortest,"),
-        QStringLiteral("  MIN(CASE WHEN r.Filesize = a.smallest THEN r.Title END) AS smallest,"),
-        QStringLiteral("  MIN(CASE WHEN r.Filesize = a.biggest THEN r.Title END) AS biggest,"),
+        // Every other figure in one pass: the row at each extreme of length and size (its first
+        // title where several hold it), the frame sizes against the keys found above.
+        QStringLiteral("f AS MATERIALIZED (SELECT COUNT(CASE WHEN r.Saw = TRUE THEN 1 END) AS seen,"),
+        QStringLiteral("  SUM(r.Filesize) AS total,"),
+        QStringLiteral("  kovalt_row_at_max(%1, r.Title, r.rowid) AS longest,").arg(length()),
+        QStringLiteral("  kovalt_row_at_min(%1, r.Title, r.rowid) AS shortest,").arg(length()),
+        QStringLiteral("  kovalt_row_at_min(r.Filesize, r.Title, r.rowid) AS smallest,"),
+        QStringLiteral("  kovalt_row_at_max(r.Filesize, r.Title, r.rowid) AS biggest,"),
         QStringLiteral("  MIN(CASE WHEN %1 THEN r.Title END) AS lowest,").arg(holdsFrame("low", "lowk")),
         QStringLiteral("  MIN(CASE WHEN %1 THEN r.Title END) AS highest").arg(holdsFrame("high", "highk")),
-        QStringLiteral("  FROM a CROSS JOIN lengths CROSS JOIN lowk CROSS JOIN highk CROSS JOIN %1 AS r)")
-            .arg(table()),
-        QStringLiteral("SELECT a.seen AS Seen, a.total AS TotalSize,"),
-        QStringLiteral("  t.longest AS LongestTitle, lengths.longest AS Longest,"),
-        QStringLiteral("  t.shortest AS ShortestTitle, lengths.shortest AS Shortest,"),
-        QStringLiteral("  t.smallest AS SmallestTitle, a.smallest AS Smallest,"),
-        QStringLiteral("  t.biggest AS BiggestTitle, a.biggest AS Biggest,"),
-        QStringLiteral("  t.lowest AS LowestTitle, %1 AS Lowest,").arg(frameOf("t.lowest", "lowk")),
-        QStringLiteral("  t.highest AS HighestTitle, %1 AS Highest").arg(frameOf("t.highest", "highk")),
-        QStringLiteral("FROM a, t, lengths, lowk, highk"),
+        QStringLiteral("  FROM lowk CROSS JOIN highk CROSS JOIN %1 AS r)").arg(table()),
+        QStringLiteral("SELECT f.seen AS Seen, f.total AS TotalSize,"),
+        QStringLiteral("  lg.Title AS LongestTitle, lg.Lenght AS Longest,"),
+        QStringLiteral("  sh.Title AS ShortestTitle, sh.Lenght AS Shortest,"),
+        QStringLiteral("  sm.Title AS SmallestTitle, sm.Filesize AS Smallest,"),
+        QStringLiteral("  bg.Title AS BiggestTitle, bg.Filesize AS Biggest,"),
+        QStringLiteral("  f.lowest AS LowestTitle, %1 AS Lowest,").arg(frameOf("f.lowest", "lowk")),
+        QStringLiteral("  f.highest AS HighestTitle, %1 AS Highest").arg(frameOf("f.highest", "highk")),
+        QStringLiteral("FROM f CROSS JOIN lowk CROSS JOIN highk"),
+        QStringLiteral("  LEFT JOIN %1 AS lg ON lg.rowid = f.longest").arg(table()),
+        QStringLiteral("  LEFT JOIN %1 AS sh ON sh.rowid = f.shortest").arg(table()),
+        QStringLiteral("  LEFT JOIN %1 AS sm ON sm.rowid = f.smallest").arg(table()),
+        QStringLiteral("  LEFT JOIN %1 AS bg ON bg.rowid = f.biggest").arg(table()),
     };
     return lines;
 }

@@ -2,10 +2,10 @@
 // The local SQL of the statistics window: one query for every single figure, one per count list.
 // Each returns the query's lines; the catalogue table is named as local SQL names it.
 //
-// The figures are read in few passes over the catalogue: one for the seen count, the size total and
-// the size extremes; one over the distinct frame sizes (few, so their pixel order is computed once
-// each); one over the distinct lengths, from the "tim" index; and one more for the titles that hold
-// the extremes. The values are those of ordering the whole catalogue and taking its first row.
+// The figures are read in two passes over the catalogue: one over the distinct frame sizes (few, so
+// their pixel order is computed once each), and one for everything else, the first title at each
+// extreme included (the engine's kovalt_row_at_max / kovalt_row_at_min). The values are those of
+// ordering the whole catalogue and taking its first row.
 
 #include <QStringList>
 

@@ -11,6 +11,7 @@
 
 #include "platform/EngineConfig.h"
 #include "platform/WinPath.h"
+#include "platform/db/ExtremeAggregates.h"
 #include "platform/db/TableLayout.h"
 #include "platform/db/TextOrder.h"
 
@@ -180,6 +181,7 @@ void Query::open() {
     if (rc != SQLITE_OK)
         throw EngineError(QStringLiteral("Cannot run query: %1").arg(shown));
     sql::harden(raw);
+    sql::registerExtremeAggregates(raw);
 
     // Each table reference ":ALIAS:File.DB" becomes a read-only attachment of that table file.
     static const QRegularExpression reference(QStringLiteral(R"re("\s*:([^:"]+):([^"]+)")re"));
@@ -217,11 +219,10 @@ void Query::open() {
     translated += text.mid(from);
     sql::exec(raw, QStringLiteral("PRAGMA query_only=1"), QStringLiteral("query"));
 
-    // Attached tables are memory-mapped: local SQL passes over whole tables, page after page, under
-    // SQLite's lock, so no writer can shrink a file under the mapping. (Table cursors, which jump
-    // about an index, read through ordinary I/O; see sql::open.)
-    for (int slot = 0; slot < attached.size(); ++slot)
-        sql::exec(raw, QStringLiteral("PRAGMA t%1.mmap_size=1073741824").arg(slot), QStringLiteral("query"));
+    // Attached tables are read through ordinary I/O, as table cursors read them (see sql::open): a
+    // query makes at most a pass or two over a table and one over an index, whose pages lie scattered
+    // through the file, and mapping them afresh for each query costs more in page faults than reading
+    // them from the system's file cache.
 
     const QByteArray utf8 = translated.toUtf8();
     sqlite3_stmt* stmt = nullptr;
