@@ -5,6 +5,7 @@
 
 #include "platform/db/BatchMove.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include <sqlite3.h>
@@ -24,23 +25,37 @@ struct PlainCheck {
     bool changed = false; // a record held a value the record path would change or refuse
 };
 
-bool isAscii(const unsigned char* text, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        if (text[i] & 0x80)
+// No NUL and no byte above 0x7F, read eight bytes at a time: the common text, checked in one pass.
+bool asciiWithoutNul(const unsigned char* text, int bytes) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    int i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, sizeof word);
+        if ((word & highs) || ((word - ones) & ~word & highs))
+            return false;
+    }
+    for (; i < bytes; ++i) {
+        if (text[i] == 0 || (text[i] & 0x80))
             return false;
     }
     return true;
 }
 
 bool plainText(sqlite3_value* value, bool memo) {
-    const auto* text = sqlite3_value_text(value);
+    // The bytes as stored (UTF-8 in the engine's files): sqlite3_value_text would copy every text
+    // that is not NUL-terminated in the page to add the terminator.
+    const auto* text = static_cast<const unsigned char*>(sqlite3_value_blob(value));
     const int bytes = sqlite3_value_bytes(value);
     if (bytes == 0)
         return true;
-    if (!text || std::memchr(text, 0, size_t(bytes)))
+    if (!text)
         return false;
-    if (isAscii(text, bytes))
+    if (asciiWithoutNul(text, bytes))
         return !memo || bytes <= sql::kMaxForeignMemo;
+    if (std::memchr(text, 0, size_t(bytes)))
+        return false;
     const QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char*>(text), bytes);
     const QString decoded = QString::fromUtf8(raw);
     return (!memo || decoded.size() <= sql::kMaxForeignMemo) && decoded.toUtf8() == raw;

@@ -83,6 +83,7 @@ class TstBatchCopy : public QObject {
 private slots:
     void sameFileEitherWay_data();
     void sameFileEitherWay();
+    void failedCopyLeavesNothingBeside_data();
     void failedCopyLeavesNothingBeside();
 };
 
@@ -166,9 +167,20 @@ void TstBatchCopy::sameFileEitherWay() {
     QCOMPARE(Table::check(cat.floppyFile()), store::floppyDef());
 }
 
+// Where the NUL sits: the plain-text check reads eight bytes at a time, then the rest one by one.
+void TstBatchCopy::failedCopyLeavesNothingBeside_data() {
+    QTest::addColumn<QString>("plot");
+    QTest::newRow("in a short text") << QStringLiteral("'a' || char(0) || 'b'");
+    QTest::newRow("first of eight") << QStringLiteral("char(0) || 'bcdefgh'");
+    QTest::newRow("inside the second eight") << QStringLiteral("'abcdefghij' || char(0) || 'lmnopqrstu'");
+    QTest::newRow("last, after sixteen") << QStringLiteral("'abcdefghijklmnop' || char(0)");
+    QTest::newRow("beside an accent") << QStringLiteral("'caf' || char(233) || char(0) || 'abcdefgh'");
+}
+
 // A failure of the copy inside SQLite is met again by the record path, whose message stands; the
 // folder keeps the previous copy and no scratch file.
 void TstBatchCopy::failedCopyLeavesNothingBeside() {
+    QFETCH(QString, plot);
     TempCatalogue cat;
     cat.insertRecords(20);
     Table catalogue;
@@ -176,7 +188,7 @@ void TstBatchCopy::failedCopyLeavesNothingBeside() {
     catalogue.setTableName(store::kCatalogueFile);
     QCOMPARE(copy(catalogue, cat.driveA()), 20);
     const QStringList before = dump(cat.floppyFile());
-    support::tamper(cat.catalogueFile(), QStringLiteral("UPDATE records SET Trama = 'a' || char(0) || 'b' WHERE rowid = 7;"));
+    support::tamper(cat.catalogueFile(), QStringLiteral("UPDATE records SET Trama = %1 WHERE rowid = 7;").arg(plot));
     QCOMPARE(support::errorOf([&] { copy(catalogue, cat.driveA()); }),
              QStringLiteral("Cannot copy %1: Title \"FILM 0000007\": Trama holds a NUL character").arg(cat.catalogueFile()));
     QCOMPARE(dump(cat.floppyFile()), before);
