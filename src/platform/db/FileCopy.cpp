@@ -44,8 +44,9 @@ bool asciiWithoutNul(const unsigned char* text, int bytes) {
 }
 
 bool plainText(sqlite3_value* value, bool memo) {
-    // The bytes as stored (UTF-8 in the engine's files): sqlite3_value_text would copy every text
-    // that is not NUL-terminated in the page to add the terminator.
+    // The bytes as stored, UTF-8 (a source in another encoding cannot be attached to the new UTF-8
+    // file, and goes record by record); sqlite3_value_text would copy every text that is not
+    // NUL-terminated in the page to add the terminator.
     const auto* text = static_cast<const unsigned char*>(sqlite3_value_blob(value));
     const int bytes = sqlite3_value_bytes(value);
     if (bytes == 0)
