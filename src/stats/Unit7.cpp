@@ -128,10 +128,9 @@ void TSTATISTICS::Radio1Click() {
 // catalogue that holds at least one record, so the total is at least 1.
 void TSTATISTICS::FormShow() {
     Table1->refresh();
-    for (db::Query* query : queries()) {
+    for (db::Query* query : queries())
         query->close(); // a query left open by a failed showing runs again
-        query->open();
-    }
+    db::Query::openTogether(queries()); // the figures beside the two count lists
     const qint64 total = Table1->recordCount();
     Label1->setText(QString::number(total));
     const auto figure = [this](const char* column) { return Query1->value(QString::fromLatin1(column)); };

@@ -4,9 +4,13 @@
 
 #include <sqlite3.h>
 
+#include <exception>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include <QRegularExpression>
+#include <QThread>
 #include <QUrl>
 
 #include "platform/EngineConfig.h"
@@ -44,7 +48,9 @@ struct Query::Impl {
         conn.reset();
     }
     // Reads one more row; false when there is none.
-    bool fetchOne();
+    bool fetchOne() { return takeRow(sqlite3_step(stmt.get())); }
+    // Keeps the row a step of the statement gave (`step` is its result); false when there was none.
+    bool takeRow(int step);
     // Reads rows until `index` is read or the result ends.
     void fetchTo(qint64 index) {
         while (!complete() && rows.size() <= index && fetchOne()) {
@@ -69,8 +75,7 @@ QVariant Query::Impl::cell(int i) const {
     }
 }
 
-bool Query::Impl::fetchOne() {
-    const int step = sqlite3_step(stmt.get());
+bool Query::Impl::takeRow(int step) {
     if (step == SQLITE_DONE) {
         release();
         return false;
@@ -165,6 +170,60 @@ bool Query::active() const {
 void Query::open() {
     if (d->active)
         return;
+    prepare();
+    finishOpen(sqlite3_step(d->stmt.get()));
+}
+
+// The statements' first steps run side by side, one lane per processor, the first query's lane
+// being this thread: a step works only on its own connection, and the first step of a grouped or
+// ordered query does nearly all of its work. On two processors the first query (the window's
+// longest) has one to itself and the others share the second.
+void Query::openTogether(const QList<Query*>& queries) {
+    // As when opening each in turn: a query refused before it runs stops the ones after it, and
+    // its error is thrown once the ones before it are open.
+    QList<Query*> pending;
+    std::exception_ptr refused;
+    for (Query* query : queries) {
+        if (query->active() || pending.contains(query))
+            continue;
+        try {
+            query->prepare();
+        } catch (...) {
+            refused = std::current_exception();
+            break;
+        }
+        pending << query;
+    }
+    std::vector<int> steps(size_t(pending.size()), SQLITE_OK);
+    const qsizetype lanes = std::min<qsizetype>(pending.size(), std::max(1, QThread::idealThreadCount()));
+    // The first query alone in lane 0 when there are other lanes; the rest dealt out among them.
+    const auto laneOf = [lanes](qsizetype i) { return i == 0 || lanes == 1 ? 0 : 1 + (i - 1) % (lanes - 1); };
+    const auto runLane = [&steps, &pending, &laneOf](qsizetype lane) {
+        for (qsizetype i = 0; i < pending.size(); ++i) {
+            if (laneOf(i) == lane)
+                steps[size_t(i)] = sqlite3_step(pending[i]->d->stmt.get());
+        }
+    };
+    {
+        std::vector<std::jthread> others;
+        for (qsizetype lane = 1; lane < lanes; ++lane)
+            others.emplace_back(runLane, lane);
+        runLane(0);
+    }
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        try {
+            pending[i]->finishOpen(steps[size_t(i)]);
+        } catch (...) {
+            for (qsizetype j = i + 1; j < pending.size(); ++j)
+                pending[j]->d->release();
+            throw;
+        }
+    }
+    if (refused)
+        std::rethrow_exception(refused);
+}
+
+void Query::prepare() {
     QString text = d->text();
     const QString shown = text.simplified();
     // A SELECT, or a SELECT after common table expressions; what the statement does is checked
@@ -237,7 +296,10 @@ void Query::open() {
         d->release();
         throw EngineError(QStringLiteral("Only one SELECT query can be run: %1").arg(shown));
     }
+}
 
+void Query::finishOpen(int firstStep) {
+    sqlite3_stmt* stmt = d->stmt.get();
     // Rows are read as the cursor reaches them: a window that reads the first row of an ordered
     // result does not copy the rest. The first row is read now; it also types the computed columns.
     const int columns = sqlite3_column_count(stmt);
@@ -250,7 +312,7 @@ void Query::open() {
         declared << (decl ? QString::fromUtf8(decl) : QString());
     }
     try {
-        d->fetchOne();
+        d->takeRow(firstStep);
     } catch (...) {
         d->rows.clear();
         throw;

@@ -31,6 +31,10 @@ public:
     void setDataSource(DataSource* master); // kept for the windows' definitions; has no effect
 
     void open() override; // EngineError names the query's problem
+    // Opens every closed query of `queries`, their statements run side by side. Ends as opening
+    // each in turn would: the first to fail throws its error, those before it open, those after it
+    // closed.
+    static void openTogether(const QList<Query*>& queries);
     void close() override;
     bool active() const override;
 
@@ -50,6 +54,8 @@ public:
     QVariant valueAt(int position, const QString& field) const override;
 
 private:
+    void prepare();                 // the connection, its attached tables and the statement
+    void finishOpen(int firstStep); // the first row, the field list, the signals
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -39,6 +39,9 @@ private slots:
     void statistics();
     void refused_data();
     void refused();
+    void openedTogetherAsAlone();
+    void refusedTogether_data();
+    void refusedTogether();
 
 private:
     std::unique_ptr<TempCatalogue> m_cat;
@@ -162,6 +165,8 @@ void TstQuery::refused_data() {
                            << "Table does not exist: ";
     QTest::newRow("syntax") << QStringList{"SELECT Nofield", kFrom}
                             << "Query failed: no such column: Nofield";
+    QTest::newRow("fails as it runs") << QStringList{"SELECT SUM(abs(-9223372036854775807 + Saw * 0 - 1))", kFrom}
+                                      << "Query failed: integer overflow";
 }
 
 void TstQuery::refused() {
@@ -178,6 +183,72 @@ void TstQuery::refused() {
     QVERIFY(!query.active());
     QCOMPARE(m_cat->count(), 6);
     QVERIFY(!QFileInfo::exists(m_cat->catalogueFolder() + QStringLiteral("/Nope.DB")));
+}
+
+namespace {
+
+// Queries of every kind the statistics window runs (one row, ordered, grouped), and one without rows.
+const QList<QStringList> kSideBySide{
+    {"SELECT COUNT(CASE WHEN Saw = TRUE THEN 1 END) AS seen, SUM(Filesize) AS total", kFrom},
+    {"SELECT Title", kFrom, "WHERE Title = 'NO SUCH FILM'"},
+    {"SELECT DISTINCT Title, Lenght", kFrom, "ORDER BY Lenght DESC, title"},
+    {"SELECT DISTINCT Kind, COUNT(*) AS tot", kFrom, "GROUP BY Kind", "ORDER BY tot desc, kind"},
+    {"SELECT DISTINCT Actors, COUNT(*) AS tot", kFrom, "GROUP BY Actors", "ORDER BY tot desc, Actors"},
+};
+
+} // namespace
+
+// Opened in one go, every query gives the rows it gives opened alone, from its first row.
+void TstQuery::openedTogetherAsAlone() {
+    QList<QStringList> alone;
+    for (const QStringList& lines : kSideBySide) {
+        Query query;
+        query.setSql(lines);
+        query.open();
+        alone << rowsOf(query);
+    }
+    std::vector<std::unique_ptr<Query>> owned;
+    QList<Query*> queries;
+    for (const QStringList& lines : kSideBySide) {
+        owned.push_back(std::make_unique<Query>());
+        owned.back()->setSql(lines);
+        queries << owned.back().get();
+    }
+    queries[2]->open(); // an open query stays as it is
+    Query::openTogether(queries);
+    for (qsizetype i = 0; i < queries.size(); ++i) {
+        QVERIFY(queries[i]->active());
+        QCOMPARE(queries[i]->recNo(), alone[i].isEmpty() ? -1 : 0);
+        QCOMPARE(rowsOf(*queries[i]), alone[i]);
+    }
+}
+
+void TstQuery::refusedTogether_data() {
+    refused_data();
+}
+
+// A refused query among others: those before it open, its error is the one open() gives, and
+// those after it stay closed and can open again.
+void TstQuery::refusedTogether() {
+    QFETCH(QStringList, lines);
+    QFETCH(QString, message);
+    Query before, refusedOne, after;
+    before.setSql(kSideBySide[3]);
+    refusedOne.setSql(lines);
+    after.setSql(kSideBySide[4]);
+    try {
+        Query::openTogether({&before, &refusedOne, &after});
+        QFAIL("the query ran");
+    } catch (const EngineError& e) {
+        QVERIFY2(e.message().startsWith(message), qPrintable(e.message()));
+    }
+    QVERIFY(before.active());
+    QCOMPARE(before.recNo(), 0);
+    QVERIFY(!refusedOne.active());
+    QVERIFY(!after.active());
+    after.open();
+    QCOMPARE(after.recNo(), 0);
+    QCOMPARE(m_cat->count(), 6);
 }
 
 QTEST_GUILESS_MAIN(TstQuery)
