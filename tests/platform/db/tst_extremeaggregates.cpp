@@ -36,6 +36,18 @@ QStringList rowOf(sqlite3* db, const QString& text) {
     return out;
 }
 
+// An in-memory database with the aggregates and a table t(k, v) holding `rows`.
+Connection tableOf(const QString& rows) {
+    sqlite3* raw = nullptr;
+    sqlite3_open(":memory:", &raw);
+    Connection conn(raw);
+    registerExtremeAggregates(raw);
+    exec(raw, QStringLiteral("CREATE TABLE t(k, v)"), QStringLiteral("test"));
+    if (!rows.isEmpty())
+        exec(raw, QStringLiteral("INSERT INTO t VALUES ") + rows, QStringLiteral("test"));
+    return conn;
+}
+
 } // namespace
 
 class TstExtremeAggregates : public QObject {
@@ -70,13 +82,8 @@ void TstExtremeAggregates::sameAsTwoPasses_data() {
 // exactly what MIN(CASE WHEN k = MAX(k) THEN v END) gives where that is not null.
 void TstExtremeAggregates::sameAsTwoPasses() {
     QFETCH(QString, rows);
-    sqlite3* raw = nullptr;
-    QCOMPARE(sqlite3_open(":memory:", &raw), SQLITE_OK);
-    Connection conn(raw);
-    registerExtremeAggregates(raw);
-    exec(raw, QStringLiteral("CREATE TABLE t(k, v)"), QStringLiteral("test"));
-    if (!rows.isEmpty())
-        exec(raw, QStringLiteral("INSERT INTO t VALUES ") + rows, QStringLiteral("test"));
+    const Connection conn = tableOf(rows);
+    sqlite3* raw = conn.get();
 
     for (const auto& [function, extreme] :
          {std::pair{"kovalt_row_at_max", "MAX"}, std::pair{"kovalt_row_at_min", "MIN"}}) {
@@ -101,13 +108,8 @@ void TstExtremeAggregates::sameAsTwoPasses() {
 
 // Among rows that hold the extreme and have no value, the first row of the pass stands for them.
 void TstExtremeAggregates::firstRowWhenNoneHasAValue() {
-    sqlite3* raw = nullptr;
-    QCOMPARE(sqlite3_open(":memory:", &raw), SQLITE_OK);
-    Connection conn(raw);
-    registerExtremeAggregates(raw);
-    exec(raw,
-         QStringLiteral("CREATE TABLE t(k, v); INSERT INTO t VALUES (1, 'x'), (4, NULL), (2, 'y'), (4, NULL), (1, NULL)"),
-         QStringLiteral("test"));
+    const Connection conn = tableOf(QStringLiteral("(1, 'x'), (4, NULL), (2, 'y'), (4, NULL), (1, NULL)"));
+    sqlite3* raw = conn.get();
     QCOMPARE(rowOf(raw, QStringLiteral("SELECT kovalt_row_at_max(k, v, rowid) FROM t")), QStringList{"1:2"});
     QCOMPARE(rowOf(raw, QStringLiteral("SELECT kovalt_row_at_min(k, v, rowid) FROM t")), QStringList{"1:1"});
 }
