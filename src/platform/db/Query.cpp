@@ -281,7 +281,9 @@ void Query::prepare() {
     // Attached tables are read through ordinary I/O, as table cursors read them (see sql::open): a
     // query makes at most a pass or two over a table and one over an index, whose pages lie scattered
     // through the file, and mapping them afresh for each query costs more in page faults than reading
-    // them from the system's file cache.
+    // them from the system's file cache. Set, not left to SQLite's build-time default.
+    for (int slot = 0; slot < attached.size(); ++slot)
+        sql::exec(raw, QStringLiteral("PRAGMA t%1.mmap_size=0").arg(slot), QStringLiteral("query"));
 
     const QByteArray utf8 = translated.toUtf8();
     sqlite3_stmt* stmt = nullptr;

@@ -4,6 +4,7 @@
 
 #include "platform/db/Query.h"
 #include "store/CatalogueTables.h"
+#include "support/ErrorOf.h"
 #include "support/TempCatalogue.h"
 
 using db::EngineError;
@@ -236,12 +237,8 @@ void TstQuery::refusedTogether() {
     before.setSql(kSideBySide[3]);
     refusedOne.setSql(lines);
     after.setSql(kSideBySide[4]);
-    try {
-        Query::openTogether({&before, &refusedOne, &after});
-        QFAIL("the query ran");
-    } catch (const EngineError& e) {
-        QVERIFY2(e.message().startsWith(message), qPrintable(e.message()));
-    }
+    const QString error = support::errorOf([&] { Query::openTogether({&before, &refusedOne, &after}); });
+    QVERIFY2(!error.isEmpty() && error.startsWith(message), qPrintable(error));
     QVERIFY(before.active());
     QCOMPARE(before.recNo(), 0);
     QVERIFY(!refusedOne.active());
