@@ -17,6 +17,7 @@
 #include "platform/ui/HandlerGuard.h"
 #include "platform/widgets/FrameAnimator.h"
 #include "platform/widgets/LanguageRadio.h"
+#include "store/NewRecord.h"
 
 TINSERISCO* INSERISCO = nullptr;
 
@@ -91,30 +92,25 @@ void TINSERISCO::Button2Click() {
 
 void TINSERISCO::writeFields() {
     const TINSERTREC& w = *INSERTREC;
-    db::Table& t = *w.Table1;
-    t.setFieldText(QStringLiteral("Title"), w.Edit1->text());
-    if (!w.BOXKINDS->currentText().isEmpty())
-        t.setFieldText(QStringLiteral("Kind"), w.BOXKINDS->currentText());
-    t.setFieldText(QStringLiteral("Lenght"),
-                   w.BOXLENGHT->text().isEmpty() ? QStringLiteral("00:00:00") : w.BOXLENGHT->text());
-    t.setFieldText(QStringLiteral("Filesize"),
-                   w.BOXFILESIZE->text().isEmpty() ? QStringLiteral("0") : w.BOXFILESIZE->text());
-    t.setFieldText(QStringLiteral("Id"), w.Edit4->text());
-    t.setFieldText(QStringLiteral("Ncd"), w.boxnumcd->text());
-    t.setFieldText(QStringLiteral("Vcodec"), w.boxVideoCodec->text());
-    if (!w.boxWidth->text().isEmpty())
-        t.setFieldText(QStringLiteral("Videoformat"), w.boxWidth->text() + u'x' + w.BOXHEIGHT->text());
-    if (!w.BOXAUDIOCODEC->text().isEmpty())
-        t.setFieldText(QStringLiteral("Acodec"), w.BOXAUDIOCODEC->text() + u' ' + w.BOXAUDIOBIT->text() +
-                                                     QStringLiteral("k ") + w.BOXSAMPLE->text());
-    t.setFieldText(QStringLiteral("Saw"),
-                   w.saw->isChecked() ? QStringLiteral("true") : QStringLiteral("false"));
-    if (!w.BOXACTORS->currentText().isEmpty())
-        t.setFieldText(QStringLiteral("Actors"), w.BOXACTORS->currentText());
-    if (!w.Memo1->toPlainText().isEmpty())
-        t.setFieldText(QStringLiteral("Trama"), w.Memo1->toPlainText());
-    if (!w.Edit2->text().isEmpty())
-        t.setFieldText(QStringLiteral("Cover"), w.Edit2->text());
-    if (!w.BOXRATE->currentText().isEmpty() && w.BOXRATE->isEnabledTo(&w))
-        t.setFieldText(QStringLiteral("Rate"), w.BOXRATE->currentText());
+    store::NewRecord record;
+    record.title = w.Edit1->text();
+    record.kind = w.BOXKINDS->currentText();
+    record.length = w.BOXLENGHT->text();
+    record.sizeMb = w.BOXFILESIZE->text();
+    record.id = w.Edit4->text();
+    record.parts = w.boxnumcd->text();
+    record.videoCodec = w.boxVideoCodec->text();
+    record.width = w.boxWidth->text();
+    record.height = w.BOXHEIGHT->text();
+    record.audioCodec = w.BOXAUDIOCODEC->text();
+    record.audioBitrate = w.BOXAUDIOBIT->text();
+    record.sampleRate = w.BOXSAMPLE->text();
+    record.saw = w.saw->isChecked();
+    record.actor = w.BOXACTORS->currentText();
+    record.plot = w.Memo1->toPlainText();
+    record.cover = w.Edit2->text();
+    // The rating counts only while its box is enabled, that is while "Already Saw" is ticked.
+    if (w.BOXRATE->isEnabledTo(&w))
+        record.rate = w.BOXRATE->currentText();
+    store::writeNewRecord(*w.Table1, record);
 }
