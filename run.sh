@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds in Release, installs the program into its own folder, sets up the
-# engine configuration and an empty catalogue on first use, and starts the program from its folder.
+# engine configuration and an empty catalogue on first use, puts the commands on PATH with their
+# manual pages and completion (~/.local/bin, ~/.local/share/man), and starts the program from its folder.
 set -e
 cd "$(dirname "$0")"
 SRC="$(pwd)"
@@ -18,5 +19,6 @@ if [ ! -f "$CONFIG" ]; then
     "$PROGRAM/kovalt-admin" create
 fi
 "$SRC/scripts/install-desktop-entry.sh" "$PROGRAM" || true
+"$SRC/scripts/install-commands.sh" "$PROGRAM" || true
 cd "$PROGRAM"
 exec ./kovalt "$@"

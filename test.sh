@@ -40,14 +40,23 @@ totals() {
         "$1/Testing/Temporary/LastTest.log"
 }
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A build that repeats one already made goes through ccache when it is there. Paths are hashed
+# relative to the checkout and the build folder is left out of the hash, so a clean clone in another
+# folder hits what the last build of the same sources put in the cache.
+launcher="-DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER="
+if command -v ccache >/dev/null 2>&1; then
+    export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=1
+    launcher="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $launcher >/dev/null
 cmake --build build -j"$jobs"
 run_suite build
 
 # The sanitizer build: no benchmarks, every finding fatal. -O1 with line tables only keeps its
 # compile time within CI's budget while reports still name file and line.
 sanitize="-O1 -g1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None -DKOVALT_BUILD_BENCH=OFF \
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None -DKOVALT_BUILD_BENCH=OFF $launcher \
     -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build-asan -j"$jobs"

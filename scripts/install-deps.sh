@@ -5,8 +5,9 @@ PACKAGES="build-essential cmake pkg-config qt6-base-dev qt6-multimedia-dev libgl
 libjpeg62-turbo-dev zlib1g-dev libavformat-dev libavcodec-dev libavutil-dev libbenchmark-dev xvfb xauth fonts-dejavu-core"
 # Programs the tests run: ffmpeg writes real AVI files for the inspection tests; pdfinfo
 # (poppler-utils) checks the PDFs kovalt-report writes; clang and its libFuzzer runtime build the
-# fuzz targets test.sh runs.
-TEST_PACKAGES="ffmpeg poppler-utils clang-14 libclang-rt-14-dev"
+# fuzz targets test.sh runs; man-db and appstream check the manual pages and the metainfo; ccache
+# makes a build of sources already built (another clone of the same commit) quick.
+TEST_PACKAGES="ffmpeg poppler-utils clang-14 libclang-rt-14-dev man-db groff-base appstream ccache"
 PACKAGES="$PACKAGES $TEST_PACKAGES"
 missing=""
 for p in $PACKAGES; do

@@ -1,13 +1,16 @@
 #!/bin/sh
-# Installs a desktop menu entry and icon for the user, pointing at the installed program folder.
+# Installs a desktop menu entry, its AppStream metainfo and icon for the user, pointing at the installed
+# program folder.
 # The icon is drawn by the program itself (kovalt --write-icon), so nothing binary is kept in the tree.
 set -e
+HERE="$(cd "$(dirname "$0")" && pwd)"
 PROGRAM="$1"
 [ -x "$PROGRAM/kovalt" ] || { echo "usage: $0 <program folder holding kovalt>" >&2; exit 2; }
 SHARE="${XDG_DATA_HOME:-$HOME/.local/share}"
 APPS="$SHARE/applications"
 ICONS="$SHARE/icons/hicolor/256x256/apps"
-mkdir -p "$APPS" "$ICONS"
+METAINFO="$SHARE/metainfo"
+mkdir -p "$APPS" "$ICONS" "$METAINFO"
 if QT_QPA_PLATFORM=offscreen "$PROGRAM/kovalt" --write-icon "$PROGRAM/kovalt.png"; then
     cp "$PROGRAM/kovalt.png" "$ICONS/kovalt.png"
 fi
@@ -24,7 +27,8 @@ Path=$PROGRAM
 Icon=$ICONS/kovalt.png
 Terminal=false
 Categories=AudioVideo;Video;Database;
-MimeType=video/x-msvideo;
+MimeType=video/x-msvideo;video/x-matroska;video/webm;video/mp4;video/quicktime;video/x-m4v;
 StartupWMClass=kovalt
 DESKTOP
+cp "$HERE/../data/desktop/io.github.kovalt.Kovalt.metainfo.xml" "$METAINFO/"
 command -v update-desktop-database >/dev/null 2>&1 && update-desktop-database "$APPS" >/dev/null 2>&1 || true

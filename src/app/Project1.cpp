@@ -7,9 +7,22 @@
 #include "app/ProgramOptions.h"
 #include "app/Unit1.h"
 #include "app/Windows.h"
+#include "platform/ProgramVersion.h"
 #include "platform/ui/HandlerGuard.h"
 
+namespace {
+constexpr const char* kUsage =
+    "usage: kovalt [FILM]\n"
+    "Starts the film catalogue on its main menu. FILM (an .avi, .mkv, .mp4, .m4v, .mov or .webm file)\n"
+    "opens the title entry with that film read.\n"
+    "       kovalt --help | --version\n";
+} // namespace
+
 int main(int argc, char* argv[]) {
+    // Answered before the application exists: neither needs a display.
+    if (const auto code = program::answerHelpOrVersion(argc, argv, QStringLiteral("kovalt"), QString::fromLatin1(kUsage)))
+        return *code;
+
     QApplication application(argc, argv);
     app::setUpApplication();
 

@@ -9,6 +9,7 @@
 #include "ReportCommands.h"
 #include "covers/CoverLayouts.h"
 #include "platform/Error.h"
+#include "platform/ProgramVersion.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr const char* usage =
     "       kovalt-report cover-sheet [--front1 F] [--front2 F] [--back1 F] [--back2 F] OUT.pdf\n"
     "       kovalt-report convert IN.qrp OUT.pdf\n"
     "       kovalt-report preview IN.qrp\n"
+    "       kovalt-report --help | --version\n"
     "OUT ending in .qrp is written as a report file, any other as PDF.\n";
 
 int usageError(const QString& message) {
@@ -27,6 +29,8 @@ int usageError(const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto code = program::answerHelpOrVersion(argc, argv, QStringLiteral("kovalt-report"), QString::fromLatin1(usage)))
+        return *code;
     // Laying out needs fonts, not a screen; only the preview shows a window.
     const bool showsWindow = argc > 1 && qstrcmp(argv[1], "preview") == 0;
     if (!showsWindow && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -35,10 +39,6 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return usageError(QStringLiteral("no command given"));
-    if (args.front() == QLatin1String("--help") || args.front() == QLatin1String("-h")) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
     const QString command = args.takeFirst();
 
     // Options with a value, then the plain arguments.
