@@ -35,6 +35,14 @@ int usage(QTextStream& err) {
     return 2;
 }
 
+} // namespace
+
+QString usageText() {
+    return QString::fromLatin1(kUsage) + QStringLiteral("\n       | --help | --version\n");
+}
+
+namespace {
+
 QString typeText(const db::FieldDef& field) {
     switch (field.type) {
     case db::FieldType::String:

@@ -9,4 +9,8 @@ namespace admin {
 
 int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
+// The usage text: printed on standard error after a command line that does not parse, and on
+// standard output for --help.
+QString usageText();
+
 } // namespace admin

@@ -5,7 +5,11 @@
 
 #include "AdminCommands.h"
 
+#include "platform/ProgramVersion.h"
+
 int main(int argc, char** argv) {
+    if (const auto code = program::answerHelpOrVersion(argc, argv, QStringLiteral("kovalt-admin"), admin::usageText()))
+        return *code;
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -6,6 +6,7 @@
 #include "InspectOutput.h"
 
 #include "entry/FilmInspection.h"
+#include "platform/ProgramVersion.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,8 @@ namespace {
 constexpr const char* usage = "usage: kovalt-inspect FILE [FILE...] [--each] [--json] [--lang en|it]\n"
                               "  FILE    .mkv .mp4 .m4v .mov .webm (any letter case) through FFmpeg,\n"
                               "          any other file as an AVI file\n"
-                              "  --each  every file is a film of its own: one result per file\n";
+                              "  --each  every file is a film of its own: one result per file\n"
+                              "       kovalt-inspect --help | --version\n";
 
 void print(std::FILE* to, const QByteArray& text) {
     std::fwrite(text.constData(), 1, size_t(text.size()), to);
@@ -73,6 +75,8 @@ int inspectEach(const QStringList& files, bool json, AviLanguage language) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto code = program::answerHelpOrVersion(argc, argv, QStringLiteral("kovalt-inspect"), QString::fromLatin1(usage)))
+        return *code;
     bool json = false;
     bool each = false;
     AviLanguage language = AviLanguage::English;
