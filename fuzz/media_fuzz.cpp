@@ -23,11 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const AviLanguage language = (data[0] & 1) ? AviLanguage::Italian : AviLanguage::English;
     KovaltMediaFacts facts;
     const int status = media::probeBytes(data + 1, size - 1, mediaLimits(), facts);
-    if (status != facts.status || status < KOVALT_MEDIA_OK || status > KOVALT_MEDIA_TOO_SLOW ||
+    if (status != facts.status || status < KOVALT_MEDIA_OK || status > KOVALT_MEDIA_INCOMPLETE ||
         status == KOVALT_MEDIA_CANNOT_OPEN || !terminated(facts.detail, sizeof facts.detail) ||
         !terminated(facts.container, sizeof facts.container) ||
         !terminated(facts.videoCodec, sizeof facts.videoCodec) ||
         !terminated(facts.audioCodec, sizeof facts.audioCodec))
+        __builtin_trap();
+    // A file called incomplete is shorter than what its headers describe.
+    if (status == KOVALT_MEDIA_INCOMPLETE && facts.expectedSize <= facts.fileSize)
         __builtin_trap();
     if (status != KOVALT_MEDIA_OK) {
         if (mediaFailure(facts, language).message().isEmpty())

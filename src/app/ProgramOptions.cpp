@@ -24,6 +24,7 @@
 #include "covers/Unit12.h"
 #include "entry/Unit3.h"
 #include "exchange/Unit9.h"
+#include "maintenance/FloppyPrompts.h"
 #include "maintenance/Unit10.h"
 #include "maintenance/Unit5.h"
 #include "platform/db/Table.h"
@@ -67,6 +68,19 @@ void hideForm(QWidget* window) {
     window->hide();
 }
 
+std::function<QWidget*()> floppyPrompt(const ui::DrivePromptRequest& request) {
+    return [request] {
+        auto* prompt = new ui::DrivePrompt(request);
+        prompt->setAttribute(Qt::WA_DeleteOnClose);
+        prompt->show();
+        return static_cast<QWidget*>(prompt);
+    };
+}
+
+void closePrompt(QWidget* prompt) {
+    prompt->close();
+}
+
 QList<Shot> tour() {
     const auto viaMenu = [](const std::function<void()>& click, std::function<QWidget*()> target) {
         return [click, target] {
@@ -89,15 +103,10 @@ QList<Shot> tour() {
         {"record-editor.png", viaMenu([] { MAIN->ImgBtn6Click(); }, [] { return UTILITY; }), closeForm},
         {"record-editor-help.png", shown([] { return UTILITYHELP; }), hideForm},
         {"erase-confirmation.png", shown([] { return AZZERA; }), hideForm},
-        // The floppy prompt as "Save DB" shows it, with the folder that stands for drive A.
-        {"floppy-prompt.png",
-         [] {
-             auto* prompt = new ui::DrivePrompt(QStringLiteral("INSERT A FLOPPY IN DRIVE A"), true);
-             prompt->setAttribute(Qt::WA_DeleteOnClose);
-             prompt->show();
-             return static_cast<QWidget*>(prompt);
-         },
-         [](QWidget* prompt) { prompt->close(); }},
+        // The floppy prompt as "Load DB" shows it, with the folder that stands for drive A, and as
+        // "Save DB" shows it, with the note on the copy drive A holds (the tour's script puts one there).
+        {"floppy-prompt.png", floppyPrompt(floppyprompt::loadDb(true)), closePrompt},
+        {"floppy-prompt-save.png", floppyPrompt(floppyprompt::saveDb(true)), closePrompt},
         {"exchange.png", viaMenu([] { MAIN->ImgBtn3Click(); }, [] { return SCAMBIO; }), closeForm},
         {"exchange-help.png", shown([] { return SCAMBIOHELP; }), hideForm},
         {"print-studio.png", viaMenu([] { MAIN->ImgBtn2Click(); }, [] { return PRINTSTUDIO; }), closeForm},

@@ -195,6 +195,9 @@ AviError partMismatch(AviError::Kind kind, AviLanguage language) {
     case K::DifferentAudioChannels:
         return AviError(kind, text(language, "Files have different audio channels",
                                    "Questo file ha canali audio differenti!"));
+    case K::DifferentKinds:
+        return AviError(kind, text(language, "The parts are files of different kinds",
+                                   "Le parti sono file di tipo diverso"));
     default:
         return AviError(K::DifferentCodecs,
                         text(language, "Files have different codecs", "Questo file ha un codec diverso!"));

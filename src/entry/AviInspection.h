@@ -75,19 +75,21 @@ public:
         DifferentResolutions,   // "Files have different resolutions" / ...
         DifferentAudioCodecs,   // "Files have different audio codecs" / ...
         DifferentAudioChannels, // "Files have different audio channels" / ...
+        DifferentKinds,         // "The parts are files of different kinds" / ...: AVI and another container
         ReadBeyondEnd,          // "Read beyond end of file" (both languages): a header field past the end
         ReadFailed,             // a device error: the system's text for it (both languages)
         // Films in other containers (MediaInspection.h):
         NotFilm,           // "This file is no film" / "Il file non è un film"
         DamagedFilm,       // "This film file is damaged" / "Il file del film è danneggiato"
         FilmTooSlow,       // "This film file takes too long to read" / ...: the read budget ran out
+        IncompleteFilm,    // "This film file is incomplete" / ...: the file ends before its data does
         FilmModuleMissing, // the FFmpeg module cannot be loaded: raised like a read error
     };
     AviError(Kind kind, QString message, QString detail = QString())
         : KovaltError(std::move(message)), m_kind(kind), m_detail(std::move(detail)) {}
     Kind kind() const noexcept { return m_kind; }
-    // What the reading library said, in English, when there is more to say than message(); the window
-    // does not show it, kovalt-inspect does.
+    // What the reading library found, in the language of message(), when there is more to say; the
+    // window does not show it, kovalt-inspect does.
     const QString& detail() const noexcept { return m_detail; }
     // A read error is raised through the handler (its guard shows it in the standard error box and
     // the rest of Button1Click does not run). The other kinds are the inspection's own messages: the

@@ -8,7 +8,7 @@ std::optional<FilmResult> inspectFilm(const FilmTotals& totals, const QString& p
         if (!media)
             return std::nullopt;
         if (!totals.avi.firstPart)
-            throw avi::partMismatch(AviError::Kind::DifferentCodecs, language);
+            throw avi::partMismatch(AviError::Kind::DifferentKinds, language);
         result.totals.media = media->totals;
         result.texts = media->texts;
     } else {
@@ -17,7 +17,7 @@ std::optional<FilmResult> inspectFilm(const FilmTotals& totals, const QString& p
         if (!avi)
             return std::nullopt;
         if (!totals.media.firstPart)
-            throw avi::partMismatch(AviError::Kind::DifferentCodecs, language);
+            throw avi::partMismatch(AviError::Kind::DifferentKinds, language);
         result.totals.avi = avi->totals;
         result.texts = avi->texts;
     }

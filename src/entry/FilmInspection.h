@@ -21,6 +21,6 @@ struct FilmResult {
 };
 
 // Inspects `path` as the next part of the film `totals` describes. std::nullopt when the file cannot
-// be opened; throws AviError as the inspection of its kind does, and DifferentCodecs for a file of the
+// be opened; throws AviError as the inspection of its kind does, and DifferentKinds for a file of the
 // other kind than the film's parts so far. Nothing changes on a failure.
 std::optional<FilmResult> inspectFilm(const FilmTotals& totals, const QString& path, AviLanguage language);

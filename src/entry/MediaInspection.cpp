@@ -8,10 +8,6 @@
 
 namespace {
 
-QString text(AviLanguage language, const char* english, const char* italian) {
-    return QString::fromUtf8(language == AviLanguage::English ? english : italian);
-}
-
 // Microseconds to whole seconds, halves to even (as the AVI duration).
 quint64 roundedSeconds(quint64 micros) {
     quint64 q = micros / 1'000'000;
@@ -45,24 +41,6 @@ KovaltMediaLimits mediaLimits() {
     limits.timeLimitMicros = 5'000'000;
     limits.sampleMicros = 5'000'000;
     return limits;
-}
-
-AviError mediaFailure(const KovaltMediaFacts& facts, AviLanguage language) {
-    using K = AviError::Kind;
-    const QString detail = QString::fromUtf8(facts.detail);
-    switch (facts.status) {
-    case KOVALT_MEDIA_TOO_SLOW:
-        return AviError(K::FilmTooSlow,
-                        text(language, "This film file takes too long to read",
-                             "Il file del film richiede troppo tempo per la lettura"),
-                        detail);
-    case KOVALT_MEDIA_DAMAGED:
-        return AviError(K::DamagedFilm,
-                        text(language, "This film file is damaged", "Il file del film è danneggiato"),
-                        detail);
-    default:
-        return AviError(K::NotFilm, text(language, "This file is no film", "Il file non è un film"), detail);
-    }
 }
 
 MediaResult addMediaPart(const MediaTotals& before, const KovaltMediaFacts& facts, const QString& path,

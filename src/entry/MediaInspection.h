@@ -47,7 +47,7 @@ bool isMediaFile(const QString& path);
 
 // Inspects the file at `path` as the next part of the film described by `totals`.
 //  - std::nullopt: the file cannot be opened (missing, not permitted, a folder); nothing changed.
-//  - throws AviError: NotFilm, DamagedFilm, FilmTooSlow, a Different... mismatch, or
+//  - throws AviError: NotFilm, DamagedFilm, FilmTooSlow, IncompleteFilm, a Different... mismatch, or
 //    FilmModuleMissing (a read error: the FFmpeg module cannot be loaded); nothing changed.
 std::optional<MediaResult> inspectMedia(const MediaTotals& totals, const QString& path, AviLanguage language);
 
@@ -56,7 +56,8 @@ std::optional<MediaResult> inspectMedia(const MediaTotals& totals, const QString
 MediaResult addMediaPart(const MediaTotals& totals, const KovaltMediaFacts& facts, const QString& path,
                          AviLanguage language);
 
-// The failure a header read reported (any status but OK and CANNOT_OPEN), in the window's words.
+// The failure a header read reported (any status but OK and CANNOT_OPEN), in the window's words:
+// the message, for a file cut short with how much of it is there, and the detail, both in `language`.
 AviError mediaFailure(const KovaltMediaFacts& facts, AviLanguage language);
 
 // The bounds of one header read: 1 MiB to recognise the container, 64 MiB read in all, 5 seconds
@@ -68,4 +69,8 @@ namespace media {
 QString videoCodecText(const QString& codec);
 // "aac" -> "AAC", "pcm_s16le" -> "PCM"; "Unknown" / "Sconosciuto" by the language.
 QString audioCodecText(const QString& codec, AviLanguage language);
+// How much of a file cut short is there: "2 KB of 248 KB present (0.7%)" / "presenti 2 KB su
+// 248 KB (0,7%)", in MB with one decimal from 1 MB on, regional separators; the share is cut down,
+// never rounded up to a whole file.
+QString presentText(quint64 present, quint64 expected, AviLanguage language);
 } // namespace media

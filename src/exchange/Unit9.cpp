@@ -265,9 +265,12 @@ void TSCAMBIO::ImgBtn4Click() {
 
 void TSCAMBIO::ImgBtn3Click() {
     Sound2->Play();
-    ui::dialogs().showDrivePrompt(english() ? QStringLiteral("Insert the floppy in drive A")
-                                            : QStringLiteral("Inserisci il floppy nel drive A"),
-                                  english());
+    ui::DrivePromptRequest prompt;
+    prompt.text = english() ? QStringLiteral("Insert the floppy in drive A")
+                            : QStringLiteral("Inserisci il floppy nel drive A");
+    prompt.english = english();
+    if (!ui::dialogs().showDrivePrompt(prompt))
+        return; // cancelled: the list stays as it is
     progress->setPosition(0);
     try {
         BatchMove3.execute();

@@ -1,5 +1,6 @@
 #include "maintenance/Unit5.h"
 
+#include <QScopedValueRollback>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,6 +36,10 @@ const QSize thumbnailSize(105, 105);
 const QString englishSearchPrompt = QStringLiteral("Fast Search...");
 const QString italianSearchPrompt = QStringLiteral("Ricerca Rapida...");
 const QString duplicateTitle = QStringLiteral("ERROR! TITLE ALREADY IN DATABASE!");
+const QString emptyTitleEnglish =
+    QStringLiteral("ERROR! THE TITLE IS EMPTY! Type the film's title in the grid, or press Esc to drop the change.");
+const QString emptyTitleItalian = QStringLiteral(
+    "ERRORE! IL TITOLO \u00c8 VUOTO! Scrivi il titolo del film nella griglia, o premi Esc per annullare la modifica.");
 
 } // namespace
 
@@ -45,6 +50,7 @@ TUTILITY::TUTILITY(QWidget* parent) : TForm(parent) {
     Table1 = new db::Table(this);
     Table1->setDatabaseName(store::kAlias);
     Table1->setTableName(store::kCatalogueFile);
+    Table1->setOnBeforePost([this](db::Table& table) { Table1BeforePost(table); });
     Table1->setOnPostError([this](db::Table& table, const db::EngineError& error) { Table1PostError(table, error); });
     DataSource1 = new db::DataSource(this);
     DataSource1->setDataSet(Table1);
@@ -170,6 +176,15 @@ void TUTILITY::DataSource1UpdateData() {
     refreshThumbnail();
 }
 
+// The title is the key: a record posted from the grid or the navigator without one is refused before
+// anything is written and stays pending with all it holds, so the user can type the title or drop the
+// change. A title of blanks shows as an empty row all the same. "Save" and "Change Cover" write the
+// record they are on whatever its title (m_untitledAllowed).
+void TUTILITY::Table1BeforePost(db::Table& table) {
+    if (!m_untitledAllowed && table.value(store::field::Title).toString().trimmed().isEmpty())
+        throw KovaltError(english() ? emptyTitleEnglish : emptyTitleItalian);
+}
+
 // Any refused write: the change is dropped and the operation that wrote stops. A title the catalogue
 // already holds is the usual cause and has its own words; any other failure keeps the engine's.
 void TUTILITY::Table1PostError(db::Table& table, const db::EngineError& error) {
@@ -184,6 +199,7 @@ void TUTILITY::Button4Click() {
     // Read first: on an empty view the edit starts a new record, and the box follows it.
     QString plot = memo4->toPlainText();
     plot.replace(u'\n', QStringLiteral("\r\n"));
+    const QScopedValueRollback allow(m_untitledAllowed, true);
     Table1->edit();
     Table1->setFieldText(store::field::Trama, plot);
     Table1->refresh();
@@ -195,6 +211,7 @@ void TUTILITY::Button9Click() {
 
 void TUTILITY::Button6Click() {
     Sound2->Play();
+    const QScopedValueRollback allow(m_untitledAllowed, true);
     Table1->edit();
     const QString path = ui::dialogs().openFileName(this, QStringLiteral("Open"), QStringLiteral("Jpg Images (*.jpg)"));
     if (!path.isEmpty())

@@ -35,6 +35,7 @@ public:
     void Table1AfterScroll();
     void Table1AfterRefresh();
     void DataSource1UpdateData();
+    void Table1BeforePost(db::Table& table);
     void Table1PostError(db::Table& table, const db::EngineError& error);
     void Button4Click(); // "Save" over the plot
     void Button9Click(); // "Paste"
@@ -127,6 +128,9 @@ private:
     // The thumbnail last decoded, reused by the later events that announce the same move.
     QString m_thumbnailPath;
     bool m_thumbnailFresh = false;
+    // Set while "Save" over the plot or "Change Cover" writes: they store the record they are on,
+    // titled or not (on an empty catalogue, a new record holding only the plot or the cover).
+    bool m_untitledAllowed = false;
 };
 
 extern TUTILITY* UTILITY;

@@ -4,9 +4,11 @@
 
 #include <QDir>
 
+#include "maintenance/FloppyPrompts.h"
 #include "maintenance/Unit10.h"
-#include "platform/WinPath.h"
 #include "platform/Error.h"
+#include "platform/WinPath.h"
+#include "platform/db/EngineError.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/Dialogs.h"
 #include "store/CatalogueTables.h"
@@ -14,15 +16,21 @@
 
 void TUTILITY::Button7Click() {
     Sound2->Play();
-    ui::dialogs().showDrivePrompt(english() ? QStringLiteral("INSERT A FLOPPY IN DRIVE A")
-                                            : QStringLiteral("INSERIRE UN FLOPPY NEL DRIVE A"),
-                                  english());
-    // Whatever went wrong, the user is told about the floppy; the engine's words mean nothing here.
+    if (!ui::dialogs().showDrivePrompt(floppyprompt::saveDb(english())))
+        return; // cancelled: whatever drive A holds stays as it is
+    // Whatever went wrong, the user is told about the floppy; what the system said, as kovalt-admin
+    // prints it, is in the box's details for the user who wants to know which.
+    const QString failure = english() ? QStringLiteral("Floppy Damaged/Protected or not present!")
+                                      : QStringLiteral("Floppy Danneggiato/Protetto o Assente!");
     try {
         store::backupCatalogue(*Table1, store::kFloppyFolder);
+    } catch (const db::EngineError& e) {
+        const QString folder = QDir::toNativeSeparators(store::floppyFolderPath(store::kFloppyFolder));
+        const QString reason = store::backupFailureReason(e, folder);
+        throw KovaltError(failure, english() ? QStringLiteral("Cannot back up to %1: %2").arg(folder, reason)
+                                             : QStringLiteral("Impossibile salvare in %1: %2").arg(folder, reason));
     } catch (const std::exception&) {
-        throw KovaltError(english() ? QStringLiteral("Floppy Damaged/Protected or not present!")
-                                    : QStringLiteral("Floppy Danneggiato/Protetto o Assente!"));
+        throw KovaltError(failure);
     }
     // The folder is whatever drive A stands for now: the user is told where the copy went.
     const QString copy = winpath::resolve(store::kFloppyFolder + store::kFloppyFile);
@@ -33,9 +41,8 @@ void TUTILITY::Button7Click() {
 
 void TUTILITY::Button8Click() {
     Sound2->Play();
-    ui::dialogs().showDrivePrompt(english() ? QStringLiteral("INSERT THE ARCHIVE FLOPPY IN DRIVE A")
-                                            : QStringLiteral("INSERIRE IL FLOPPY ARCHIVIO NEL DRIVE A"),
-                                  english());
+    if (!ui::dialogs().showDrivePrompt(floppyprompt::loadDb(english())))
+        return; // cancelled: the catalogue is not touched
     // The merge is one transaction: a failure leaves the catalogue as it was.
     try {
         store::restoreCatalogue(*Table1, store::kFloppyFolder);

@@ -12,6 +12,7 @@
 #include "platform/Error.h"
 #include "platform/FileStampCache.h"
 #include "platform/FileReplace.h"
+#include "platform/FolderAccess.h"
 
 QString EngineConfig::defaultPath() {
     const QString explicitPath = qEnvironmentVariable("KOVALT_ENGINE_CONFIG");
@@ -80,8 +81,11 @@ void EngineConfig::save(const QString& path) const {
 }
 
 QString EngineConfig::mapDrive(QChar letter, const QString& folder, const QString& path) {
-    EngineConfig config = load(path);
     const QString absolute = QFileInfo(folder).absoluteFilePath();
+    // A drive that is a file or a missing folder would only fail later, at the next backup or load.
+    if (const QString why = folderaccess::whyNotAFolder(absolute); !why.isEmpty())
+        throw KovaltError(QStringLiteral("Cannot map drive %1: to %2: %3").arg(QString(letter.toUpper()), absolute, why));
+    EngineConfig config = load(path);
     config.setDrive(letter, absolute);
     config.save(path);
     return absolute;

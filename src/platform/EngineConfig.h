@@ -1,7 +1,8 @@
 #pragma once
 // The table engine's configuration, kept outside the program: alias -> folder, drive letter -> folder.
 // File: $KOVALT_ENGINE_CONFIG, else $XDG_CONFIG_HOME/kovalt/engine.ini (XDG default ~/.config).
-// kovalt-admin writes it; the program only reads it.
+// kovalt-admin writes it; the program writes only drive A, when the floppy prompt's "Choose folder..."
+// maps it (mapDrive).
 
 #include <QChar>
 #include <QMap>
@@ -28,7 +29,9 @@ public:
 
     // Maps drive `letter` to `folder` (made absolute) in the configuration file at `path`, keeping
     // everything else in it, and saves it as save() does. Both kovalt-admin's "drive" command and the
-    // program's own floppy prompt go through here. Returns the absolute folder; throws KovaltError.
+    // program's own floppy prompt go through here. A folder that does not exist, or a file, is refused
+    // naming it and the system's reason, the file left as it was. Returns the absolute folder; throws
+    // KovaltError.
     static QString mapDrive(QChar letter, const QString& folder, const QString& path = defaultPath());
 
 private:

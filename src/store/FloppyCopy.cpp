@@ -4,6 +4,11 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
+#include "platform/FolderAccess.h"
+#include "platform/WinPath.h"
 #include "platform/db/BatchMove.h"
 #include "platform/db/ScratchFiles.h"
 #include "platform/db/Table.h"
@@ -70,6 +75,51 @@ int restoreCatalogue(db::Table& catalogue, const QString& floppyFolder) {
             catalogue.close();
         throw;
     }
+}
+
+FloppyCopyFound findFloppyCopy(const QString& floppyFolder) {
+    FloppyCopyFound found;
+    QString path;
+    try {
+        path = winpath::resolve(kFloppyFile, winpath::resolve(floppyFolder));
+    } catch (const KovaltError&) {
+        return found; // drive A not mapped: no copy anywhere
+    }
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return found;
+    found.file = info.fileName();
+    try {
+        // The whole file is checked first: a copy damaged past its first pages would otherwise be
+        // counted from the figure its header keeps.
+        db::Table::checkForeign(path, floppyDefs());
+        db::Table copy;
+        copy.setDatabaseName(info.absolutePath());
+        copy.setTableName(info.fileName());
+        copy.setReadOnly(true);
+        copy.setAcceptedDefinitions(floppyDefs());
+        copy.open();
+        found.records = copy.recordCount();
+        found.state = FloppyCopyFound::State::Copy;
+    } catch (const std::exception&) {
+        found.state = FloppyCopyFound::State::Damaged;
+    }
+    return found;
+}
+
+QString floppyFolderPath(const QString& floppyFolder) {
+    try {
+        return winpath::resolve(floppyFolder);
+    } catch (const KovaltError&) {
+        return floppyFolder;
+    }
+}
+
+QString backupFailureReason(const db::EngineError& error, const QString& folder) {
+    if (error.kind() == db::EngineError::Kind::DiskFull)
+        return QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QString why = folderaccess::whyNotWritable(folder);
+    return why.isEmpty() ? error.message() : why;
 }
 
 } // namespace store

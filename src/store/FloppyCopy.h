@@ -6,8 +6,9 @@
 #include <QString>
 
 namespace db {
+class EngineError;
 class Table;
-}
+} // namespace db
 
 namespace store {
 
@@ -23,5 +24,26 @@ int backupCatalogue(db::Table& catalogue, const QString& floppyFolder);
 // transaction: any failure leaves the catalogue exactly as it was. An open catalogue moves to its
 // first record. Returns the number of records merged; throws db::EngineError on any failure.
 int restoreCatalogue(db::Table& catalogue, const QString& floppyFolder);
+
+// The copy a backup into `floppyFolder` would replace, read as a restore reads a copy (read-only,
+// immutable, its layout checked, its integrity checked within the engine's time budget), never
+// written. A file by that name that does not pass is Damaged, never an error.
+struct FloppyCopyFound {
+    enum class State { None, Copy, Damaged };
+    State state = State::None;
+    int records = 0; // of a Copy
+    QString file;    // the file's name as found, in its own letter case
+};
+FloppyCopyFound findFloppyCopy(const QString& floppyFolder);
+
+// `floppyFolder` as this system names it: a drive letter through the engine configuration; an
+// unmapped drive stays as written.
+QString floppyFolderPath(const QString& floppyFolder);
+
+// Why a backup into `folder` (a path of this system) failed, as the user can act on it: the system's
+// words where it has them ("No space left on device", "Read-only file system", "Permission denied",
+// "No such file or directory"), else the engine's message. kovalt-admin prints it; the record
+// editor's failure box gives it as its detail.
+QString backupFailureReason(const db::EngineError& error, const QString& folder);
 
 } // namespace store

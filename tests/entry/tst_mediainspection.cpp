@@ -474,8 +474,8 @@ void tst_MediaInspection::aviAndOtherContainersNeverMix() {
             inspectFilm(one->totals, second, AviLanguage::English);
             QFAIL("an AVI and a Matroska file were taken for one film");
         } catch (const AviError& e) {
-            QCOMPARE(e.kind(), AviError::Kind::DifferentCodecs);
-            QCOMPARE(e.message(), QStringLiteral("Files have different codecs"));
+            QCOMPARE(e.kind(), AviError::Kind::DifferentKinds);
+            QCOMPARE(e.message(), QStringLiteral("The parts are files of different kinds"));
         }
     }
 }

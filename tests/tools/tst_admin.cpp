@@ -18,6 +18,8 @@ private slots:
     void createThenCheck();
     void usageErrors_data();
     void usageErrors();
+    void driveRefusesWhatIsNotAFolder_data();
+    void driveRefusesWhatIsNotAFolder();
     void reindexBringsOlderIndexesUpToDate();
     void floppyCopyFoundInAnyCase();
     void interruptedFloppyCopyRefusedUntouched();
@@ -73,6 +75,7 @@ void TstAdmin::createThenCheck() {
     QCOMPARE(r.code, 1);
     QCOMPARE(r.err.trimmed(), QStringLiteral("Alias not configured: KOVALT"));
     QCOMPARE(admin({"alias", "KOVALT", folder}).code, 0);
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("A"))));
     QCOMPARE(admin({"drive", "A:", m_dir.filePath(QStringLiteral("A"))}).code, 0);
     r = admin({"create"});
     QCOMPARE(r.code, 0);
@@ -122,6 +125,37 @@ void TstAdmin::usageErrors() {
     const Result r = admin(arguments);
     QCOMPARE(r.code, 2);
     QVERIFY(r.err.startsWith(QStringLiteral("usage: kovalt-admin")));
+}
+
+void TstAdmin::driveRefusesWhatIsNotAFolder_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file") << "red.jpg" << "Not a directory";
+    QTest::newRow("a missing folder") << "no such folder" << "No such file or directory";
+    QTest::newRow("a folder inside a file") << "red.jpg/A" << "Not a directory";
+}
+
+// Refused naming the path, as the window's folder chooser offers only folders; the configuration
+// (drive A on its folder) stays byte for byte.
+void TstAdmin::driveRefusesWhatIsNotAFolder() {
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    TempCatalogue cat;
+    QFile file(cat.root() + QStringLiteral("/red.jpg"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a folder");
+    file.close();
+    QFile config(cat.configPath());
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    const QByteArray before = config.readAll();
+    config.close();
+    const QString path = cat.root() + u'/' + name;
+    const Result r = adminOn(cat, {"drive", "A", path});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err, QStringLiteral("Cannot map drive A: to %1: %2\n").arg(path, reason));
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    QCOMPARE(config.readAll(), before);
 }
 
 void TstAdmin::reindexBringsOlderIndexesUpToDate() {

@@ -3,15 +3,8 @@
 
 #include "AdminBackup.h"
 
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
-
-#include <QFile>
 #include <QFileInfo>
 
-#include "platform/EngineConfig.h"
-#include "platform/WinPath.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
@@ -28,27 +21,7 @@ QString location(const QString& folder) {
 
 // The folder as the user knows it: drive A is named by the folder the configuration maps it to.
 QString shownFolder(const QString& folder) {
-    if (!folder.isEmpty())
-        return QFileInfo(folder).absoluteFilePath();
-    try {
-        return winpath::resolve(store::kFloppyFolder, QString(), EngineConfig::load());
-    } catch (const KovaltError&) {
-        return store::kFloppyFolder;
-    }
-}
-
-// Why a backup into `folder` failed, in the system's words where the system has them.
-QString backupFailure(const db::EngineError& error, const QString& folder) {
-    if (error.kind() == db::EngineError::Kind::DiskFull)
-        return QString::fromLocal8Bit(std::strerror(ENOSPC));
-    const QFileInfo info(folder);
-    if (!info.exists())
-        return QString::fromLocal8Bit(std::strerror(ENOENT));
-    if (!info.isDir())
-        return QString::fromLocal8Bit(std::strerror(ENOTDIR));
-    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno)); // "Permission denied", "Read-only file system"
-    return error.message();
+    return folder.isEmpty() ? store::floppyFolderPath(store::kFloppyFolder) : QFileInfo(folder).absoluteFilePath();
 }
 
 void nameCatalogue(db::Table& table) {
@@ -66,7 +39,7 @@ int backup(const QString& folder, QTextStream& out) {
     try {
         count = store::backupCatalogue(catalogue, location(folder));
     } catch (const db::EngineError& e) {
-        throw KovaltError(QStringLiteral("Cannot back up to %1: %2").arg(shown, backupFailure(e, shown)));
+        throw KovaltError(QStringLiteral("Cannot back up to %1: %2").arg(shown, store::backupFailureReason(e, shown)));
     }
     out << "backed up " << count << " records to " << shown << '\n';
     return 0;

@@ -5,6 +5,7 @@
 // come from the headers alone (avformat_find_stream_info, which may decode, is never called).
 #include "entry/ffmpeg/FfmpegProbe.h"
 
+#include "entry/ffmpeg/CutShortFile.h"
 #include "entry/ffmpeg/FfmpegHandles.h"
 
 extern "C" {
@@ -88,6 +89,17 @@ public:
 
     static int interrupted(void* opaque) { return static_cast<Source*>(opaque)->exhausted() ? 1 : 0; }
 
+    // Up to `wanted` bytes at `position` for a look of our own beside FFmpeg's reading (whose
+    // position stays where it is), under the same budget.
+    int readDirect(int64_t position, uint8_t* into, int wanted) {
+        if (exhausted())
+            return AVERROR_EXIT;
+        const int got = readAt(position, into, wanted);
+        if (got > 0)
+            m_spent += got;
+        return got;
+    }
+
 protected:
     // Up to `wanted` bytes at `position`; 0 at the end; an AVERROR on failure.
     virtual int readAt(int64_t position, uint8_t* into, int wanted) = 0;
@@ -168,16 +180,40 @@ private:
     int64_t m_size;
 };
 
-int fail(KovaltMediaFacts& facts, int status, const char* detail) {
+int fail(KovaltMediaFacts& facts, int status, int detailCode, const char* detail) {
     facts.status = status;
+    facts.detailCode = detailCode;
     std::snprintf(facts.detail, sizeof facts.detail, "%s", detail);
     return status;
+}
+
+// The class of an FFmpeg error, so the program can say it in the user's language.
+int detailOf(int error) {
+    switch (error) {
+    case AVERROR_INVALIDDATA:
+        return KOVALT_DETAIL_INVALID_DATA;
+    case AVERROR_EOF:
+        return KOVALT_DETAIL_END_OF_FILE;
+    case AVERROR(ENOMEM):
+        return KOVALT_DETAIL_OUT_OF_MEMORY;
+    case AVERROR(EIO):
+        return KOVALT_DETAIL_INPUT_OUTPUT;
+    case AVERROR(EPERM):
+        return KOVALT_DETAIL_REFUSED;
+    case AVERROR_PATCHWELCOME:
+    case AVERROR(ENOSYS):
+        return KOVALT_DETAIL_UNSUPPORTED;
+    case AVERROR_EXIT:
+        return KOVALT_DETAIL_INTERRUPTED;
+    default:
+        return KOVALT_DETAIL_LIBRARY_OTHER;
+    }
 }
 
 int failWith(KovaltMediaFacts& facts, int status, int error) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(error, text, sizeof text);
-    return fail(facts, status, text);
+    return fail(facts, status, detailOf(error), text);
 }
 
 void copyName(char* into, size_t size, const char* name) {
@@ -360,12 +396,17 @@ int probe(Source& source, const KovaltMediaLimits& limits, KovaltMediaFacts& fac
     const int probeBytes = int(std::clamp<int64_t>(limits.probeBytes, 4096, 1 << 24));
     const int score = av_probe_input_buffer2(io.get(), &format, "", nullptr, 0, probeBytes);
     if (source.exhausted())
-        return fail(facts, KOVALT_MEDIA_TOO_SLOW, "the read budget ran out while recognising the file");
+        return fail(facts, KOVALT_MEDIA_TOO_SLOW, KOVALT_DETAIL_BUDGET_RECOGNISING,
+                    "the read budget ran out while recognising the file");
     if (score < 0 && score != AVERROR_INVALIDDATA && score != AVERROR_EOF)
         return failWith(facts, KOVALT_MEDIA_DAMAGED, score);
-    if (score < 0 || !isFilmContainer(format))
-        return fail(facts, KOVALT_MEDIA_NOT_FILM,
-                    format ? format->long_name : "not a Matroska, WebM, MP4 or QuickTime file");
+    if (score < 0 || !isFilmContainer(format)) {
+        if (format)
+            return fail(facts, KOVALT_MEDIA_NOT_FILM, KOVALT_DETAIL_FORMAT_NAME,
+                        format->long_name ? format->long_name : format->name);
+        return fail(facts, KOVALT_MEDIA_NOT_FILM, KOVALT_DETAIL_NOT_CONTAINER,
+                    "not a Matroska, WebM, MP4 or QuickTime file");
+    }
     copyName(facts.container, sizeof facts.container, format->name);
 
     FormatContextPtr context(avformat_alloc_context());
@@ -398,14 +439,14 @@ int probe(Source& source, const KovaltMediaLimits& limits, KovaltMediaFacts& fac
             audio = stream;
     }
     if (!video)
-        return fail(facts, KOVALT_MEDIA_NOT_FILM, "no video stream");
+        return fail(facts, KOVALT_MEDIA_NOT_FILM, KOVALT_DETAIL_NO_VIDEO, "no video stream");
     const AVCodecParameters* v = video->codecpar;
     int width = v->width;
     int height = v->height;
     if (width <= 0 || height <= 0)
         frameSizeFromParser(v, width, height);
     if (width <= 0 || height <= 0)
-        return fail(facts, KOVALT_MEDIA_DAMAGED, "the video stream has no frame size");
+        return fail(facts, KOVALT_MEDIA_DAMAGED, KOVALT_DETAIL_NO_FRAME_SIZE, "the video stream has no frame size");
 
     facts.durationMicros = durationMicros(context.get());
     copyName(facts.videoCodec, sizeof facts.videoCodec, avcodec_get_name(v->codec_id));
@@ -422,6 +463,12 @@ int probe(Source& source, const KovaltMediaLimits& limits, KovaltMediaFacts& fac
         facts.sampleRate = a->sample_rate;
         findAudioBitRate(context.get(), audio, source, limits, facts);
     }
+    // Headers that open well may stand over a file cut short; the facts read stay for whoever looks.
+    const ReadAt read = [&source](int64_t position, uint8_t* into, int wanted) {
+        return source.readDirect(position, into, wanted);
+    };
+    if (findCutShort(context.get(), source.size(), read, facts))
+        return facts.status;
     facts.status = KOVALT_MEDIA_OK;
     return facts.status;
 }
@@ -437,11 +484,11 @@ int probeFile(const char* path, const KovaltMediaLimits& limits, KovaltMediaFact
     clear(facts);
     FileSource source(path, limits);
     if (source.openError() != 0)
-        return fail(facts, KOVALT_MEDIA_CANNOT_OPEN, std::strerror(source.openError()));
+        return fail(facts, KOVALT_MEDIA_CANNOT_OPEN, KOVALT_DETAIL_SYSTEM, std::strerror(source.openError()));
     if (source.isFolder())
-        return fail(facts, KOVALT_MEDIA_CANNOT_OPEN, "a folder");
+        return fail(facts, KOVALT_MEDIA_CANNOT_OPEN, KOVALT_DETAIL_FOLDER, "a folder");
     if (!source.isPlainFile())
-        return fail(facts, KOVALT_MEDIA_NOT_FILM, "not a plain file");
+        return fail(facts, KOVALT_MEDIA_NOT_FILM, KOVALT_DETAIL_NOT_PLAIN_FILE, "not a plain file");
     return probe(source, limits, facts);
 }
 

@@ -15,6 +15,31 @@ enum KovaltMediaStatus {
     KOVALT_MEDIA_NOT_FILM = 2,    // no Matroska, WebM, MP4 or QuickTime file, or no video stream in it
     KOVALT_MEDIA_DAMAGED = 3,     // such a file whose headers are cut short or broken
     KOVALT_MEDIA_TOO_SLOW = 4,    // the read budget (bytes or time) ran out before the headers did
+    KOVALT_MEDIA_INCOMPLETE = 5,  // such a file ending before the data its headers describe (cut short)
+};
+
+// What `detail` says, so the program can put it in the user's language: the library's own words are
+// classed, the probe's own findings named one by one.
+enum KovaltMediaDetail {
+    KOVALT_DETAIL_LIBRARY_OTHER = 0, // FFmpeg's words for an error of none of the classes below
+    KOVALT_DETAIL_INVALID_DATA = 1,  // FFmpeg: the bytes are not what the format requires
+    KOVALT_DETAIL_END_OF_FILE = 2,   // FFmpeg: the file ended inside a header
+    KOVALT_DETAIL_OUT_OF_MEMORY = 3,
+    KOVALT_DETAIL_INPUT_OUTPUT = 4,  // a read of the file failed
+    KOVALT_DETAIL_REFUSED = 5,       // the file names another file or address, which is never opened
+    KOVALT_DETAIL_UNSUPPORTED = 6,   // a feature of the format FFmpeg does not read
+    KOVALT_DETAIL_INTERRUPTED = 7,   // the read was stopped (its budget ran out)
+    KOVALT_DETAIL_FORMAT_NAME = 8,   // `detail` is the name of the format found instead of a film's
+    KOVALT_DETAIL_NOT_CONTAINER = 9, // no format was recognised at all
+    KOVALT_DETAIL_BUDGET_RECOGNISING = 10,
+    KOVALT_DETAIL_NO_VIDEO = 11,
+    KOVALT_DETAIL_NO_FRAME_SIZE = 12,
+    KOVALT_DETAIL_NOT_PLAIN_FILE = 13, // a device, a pipe, a socket
+    KOVALT_DETAIL_FOLDER = 14,
+    KOVALT_DETAIL_SYSTEM = 15,                 // CANNOT_OPEN: the system's words (errno)
+    KOVALT_DETAIL_SEGMENT_BEYOND_END = 16,     // INCOMPLETE: the Matroska segment's declared size
+    KOVALT_DETAIL_CUE_CLUSTER_BEYOND_END = 17, // INCOMPLETE: the cluster of the last Matroska cue
+    KOVALT_DETAIL_SAMPLE_BEYOND_END = 18,      // INCOMPLETE: an MP4 or QuickTime sample's bytes
 };
 
 // How the audio stream's bit rate was found (see FfmpegProbe.cpp for the order).
@@ -35,7 +60,8 @@ struct KovaltMediaLimits {
 
 struct KovaltMediaFacts {
     int status;             // enum KovaltMediaStatus
-    char detail[160];       // for a failure: FFmpeg's own text or what was missing (English)
+    char detail[160];       // for a failure: FFmpeg's own text or what was missing (English);
+                            // detailCode below says which, for the other language
     char container[48];     // the demuxer's name, e.g. "matroska,webm"
     uint64_t fileSize;      // bytes
     int64_t durationMicros; // the film's length; -1 when the headers do not give it
@@ -50,6 +76,8 @@ struct KovaltMediaFacts {
     int32_t sampleRate;
     int64_t audioBitRate;  // bits per second; 0 when it could not be found
     int32_t bitRateSource; // enum KovaltBitRateSource
+    int32_t detailCode;    // enum KovaltMediaDetail, for a failure
+    uint64_t expectedSize; // INCOMPLETE: the least length in bytes the headers give the file
 };
 
 // Reads the headers of the file at `path` (UTF-8, a plain file name: no protocol is ever opened).

@@ -243,17 +243,22 @@ QString Statement::columnDeclType(int index) const {
     return QString::fromUtf8(sqlite3_column_decltype(m_stmt, index));
 }
 
-Transaction::Transaction(sqlite3* db, const QString& path) : m_db(db), m_path(path) {
-    exec(db, QStringLiteral("BEGIN IMMEDIATE"), path);
+Transaction::Transaction(sqlite3* db, const QString& path)
+    : m_db(db), m_path(path), m_nested(sqlite3_get_autocommit(db) == 0) {
+    exec(db, m_nested ? QStringLiteral("SAVEPOINT kovalt_step") : QStringLiteral("BEGIN IMMEDIATE"), path);
 }
 
 Transaction::~Transaction() {
-    if (m_open)
+    if (!m_open)
+        return;
+    if (m_nested)
+        sqlite3_exec(m_db, "ROLLBACK TO kovalt_step; RELEASE kovalt_step", nullptr, nullptr, nullptr);
+    else
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Transaction::commit() {
-    exec(m_db, QStringLiteral("COMMIT"), m_path);
+    exec(m_db, m_nested ? QStringLiteral("RELEASE kovalt_step") : QStringLiteral("COMMIT"), m_path);
     m_open = false;
 }
 

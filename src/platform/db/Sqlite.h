@@ -91,7 +91,9 @@ private:
     QString m_path;
 };
 
-// BEGIN IMMEDIATE ... COMMIT; rolled back unless committed.
+// BEGIN IMMEDIATE ... COMMIT; rolled back unless committed. Inside a transaction already open on the
+// connection (Table::startTransaction) it is a savepoint instead: committing releases it into the
+// outer transaction, and dropping it uncommitted undoes only its own changes.
 class Transaction {
 public:
     Transaction(sqlite3* db, const QString& path);
@@ -104,6 +106,7 @@ private:
     sqlite3* m_db;
     QString m_path;
     bool m_open = true;
+    bool m_nested = false;
 };
 
 } // namespace db::sql

@@ -83,6 +83,13 @@ public:
     bool modified() const; // a pending record has had a field written
     // Posts a pending changed record (cancels an unchanged one), then re-reads the view.
     void refresh();
+    // Several posts as one transaction: after startTransaction() each post is stored only by commit();
+    // rollback(), close() or destroying the cursor undoes them all, and so does a killed process. A
+    // post that fails inside it undoes only itself, so the caller may go on with the next record.
+    void startTransaction();
+    void commit();
+    void rollback(); // the view is read again, on its first record
+    bool inTransaction() const;
     // Removes every record, keeping fields, key and indexes. Needs exclusive use: fails with
     // EngineError (Kind::InUse) while another cursor of this process, or another process, has the
     // file open.
@@ -98,6 +105,10 @@ public:
     void setFieldText(const QString& field, const QString& text);
     void setValue(const QString& field, const QVariant& value); // typed write, same size rules
 
+    // The before-post event: runs once the controls have written back and before the record is
+    // written. The handler refuses the post by throwing its error: nothing is written and the record
+    // stays pending with its values, as after a failed post (the post-error event does not run).
+    void setOnBeforePost(std::function<void(Table&)> handler);
     // The post-error event: runs before the error goes on. The handler may cancel() and throw its
     // own error, which then replaces the engine's.
     void setOnPostError(std::function<void(Table&, const EngineError&)> handler);

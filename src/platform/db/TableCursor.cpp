@@ -15,6 +15,8 @@
 #include "platform/db/SchemaCache.h"
 #include "platform/db/TableImpl.h"
 
+#include <sqlite3.h>
+
 namespace db {
 
 // ---- location -----------------------------------------------------------------------------------
@@ -152,6 +154,10 @@ QList<FieldDef> Table::fields() const {
 void Table::setOnFilterRecord(std::function<bool(Table&)> accept) {
     d->accept = std::move(accept);
 }
+void Table::setOnBeforePost(std::function<void(Table&)> handler) {
+    d->onBeforePost = std::move(handler);
+}
+
 void Table::setOnPostError(std::function<void(Table&, const EngineError&)> handler) {
     d->onPostError = std::move(handler);
 }
@@ -219,6 +225,11 @@ void Table::open() {
 void Table::close() {
     if (!d->active)
         return;
+    // Posts of a transaction never committed are undone here, never left to a pooled connection.
+    if (inTransaction()) {
+        d->finalizeStatements();
+        sqlite3_exec(d->conn.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     registry::remove(d->path, this);
     d->releaseConnection();
     d->invalidate();

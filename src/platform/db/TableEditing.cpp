@@ -10,6 +10,8 @@
 #include "platform/db/FieldText.h"
 #include "platform/db/TableImpl.h"
 
+#include <sqlite3.h>
+
 namespace db {
 
 void Table::Impl::checkBrowseMode() {
@@ -75,6 +77,8 @@ void Table::post() {
     if (!d->active || (d->state != TableState::Insert && d->state != TableState::Edit))
         return;
     emit beforePost();
+    if (d->onBeforePost)
+        d->onBeforePost(*this); // may refuse by throwing: the record stays pending
     qint64 rowid = d->editRowid;
     try {
         d->requireWritable();
@@ -173,6 +177,35 @@ void Table::refresh() {
     d->checkBrowseMode();
     d->rereadAt(d->currentRowid);
     emit afterRefresh();
+}
+
+void Table::startTransaction() {
+    d->requireActive();
+    d->requireWritable();
+    d->checkBrowseMode();
+    if (inTransaction())
+        throw EngineError(QStringLiteral("A transaction is already open: %1").arg(d->path));
+    sql::exec(d->conn.get(), QStringLiteral("BEGIN IMMEDIATE"), d->path);
+}
+
+void Table::commit() {
+    d->requireActive();
+    d->checkBrowseMode();
+    if (inTransaction())
+        sql::exec(d->conn.get(), QStringLiteral("COMMIT"), d->path);
+}
+
+void Table::rollback() {
+    if (!inTransaction())
+        return;
+    cancel();
+    d->finalizeStatements();
+    sql::exec(d->conn.get(), QStringLiteral("ROLLBACK"), d->path);
+    d->rereadFromFirst();
+}
+
+bool Table::inTransaction() const {
+    return d->active && d->conn && sqlite3_get_autocommit(d->conn.get()) == 0;
 }
 
 void Table::emptyTable() {

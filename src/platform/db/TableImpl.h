@@ -125,6 +125,7 @@ struct Table::Impl {
     QHash<QString, QList<int>> filterReads; // by order (fields joined): what the callback reads
     QVariant probedValue(int index) const;
 
+    std::function<void(Table&)> onBeforePost;
     std::function<void(Table&, const EngineError&)> onPostError;
 
     // Location.

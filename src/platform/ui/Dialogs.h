@@ -4,10 +4,22 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
 namespace ui {
+
+// What a floppy prompt shows and what its folder is for.
+struct DrivePromptRequest {
+    QString text;        // the prompt's own words ("INSERT A FLOPPY IN DRIVE A")
+    bool english = true; // the language of its captions
+    // The folder is written (Save DB): a folder the program cannot write is refused when chosen.
+    bool writes = false;
+    // What the folder of drive A holds that the user must see before going on (the copy Save DB
+    // would replace); asked when the prompt opens and again whenever the folder changes. Empty: none.
+    std::function<QString()> note;
+};
 
 class Dialogs {
 public:
@@ -16,12 +28,15 @@ public:
     virtual void showError(const QString& message) = 0;
     // The plain message box: caption "Kovalt", no icon, one OK button.
     virtual void showMessage(const QString& text) = 0;
+    // The standard error box with `detail` behind its "Show Details..." button (the system's reason).
+    virtual void showDetailedError(const QString& message, const QString& detail) = 0;
     // The plain message box with `detail` behind its "Show Details..." button (a path, a count).
     virtual void showDetailedMessage(const QString& text, const QString& detail) = 0;
-    // The "insert the floppy" box: `text`, below it the folder that stands for drive A and a button
-    // that maps drive A to another folder for this and every later run (DrivePrompt), then OK.
-    // Captions in English or Italian.
-    virtual void showDrivePrompt(const QString& text, bool english) = 0;
+    // The "insert the floppy" box: its text, the note if any, below them the folder that stands for
+    // drive A and a button that maps drive A to another folder for this and every later run
+    // (DrivePrompt), then OK and Cancel. True for OK; false for Cancel, Escape or the close box, after
+    // which the caller does nothing further.
+    virtual bool showDrivePrompt(const DrivePromptRequest& request) = 0;
     enum class Icon { None, Information, Warning, Error, Question };
     enum class Button { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
     // A message dialog captioned by its kind (the windows that need one say which); returns the button.

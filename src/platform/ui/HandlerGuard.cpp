@@ -10,9 +10,12 @@ namespace ui {
 namespace {
 
 // Showing the box must not let a second error escape into the event loop either.
-void report(const QString& message) noexcept {
+void report(const QString& message, const QString& detail = {}) noexcept {
     try {
-        dialogs().showError(message);
+        if (detail.isEmpty())
+            dialogs().showError(message);
+        else
+            dialogs().showDetailedError(message, detail);
     } catch (...) {
     }
 }
@@ -24,7 +27,7 @@ bool guard(const std::function<void()>& handler) {
         handler();
         return true;
     } catch (const KovaltError& error) {
-        report(error.message());
+        report(error.message(), error.detail());
     } catch (const std::exception& error) {
         report(QString::fromLocal8Bit(error.what()));
     } catch (...) {

@@ -54,8 +54,10 @@ QMessageBox::StandardButton boxButton(Dialogs::Button button) {
     return QMessageBox::Ok;
 }
 
-void plainBox(QMessageBox::Icon icon, const QString& text) {
+void plainBox(QMessageBox::Icon icon, const QString& text, const QString& detail = {}) {
     QMessageBox box(icon, applicationTitle, text, QMessageBox::Ok, activeParent());
+    if (!detail.isEmpty())
+        box.setDetailedText(detail);
     box.exec();
 }
 
@@ -88,15 +90,17 @@ void QtDialogs::showMessage(const QString& text) {
     plainBox(QMessageBox::NoIcon, text);
 }
 
-void QtDialogs::showDetailedMessage(const QString& text, const QString& detail) {
-    QMessageBox box(QMessageBox::NoIcon, applicationTitle, text, QMessageBox::Ok, activeParent());
-    box.setDetailedText(detail);
-    box.exec();
+void QtDialogs::showDetailedError(const QString& message, const QString& detail) {
+    plainBox(QMessageBox::Critical, withFullStop(message), detail);
 }
 
-void QtDialogs::showDrivePrompt(const QString& text, bool english) {
-    DrivePrompt prompt(text, english, activeParent());
-    prompt.exec();
+void QtDialogs::showDetailedMessage(const QString& text, const QString& detail) {
+    plainBox(QMessageBox::NoIcon, text, detail);
+}
+
+bool QtDialogs::showDrivePrompt(const DrivePromptRequest& request) {
+    DrivePrompt prompt(request, activeParent());
+    return prompt.exec() == QDialog::Accepted;
 }
 
 QString QtDialogs::chooseFolder(QWidget* parent, const QString& title, const QString& directory) {

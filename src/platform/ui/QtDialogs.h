@@ -10,8 +10,9 @@ class QtDialogs : public Dialogs {
 public:
     void showError(const QString& message) override;
     void showMessage(const QString& text) override;
+    void showDetailedError(const QString& message, const QString& detail) override;
     void showDetailedMessage(const QString& text, const QString& detail) override;
-    void showDrivePrompt(const QString& text, bool english) override;
+    bool showDrivePrompt(const DrivePromptRequest& request) override;
     Button ask(const QString& caption, const QString& text, Icon icon, QList<Button> buttons) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& directory) override;

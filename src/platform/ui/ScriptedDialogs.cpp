@@ -28,14 +28,21 @@ void ScriptedDialogs::showDetailedMessage(const QString& text, const QString& de
     details << detail;
 }
 
+void ScriptedDialogs::showDetailedError(const QString& message, const QString& detail) {
+    errors << withFullStop(message);
+    errorDetails << detail;
+}
+
 // The real prompt, handed to the script instead of waiting for a user.
-void ScriptedDialogs::showDrivePrompt(const QString& text, bool english) {
-    messages << text;
+bool ScriptedDialogs::showDrivePrompt(const DrivePromptRequest& request) {
+    messages << request.text;
     if (!onDrivePrompt)
-        return;
-    DrivePrompt prompt(text, english);
+        return true;
+    DrivePrompt prompt(request);
     prompt.show();
     onDrivePrompt(&prompt);
+    // A button, a key or the close box that answered it has hidden it.
+    return prompt.isVisible() || prompt.result() == QDialog::Accepted;
 }
 
 QString ScriptedDialogs::chooseFolder(QWidget*, const QString& title, const QString& directory) {

@@ -19,8 +19,9 @@ public:
 
     void showError(const QString& message) override;
     void showMessage(const QString& text) override;
+    void showDetailedError(const QString& message, const QString& detail) override;
     void showDetailedMessage(const QString& text, const QString& detail) override;
-    void showDrivePrompt(const QString& text, bool english) override;
+    bool showDrivePrompt(const DrivePromptRequest& request) override;
     Button ask(const QString& caption, const QString& text, Icon icon, QList<Button> buttons) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& directory) override;
@@ -30,6 +31,7 @@ public:
     int showModal(QWidget* window) override;
 
     QStringList errors;   // as shown, full stop added
+    QStringList errorDetails; // the detail text of each error box that had one
     QStringList messages; // plain boxes and floppy prompts, by their text
     QStringList details;  // the detail text of each detailed message box
     struct Asked { QString caption, text; Icon icon; QList<Button> buttons; };
@@ -43,8 +45,9 @@ public:
     QQueue<Button> answers;      // for ask(); the first offered button when empty
     QQueue<QString> fileAnswers; // for openFileName() and saveFileName(); "" (cancelled) when empty
     QQueue<QString> folderAnswers; // for chooseFolder(); "" (cancelled) when empty
-    // Runs while a floppy prompt is shown: the test reads it and clicks its buttons here. Without a
-    // script the prompt is answered with OK at once.
+    // Runs while a floppy prompt is shown: the test reads it and clicks its buttons or presses its
+    // keys here. The prompt's answer is the one the script gave (OK, Cancel, Escape, the close box);
+    // a prompt the script left open, and one shown without a script, is answered with OK.
     std::function<void(QWidget*)> onDrivePrompt;
     // Runs while a window is "modal": the test clicks its buttons here. The window is shown for the
     // call and hidden after it. Without a script the window is just shown and hidden.

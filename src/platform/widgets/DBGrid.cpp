@@ -11,6 +11,18 @@
 
 #include "platform/ui/HandlerGuard.h"
 
+namespace {
+
+// A new record nobody typed into is dropped rather than stored blank.
+void finishPending(db::Table& table) {
+    if (table.modified())
+        table.post();
+    else
+        table.cancel();
+}
+
+} // namespace
+
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this) {
     setModel(&m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -40,6 +52,7 @@ void DBGrid::setDataSource(db::DataSource* source) {
                 viewport()->update(); // a pending field was written: repaint the edited row
         });
         m_links << connect(source, &db::DataSource::stateChange, this, &DBGrid::syncToCursor);
+        m_links << connect(source, &db::DataSource::updateData, this, &DBGrid::writeOpenEditor);
         if (db::DataSet* set = source->dataSet()) {
             m_links << connect(set, &db::DataSet::afterOpen, this, &DBGrid::syncToCursor);
             m_links << connect(set, &db::DataSet::afterClose, this, &DBGrid::syncToCursor);
@@ -94,7 +107,15 @@ void DBGrid::keyPressEvent(QKeyEvent* event) {
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (event->key() == Qt::Key_Escape && plain && cancelPending()) {
+    // Enter typed into the cell editor comes on here once the editor has seen it: the editor's own
+    // closing, queued after this key, writes its text and posts the record (closeEditor).
+    if (enter && openEditor()) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && plain && pendingTable()) {
+        dropOpenEditor();
+        cancelPending();
         event->accept();
         return;
     }
@@ -103,6 +124,39 @@ void DBGrid::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+// An editor opens on the record under the cursor only, and makes it pending at once: from then on
+// every post of the data set (the navigator, a move, a refresh) first asks the grid for its text.
+bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    if (!openEditor())
+        return true;
+    auto* table = qobject_cast<db::Table*>(m_model.dataSet());
+    bool underCursor = false;
+    const bool pending = ui::guard([&] {
+        underCursor = table && table->active() && isCursorRow(index.row());
+        if (underCursor && table->state() == db::TableState::Browse)
+            table->edit();
+    });
+    if (pending && underCursor)
+        return true;
+    // A row the cursor could not reach (a refused move) or a record that cannot be edited.
+    dropOpenEditor();
+    return false;
+}
+
+// Leaving a row by key or click: the editor's text goes into the record here, and the record is
+// posted where the move is made (rowChosen), which then lands on the record the user chose.
+void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (openEditor() && current.row() != previous.row()) {
+        if (m_syncing)
+            dropOpenEditor(); // the record moved under the editor: it was written or dropped already
+        else
+            writeOpenEditor();
+    }
+    QTableView::currentChanged(current, previous);
 }
 
 // The cell editor closes on Escape (the record's pending change goes with it) or on Enter (the
@@ -123,6 +177,33 @@ db::Table* DBGrid::pendingTable() const {
     return state == db::TableState::Edit || state == db::TableState::Insert ? table : nullptr;
 }
 
+QWidget* DBGrid::openEditor() const {
+    return state() == QAbstractItemView::EditingState ? indexWidget(currentIndex()) : nullptr;
+}
+
+bool DBGrid::isCursorRow(int row) const {
+    const db::DataSet* set = m_model.dataSet();
+    if (!set || !set->active())
+        return false;
+    const int newRow = m_model.newRecordRow();
+    return newRow >= 0 ? row == newRow : set->recNo() == m_model.positionOfRow(row);
+}
+
+void DBGrid::writeOpenEditor() {
+    QWidget* editor = openEditor();
+    if (!editor)
+        return;
+    // Only the record under the cursor takes the text: it is the one about to be written.
+    if (pendingTable() && isCursorRow(currentIndex().row()))
+        commitData(editor);
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void DBGrid::dropOpenEditor() {
+    if (QWidget* editor = openEditor())
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 bool DBGrid::cancelPending() {
     db::Table* table = pendingTable();
     if (!table)
@@ -131,17 +212,12 @@ bool DBGrid::cancelPending() {
     return true;
 }
 
-// A new record nobody typed into is dropped rather than stored blank.
 bool DBGrid::postPending() {
+    writeOpenEditor();
     db::Table* table = pendingTable();
     if (!table)
         return false;
-    ui::guard([table] {
-        if (table->modified())
-            table->post();
-        else
-            table->cancel();
-    });
+    ui::guard([&] { finishPending(*table); });
     return true;
 }
 
@@ -185,6 +261,12 @@ void DBGrid::syncToCursor() {
 }
 
 namespace {
+
+// The primary key of the record at a view position, when the key is one field; null otherwise.
+QVariant keyAt(const db::Table& table, int position) {
+    const QStringList key = table.definition().primaryKey;
+    return key.size() == 1 ? table.valueAt(position, key.front()) : QVariant();
+}
 
 // The field that find nearest compares in the table's index in use.
 QString firstKeyField(const db::Table& table) {
@@ -230,9 +312,20 @@ void DBGrid::rowChosen(const QModelIndex& current) {
     m_syncing = true;
     // Choosing the blank row of a new record keeps it; any other row is a record of the view.
     ui::guard([&] {
-        if (set->active() && current.row() != m_model.newRecordRow() &&
-            set->recNo() != m_model.positionOfRow(current.row()))
-            set->moveTo(m_model.positionOfRow(current.row()));
+        if (!set->active() || isCursorRow(current.row()))
+            return;
+        const int position = m_model.positionOfRow(current.row());
+        db::Table* table = pendingTable();
+        if (!table) {
+            set->moveTo(position);
+            return;
+        }
+        // The pending record is written first, and may take any place in the order: the record
+        // chosen is found again by its key, else by its former place.
+        const QVariant key = keyAt(*table, position);
+        finishPending(*table);
+        if (key.isNull() || !table->findKey(key))
+            table->moveTo(position);
     });
     m_syncing = false;
     // The move may have been refused (a pending record that could not post): show where the cursor is.

@@ -5,6 +5,9 @@
 // A grid that is not read-only deletes the current record on Ctrl+Delete after "Delete record?",
 // drops a pending edit or new record on Escape (the navigator's Cancel) and posts it on Enter. A new
 // record shows as a blank row before the current one, which moves down.
+// A cell editor belongs to the pending record: opening one puts the record into edit state, and what
+// it holds is written into the record before anything posts it (Enter, a move to another row, the
+// navigator, a refresh), so the record is never re-read or dropped under an editor's typed text.
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -43,8 +46,12 @@ public:
     // Otherwise typing moves nothing: the rows are never read one by one to find a match.
     void keyboardSearch(const QString& search) override;
 
+    using QTableView::edit;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
@@ -53,6 +60,12 @@ private:
     bool cancelPending();
     bool postPending();
     void rowChosen(const QModelIndex& current);
+    bool isCursorRow(int row) const; // the row showing the record under the cursor
+    QWidget* openEditor() const; // the cell editor, when one is open
+    // Writes the open cell editor's text into the pending record and closes the editor.
+    void writeOpenEditor();
+    // Closes the open cell editor and keeps nothing of its text.
+    void dropOpenEditor();
 
     DBGridModel m_model;
     QPointer<db::DataSource> m_source;

@@ -136,6 +136,10 @@ bool DBGridModel::setData(const QModelIndex& index, const QVariant& value, int r
     const bool written = ui::guard([&] {
         if (index.row() != newRecordRow() && table->recNo() != positionOfRow(index.row()))
             table->moveTo(positionOfRow(index.row()));
+        // A cell editor closed as it opened changes nothing: a new record stays untouched (and is
+        // dropped rather than stored blank), a stored one is not rewritten.
+        if (table->fieldText(field) == value.toString())
+            return;
         if (table->state() == db::TableState::Browse)
             table->edit();
         table->setFieldText(field, value.toString());
