@@ -3,6 +3,7 @@
 // title key compared without regard to case.
 
 #include "AdminCsv.h"
+#include "ProgressLine.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
+#include <optional>
+#include <unistd.h>
 #include <utility>
 
 #include "AdminCsvFormat.h"
@@ -178,6 +181,10 @@ int exportCsv(const QString& file, QTextStream& out) {
                               path);
     int count = 0;
     QStringList fields;
+    // CSV written to a terminal would mix with the progress line: none then.
+    std::optional<ProgressLine> progress;
+    if (!(toStdout && ::isatty(STDOUT_FILENO) == 1))
+        progress.emplace(QStringLiteral("export"), db::sql::storedCount(conn.get(), path));
     // The system's own reason ("No space left on device"), taken before anything else sets errno.
     int writeError = 0;
     auto flush = [&] {
@@ -194,10 +201,15 @@ int exportCsv(const QString& file, QTextStream& out) {
             fields << exportText(def.fields[i], select.column(i));
         chunk += csv::formatRecord(fields);
         ++count;
+        if (progress) {
+            progress->setDone(count);
+            progress->setCount(count);
+        }
         if (chunk.size() > (1 << 20))
             flush();
     }
     flush();
+    progress.reset();
     if (direct) {
         errno = 0;
         if (!directFile.flush() && errno != 0)
@@ -240,6 +252,8 @@ int importCsv(const QString& file, const ImportOptions& options, QTextStream& ou
     QList<QByteArray> row;
     int added = 0, replaced = 0;
     try {
+        // Percent of the file read; standard input counts records only.
+        ProgressLine progress(QStringLiteral("import"), fromStdin ? 0 : input.size());
         db::sql::Transaction tx(conn.get(), path);
         db::sql::Statement find(conn.get(),
                                 QStringLiteral("SELECT rowid FROM %1 WHERE %2 COLLATE %3 IS ?")
@@ -321,6 +335,9 @@ int importCsv(const QString& file, const ImportOptions& options, QTextStream& ou
                 lastRowid.reset();
                 ++added;
             }
+            if (!fromStdin)
+                progress.setDone(input.pos());
+            progress.setCount(added + replaced);
         }
         db::sql::adjustCount(conn.get(), added, path);
         tx.commit();

@@ -3,6 +3,7 @@
 // its contents, in one transaction, so a failure or a kill at any point leaves the former list.
 
 #include "AdminExchange.h"
+#include "ProgressLine.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -92,6 +93,13 @@ int exchange(const QStringList& folders, QTextStream& out, QTextStream& err) {
 
     const QStringList sources = folders.isEmpty() ? QStringList{store::kFloppyFolder} : folders;
     try {
+        // Steps: each friend's copy gathered, the catalogue's titles taken out, the list replaced.
+        ProgressLine progress(QStringLiteral("exchange"), sources.size() + 2, QStringLiteral("steps"));
+        int step = 0;
+        const auto stepDone = [&] {
+            ++step;
+            progress.setDone(step);
+        };
         Scratch scratch(catalogueFolder);
         for (const QString& folder : sources) {
             db::Table copy;
@@ -107,15 +115,18 @@ int exchange(const QStringList& folders, QTextStream& out, QTextStream& err) {
                 err << "No readable catalogue copy in " << folder << ": " << e.message() << '\n';
                 return 1;
             }
+            stepDone();
         }
 
         db::Table catalogue;
         catalogue.setDatabaseName(store::kAlias);
         catalogue.setTableName(store::kCatalogueFile);
         move(catalogue, scratch.table(), db::BatchMode::Delete);
+        stepDone();
         scratch.table().close();
-        out << replaceList(winpath::resolve(store::kExchangeFile, catalogueFolder, config), scratch.path())
-            << '\n';
+        const qint64 result = replaceList(winpath::resolve(store::kExchangeFile, catalogueFolder, config), scratch.path());
+        stepDone();
+        out << result << '\n';
         return 0;
     } catch (const db::EngineError& e) {
         if (e.kind() != db::EngineError::Kind::DiskFull)

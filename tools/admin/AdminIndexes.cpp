@@ -2,6 +2,7 @@
 // tables (catalogue and exchange table) brought to the current text order.
 
 #include "AdminIndexes.h"
+#include "ProgressLine.h"
 
 #include <QFileInfo>
 
@@ -41,7 +42,10 @@ int reindex(QTextStream& out) {
         out << catalogue << ": indexes up to date\n";
     } else {
         // One transaction: a failure leaves the former indexes, with which the program works as well.
-        db::Table::rebuildIndexes(catalogue, wanted);
+        {
+            ProgressLine progress(QStringLiteral("reindex"));
+            db::Table::rebuildIndexes(catalogue, wanted);
+        }
         out << catalogue << ": indexes rebuilt\n";
         for (const db::IndexDef& index : wanted)
             out << "    " << index.name << " (" << index.fields.join(u',') << ")\n";
