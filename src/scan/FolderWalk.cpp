@@ -1,0 +1,150 @@
+// The folder walk: opendir/readdir on raw paths, an explicit stack, and a set of the folders seen.
+#include "scan/FolderWalk.h"
+
+#include <QFile>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace scan {
+
+namespace {
+
+QString shownName(const QByteArray& raw) {
+    return QString::fromUtf8(raw); // invalid sequences become U+FFFD
+}
+
+struct FolderKey {
+    dev_t dev;
+    ino_t ino;
+    bool operator==(const FolderKey&) const = default;
+};
+size_t qHash(const FolderKey& key, size_t seed = 0) {
+    return ::qHash(quint64(key.dev), seed) ^ ::qHash(quint64(key.ino), seed);
+}
+
+struct Pending {
+    DiskName path;
+    QStringList trail;
+};
+
+bool byName(const DiskName& a, const DiskName& b) {
+    const int c = QString::compare(a.shown, b.shown, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a.raw < b.raw;
+}
+
+bool cancelled(const std::atomic_bool* cancel) {
+    return cancel && cancel->load(std::memory_order_relaxed);
+}
+
+class DirHandle {
+public:
+    explicit DirHandle(DIR* d) : m_dir(d) {}
+    ~DirHandle() {
+        if (m_dir)
+            ::closedir(m_dir);
+    }
+    DirHandle(const DirHandle&) = delete;
+    DirHandle& operator=(const DirHandle&) = delete;
+    DIR* get() const { return m_dir; }
+
+private:
+    DIR* m_dir;
+};
+
+} // namespace
+
+DiskName childOf(const DiskName& folder, const QByteArray& name) {
+    DiskName child;
+    child.raw = folder.raw.endsWith('/') ? folder.raw + name : folder.raw + '/' + name;
+    child.shown = folder.shown.endsWith(u'/') ? folder.shown + shownName(name) : folder.shown + u'/' + shownName(name);
+    return child;
+}
+
+bool walkFolders(const QStringList& roots, const std::atomic_bool* cancel, const WalkEvents& events) {
+    QSet<FolderKey> seen;
+    qint64 entries = 0;
+    QList<Pending> stack;
+    for (auto root = roots.crbegin(); root != roots.crend(); ++root)
+        stack.append(Pending{DiskName{QFile::encodeName(*root), *root}, {}});
+    while (!stack.isEmpty()) {
+        if (cancelled(cancel))
+            return false;
+        const Pending here = stack.takeLast();
+        const int fd = ::open(here.path.raw.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            if (events.unreadable)
+                events.unreadable(here.path.shown, QString::fromLocal8Bit(std::strerror(errno)));
+            continue;
+        }
+        struct stat folderStat {};
+        if (::fstat(fd, &folderStat) != 0) {
+            ::close(fd);
+            continue;
+        }
+        const FolderKey key{folderStat.st_dev, folderStat.st_ino};
+        if (seen.contains(key)) {
+            ::close(fd);
+            if (events.loop)
+                events.loop(here.path.shown);
+            continue;
+        }
+        seen.insert(key);
+        DirHandle dir(::fdopendir(fd));
+        if (!dir.get()) {
+            ::close(fd);
+            continue;
+        }
+        FolderListing listing;
+        listing.path = here.path;
+        listing.trail = here.trail;
+        QList<DiskName> folders;
+        errno = 0;
+        while (dirent* entry = ::readdir(dir.get())) {
+            const QByteArray name(entry->d_name);
+            if (name.startsWith('.')) // ".", "..", and hidden entries
+                continue;
+            if ((++entries & 255) == 0) {
+                if (events.entries)
+                    events.entries(entries);
+                if (cancelled(cancel))
+                    return false;
+            }
+            unsigned char type = entry->d_type;
+            if (type == DT_LNK || type == DT_UNKNOWN) {
+                struct stat st {};
+                if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) != 0)
+                    continue; // a link to nothing
+                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_FIFO;
+            }
+            DiskName child = childOf(here.path, name);
+            if (type == DT_DIR)
+                folders.append(std::move(child));
+            else if (type == DT_REG)
+                listing.files.append(std::move(child));
+            else
+                listing.others.append(std::move(child));
+        }
+        if (events.entries)
+            events.entries(entries);
+        std::sort(listing.files.begin(), listing.files.end(), byName);
+        std::sort(listing.others.begin(), listing.others.end(), byName);
+        std::sort(folders.begin(), folders.end(), byName);
+        if (events.folder)
+            events.folder(listing);
+        for (auto f = folders.crbegin(); f != folders.crend(); ++f) {
+            QStringList trail = here.trail;
+            trail.append(f->shown.mid(f->shown.lastIndexOf(u'/') + 1));
+            stack.append(Pending{*f, std::move(trail)});
+        }
+    }
+    return !cancelled(cancel);
+}
+
+} // namespace scan

@@ -1,0 +1,42 @@
+#pragma once
+// Walking the folders of a scan: each folder once (a symlink loop or a second path to a folder seen
+// before is not entered again), hidden entries skipped, names kept as the raw bytes the file system
+// holds next to their shown text (invalid UTF-8 as replacement characters). Nothing is opened but
+// folders: the kind of each entry comes from the directory entry or from stat().
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+namespace scan {
+
+struct DiskName {
+    QByteArray raw; // as the file system holds it: what open() takes
+    QString shown;  // UTF-8 read with replacement characters
+};
+
+struct FolderListing {
+    DiskName path;          // the folder's full path
+    QStringList trail;      // the folder names from below the root down to this folder
+    QList<DiskName> files;  // regular files (a symlink counts as what it points to), in name order
+    QList<DiskName> others; // FIFOs, sockets, devices: never opened
+};
+
+struct WalkEvents {
+    std::function<void(const FolderListing&)> folder;   // each folder read, depth first in name order
+    std::function<void(const QString&, const QString&)> unreadable; // (path, reason): a folder not read
+    std::function<void(const QString&)> loop;           // a folder reached again (a link loop)
+    std::function<void(qint64)> entries;                 // the running count of entries seen
+};
+
+// Walks `roots` in the order given. Returns false when `cancel` stopped it.
+bool walkFolders(const QStringList& roots, const std::atomic_bool* cancel, const WalkEvents& events);
+
+// The full path of `name` inside `folder`.
+DiskName childOf(const DiskName& folder, const QByteArray& name);
+
+} // namespace scan

@@ -1,0 +1,200 @@
+// Reading Kodi's <movie> NFO: bounded, tolerant, and never expanding declared entities.
+#include "scan/NfoReader.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace scan {
+
+namespace {
+
+// The declared encoding of an XML declaration at the start, lower-cased; empty when none.
+QByteArray declaredEncoding(const QByteArray& bytes) {
+    static const QRegularExpression decl(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']"));
+    const QRegularExpressionMatch m = decl.match(QString::fromLatin1(bytes.left(200)));
+    return m.hasMatch() ? m.captured(1).toLower().toLatin1() : QByteArray();
+}
+
+QString decode(QByteArray bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const QByteArray declared = declaredEncoding(bytes);
+    const bool saysLatin = declared == "iso-8859-1" || declared == "latin1" || declared == "latin-1" ||
+                           declared == "iso-8859-15" || declared == "windows-1252" || declared == "cp1252";
+    if (!saysLatin) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+        // A document cut at the read limit may end inside a character: that alone is no reason to
+        // read it all as Latin-1.
+        QStringDecoder again(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        for (int back = 1; back <= 3 && bytes.size() > back; ++back) {
+            text = again.decode(bytes.left(bytes.size() - back));
+            if (!again.hasError())
+                return text;
+            again.resetState();
+        }
+    }
+    return QString::fromLatin1(bytes);
+}
+
+// The document without its DOCTYPE (and so without any entity declaration) and without references
+// to entities other than the five predefined ones; `dropped` tells whether anything went.
+QString withoutEntities(QString text, bool* dropped) {
+    const qsizetype doctype = text.indexOf(QLatin1String("<!DOCTYPE"));
+    if (doctype >= 0) {
+        // Up to the closing '>' of the declaration, past an internal subset in brackets.
+        qsizetype i = doctype + 9;
+        int depth = 0;
+        for (; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c == u'[')
+                ++depth;
+            else if (c == u']')
+                --depth;
+            else if (c == u'>' && depth <= 0)
+                break;
+        }
+        text.remove(doctype, i + 1 - doctype);
+        *dropped = true;
+    }
+    static const QRegularExpression other(
+        QStringLiteral("&(?!(?:amp|lt|gt|quot|apos|#[0-9]+|#x[0-9A-Fa-f]+);)[A-Za-z_:][A-Za-z0-9_.:-]*;"));
+    const qsizetype before = text.size();
+    text.remove(other);
+    if (text.size() != before)
+        *dropped = true;
+    return text;
+}
+
+// The text inside the element the reader stands on, child elements included, as plain text.
+QString elementText(QXmlStreamReader& xml) {
+    return xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+}
+
+} // namespace
+
+NfoFacts parseNfo(const QByteArray& bytes) {
+    NfoFacts facts;
+    QByteArray head = bytes;
+    if (head.size() > kNfoReadLimit) {
+        head.truncate(kNfoReadLimit);
+        facts.cut = true;
+    }
+    const QString text = withoutEntities(decode(head), &facts.entitiesDropped);
+    QXmlStreamReader xml(text);
+    bool inMovie = false;
+    bool sawPlot = false;
+    QString outline;
+    int depth = 0;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (--depth == 0 && inMovie)
+                break; // the <movie> element is closed: what follows (a link some tools add) is not read
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        ++depth;
+        if (!inMovie) {
+            if (xml.name() != QLatin1String("movie")) {
+                facts.fault = QStringLiteral("no <movie> element");
+                return facts;
+            }
+            inMovie = true;
+            continue;
+        }
+        if (depth != 2) // only the film's own fields, not those of a <set> or a <fileinfo>
+            continue;
+        // Each field below is read to its end element, so it leaves the depth as it found it.
+        const QStringView name = xml.name();
+        bool known = true;
+        if (name == QLatin1String("title")) {
+            if (facts.title.isEmpty())
+                facts.title = elementText(xml).simplified();
+        } else if (name == QLatin1String("genre")) {
+            if (facts.kind.isEmpty())
+                facts.kind = elementText(xml).simplified();
+        } else if (name == QLatin1String("plot")) {
+            if (!sawPlot)
+                facts.plot = elementText(xml);
+            sawPlot = !facts.plot.isEmpty();
+        } else if (name == QLatin1String("outline")) {
+            if (outline.isEmpty())
+                outline = elementText(xml);
+        } else if (name == QLatin1String("playcount")) {
+            bool ok = false;
+            if (elementText(xml).toLongLong(&ok) > 0 && ok)
+                facts.saw = true;
+        } else if (name == QLatin1String("watched")) {
+            const QString w = elementText(xml);
+            if (w.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || w == QLatin1String("1"))
+                facts.saw = true;
+        } else if (name == QLatin1String("actor")) {
+            while (xml.readNextStartElement()) {
+                if (xml.name() == QLatin1String("name") && facts.actor.isEmpty())
+                    facts.actor = elementText(xml).simplified();
+                else
+                    xml.skipCurrentElement();
+            }
+        } else {
+            known = false;
+        }
+        if (known)
+            --depth;
+    }
+    if (facts.plot.isEmpty())
+        facts.plot = outline;
+    if (xml.hasError() && !(facts.cut && xml.error() == QXmlStreamReader::PrematureEndOfDocumentError))
+        facts.fault = xml.errorString();
+    else if (!inMovie)
+        facts.fault = QStringLiteral("no <movie> element");
+    return facts;
+}
+
+NfoFacts readNfo(const QByteArray& path) {
+    NfoFacts facts;
+    // Without blocking, so a FIFO put in a file's place between the listing and this read is refused
+    // rather than waited on.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        facts.fault = QString::fromLocal8Bit(std::strerror(errno));
+        return facts;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        facts.fault = QStringLiteral("not a regular file");
+        return facts;
+    }
+    // One byte past the limit tells a file cut at the limit from one that ends there.
+    QByteArray bytes(kNfoReadLimit + 1, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            facts.fault = QString::fromLocal8Bit(std::strerror(errno));
+            ::close(fd);
+            return facts;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    bytes.truncate(got);
+    return parseNfo(bytes);
+}
+
+} // namespace scan

@@ -1,0 +1,20 @@
+#pragma once
+// The part marker of a film split over several files: cd, dvd, part, pt, disc or disk followed by a
+// number, with or without a separator (blank . - _), "CD1of2" too, any letter case.
+
+#include <QString>
+
+#include <optional>
+
+namespace scan {
+
+struct PartMarker {
+    int number = 0;
+    bool spelledPart = false; // "part" or "pt": words that titles use too ("... Part 2")
+    QString stem; // the name with the marker (and the separator before it) taken out
+};
+
+// The last marker in `baseName` (a file name without its extension); nullopt when there is none.
+std::optional<PartMarker> partMarker(const QString& baseName);
+
+} // namespace scan
