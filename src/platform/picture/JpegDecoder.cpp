@@ -3,7 +3,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <ctime>
 #include <csetjmp>
 #include <cstdio>
@@ -205,7 +207,7 @@ QImage decode(const QString& path, QSize fitBounds, int budgetMs) {
     const qint64 width = d.cinfo.image_width;
     const qint64 height = d.cinfo.image_height;
     if (width * height > maxPixels)
-        fail(path, QStringLiteral("the picture is too large (%1 x %2 pixels)").arg(width).arg(height));
+        fail(path, tooLarge(QSize(int(std::min<qint64>(width, INT_MAX)), int(std::min<qint64>(height, INT_MAX)))));
 
     unsigned chosen = 1;
     if (fitBounds.isValid() && !fitBounds.isEmpty()) {

@@ -3,6 +3,8 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
+#include <limits>
 
 #include "platform/picture/JpegDecoder.h"
 
@@ -34,11 +36,14 @@ QImage loadWithQt(const QString& path, QSize bounds) {
         fail(path, reader.errorString());
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > maxPixels)
-        fail(
-            path,
-            QStringLiteral("the picture is too large (%1 x %2 pixels)").arg(size.width()).arg(size.height()));
-    if (bounds.isValid() && size.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize))
-        reader.setScaledSize(fitted(size, bounds));
+        fail(path, tooLarge(size));
+    QSize scaled;
+    if (bounds.isValid() && size.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        scaled = fitted(size, bounds);
+        reader.setScaledSize(scaled);
+    }
+    if (size.isValid())
+        reader.setAllocationLimit(readerAllocationLimitMb(size, scaled));
     QImage image = reader.read();
     if (image.isNull())
         fail(path, reader.errorString());
@@ -46,6 +51,19 @@ QImage loadWithQt(const QString& path, QSize bounds) {
 }
 
 } // namespace
+
+QString tooLarge(QSize size) {
+    return QStringLiteral("the picture is too large (%1 x %2 pixels, more than %3 million)")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(maxPixels / 1'000'000);
+}
+
+int readerAllocationLimitMb(QSize size, QSize scaled) {
+    const QSize out = scaled.isValid() ? scaled : size;
+    const qint64 pixels = qint64(std::max(size.width(), out.width())) * std::max(size.height(), out.height());
+    return int(std::clamp<qint64>(pixels * 8 / (1024 * 1024) + 1, 128, std::numeric_limits<int>::max()));
+}
 
 QImage load(const QString& path, int budgetMs) {
     if (isJpeg(path))

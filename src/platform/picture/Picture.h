@@ -29,4 +29,13 @@ QImage loadScaled(const QString& path, QSize bounds, int budgetMs = scaledBudget
 // Pictures past this many pixels are refused with PictureError before any decode.
 constexpr qint64 maxPixels = 100'000'000;
 
+// The memory Qt's image reader may take (its allocation limit, in MB) to read a picture of `size`
+// whole or scaled to `scaled`: what the larger of the two needs at 8 bytes a pixel (16 bits a
+// channel), never below Qt's own default. Qt's default of 128 MB would refuse a sound picture of
+// more than about 33 million pixels as "Unable to read image data"; the size is checked against
+// the program's own bounds before this is used.
+int readerAllocationLimitMb(QSize size, QSize scaled = QSize());
+// Why a picture of `size`, past maxPixels, is refused, naming the bound.
+QString tooLarge(QSize size);
+
 } // namespace picture

@@ -4,6 +4,8 @@
 #include <QImageReader>
 #include <atomic>
 
+#include "platform/picture/Picture.h"
+
 namespace report {
 namespace {
 
@@ -34,9 +36,7 @@ QImage read(const QByteArray& bytes, PagePicture::Encoding encoding, QSize whole
     // The size was checked against the file's bounds when it was loaded; Qt's own memory bound is
     // lifted to what that size needs (16 bits a channel take 8 bytes a pixel).
     const QSize out = scaled.isValid() ? scaled : whole;
-    reader.setAllocationLimit(int(std::max<qint64>(256, qint64(std::max(whole.width(), out.width())) *
-                                                            std::max(whole.height(), out.height()) * 8 /
-                                                            (1024 * 1024) + 1)));
+    reader.setAllocationLimit(picture::readerAllocationLimitMb(whole, out));
     if (scaled.isValid() && scaled != whole) {
         reader.setScaledSize(scaled);
         // Smooth scaling of what the decoder leaves over, not every other pixel.

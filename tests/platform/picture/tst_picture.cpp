@@ -9,7 +9,61 @@
 #include "platform/picture/Picture.h"
 #include "support/JpegFixtures.h"
 
+#include <QtEndian>
+#include <zlib.h>
+
 namespace {
+
+void appendChunk(QByteArray& png, const char* type, const QByteArray& data) {
+    QByteArray length(4, '\0');
+    qToBigEndian(quint32(data.size()), length.data());
+    const QByteArray body = QByteArray(type, 4) + data;
+    QByteArray crc(4, '\0');
+    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))), crc.data());
+    png += length + body + crc;
+}
+
+// A valid 8-bit RGB PNG of `size`, left half red and right half blue, deflated row by row so the
+// test never holds its pixels; with `claimOnly` its header and one row of data only (a size Qt
+// reads before any pixel).
+QByteArray largePng(QSize size, bool claimOnly = false) {
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(size.width()), header.data());
+    qToBigEndian(quint32(size.height()), header.data() + 4);
+    header[8] = 8; // bits a channel
+    header[9] = 2; // RGB
+    appendChunk(png, "IHDR", header);
+    if (claimOnly) {
+        appendChunk(png, "IDAT", qCompress(QByteArray(1 + 3 * size.width(), '\0')).mid(4));
+        appendChunk(png, "IEND", QByteArray());
+        return png;
+    }
+    QByteArray row(1 + 3 * size.width(), '\0'); // filter 0, then the pixels
+    for (int x = 0; x < size.width(); ++x) {
+        row[1 + 3 * x] = char(x < size.width() / 2 ? 220 : 20);
+        row[1 + 3 * x + 2] = char(x < size.width() / 2 ? 20 : 220);
+    }
+    z_stream stream{};
+    deflateInit(&stream, 6);
+    QByteArray packed;
+    QByteArray out(1 << 16, '\0');
+    for (int y = 0; y <= size.height(); ++y) {
+        const bool last = y == size.height();
+        stream.next_in = reinterpret_cast<Bytef*>(last ? nullptr : row.data());
+        stream.avail_in = last ? 0 : uInt(row.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            packed.append(out.constData(), out.size() - qsizetype(stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    appendChunk(png, "IDAT", packed);
+    appendChunk(png, "IEND", QByteArray());
+    return png;
+}
 
 // JPEG is lossy: colours are compared with a tolerance.
 bool near(QRgb actual, QColor expected, int tolerance = 40) {
@@ -173,6 +227,44 @@ private slots:
         QVERIFY(qAbs(double(thumbnail.width()) / thumbnail.height() -
                      double(picture.width()) / picture.height()) < 0.02);
         verifyQuadrants(thumbnail);
+    }
+
+    // Pictures through Qt are read up to the program's own bound, past the 128 MB Qt's reader
+    // takes by default (an 8000 x 8000 RGB picture needs 256 MB decoded); past the bound they are
+    // refused before any pixel is read, with the bound named.
+    void largePicturesUpToTheBound_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("claimOnly");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("8000 x 8000") << QSize(8000, 8000) << false << "";
+        QTest::newRow("claims 10001 x 10000") << QSize(10001, 10000) << true << "more than 100 million";
+        QTest::newRow("claims 30000 x 30000") << QSize(30000, 30000) << true << "more than 100 million";
+    }
+    void largePicturesUpToTheBound() {
+        QFETCH(QSize, size);
+        QFETCH(bool, claimOnly);
+        QFETCH(QString, error);
+        const QString path = file("large.png");
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(largePng(size, claimOnly));
+        out.close();
+        if (error.isEmpty()) {
+            const QImage image = picture::load(path);
+            QCOMPARE(image.size(), size);
+            QVERIFY(near(image.pixel(10, size.height() - 10), QColor(220, 0, 20)));
+            QVERIFY(near(image.pixel(size.width() - 10, 10), QColor(20, 0, 220)));
+            QCOMPARE(picture::loadScaled(path, QSize(100, 100)).size(), QSize(100, 100));
+            return;
+        }
+        for (const bool scaled : {false, true}) {
+            try {
+                scaled ? picture::loadScaled(path, QSize(105, 105)) : picture::load(path);
+                QFAIL("no PictureError");
+            } catch (const PictureError& e) {
+                QVERIFY2(e.message().contains(error), qPrintable(e.message()));
+            }
+        }
     }
 
     void thumbnailOfAQtFormat() {
