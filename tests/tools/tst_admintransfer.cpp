@@ -44,6 +44,18 @@ QVariant stored(const QString& title, const QString& field, const QString& locat
 
 const QByteArray header = "Title,Kind,Lenght,Filesize,Actors,Rate,Ncd,Vcodec,Videoformat,Acodec,Saw,Trama,Cover,Id\r\n";
 
+// `text` as UTF-16 in the byte order asked, with the byte order mark unless told otherwise.
+QByteArray utf16(const QString& text, bool bigEndian = false, bool mark = true) {
+    QByteArray bytes;
+    if (mark)
+        bytes += bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (QChar c : text) {
+        const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+        bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1} : QByteArray{&low, 1} + QByteArray{&high, 1};
+    }
+    return bytes;
+}
+
 } // namespace
 
 class TstAdminTransfer : public QObject {
@@ -132,6 +144,19 @@ void TstAdminTransfer::importRefusals_data() {
                                              << QStringList{"--update"} << "4: title already on line 2: New Film";
     QTest::newRow("quote not closed") << header + ok + "\"OPEN,,,,,,,,,,,,,\r\n" << QStringList{}
                                       << "3: quoted field not closed";
+    // A quote left open runs on until a later quote closes it: the line to mend is where it opened.
+    QTest::newRow("quote not closed, closed by a later record's quote")
+        << header + ok + "\"OPEN,,,,,,,,,,,,,\r\nNEXT,,,,,,,,,,,,,\r\n\"THIRD\",,,,,,,,,,,,,\r\n" << QStringList{}
+        << "3: quoted field not closed (its quote runs on to line 5)";
+    QTest::newRow("quote not closed in a later field")
+        << header + ok + "X,\"OPEN,,,,,,,,,,,,\r\nY,\"Q\",,,,,,,,,,,,\r\n" << QStringList{}
+        << "3: quoted field not closed (its quote runs on to line 4)";
+    QTest::newRow("quote not closed, the record past the bound")
+        << header + ok + "X,\"OPEN\r\n" + QByteArray(3 * db::sql::kMaxForeignMemo + 64 * 1024, 't') << QStringList{}
+        << QStringLiteral("3: quoted field not closed (the record is longer than %1 bytes by line 4)")
+               .arg(3 * db::sql::kMaxForeignMemo + 64 * 1024);
+    QTest::newRow("text after a closing quote on its own line")
+        << header + ok + "X,\"a\"b,,,,,,,,,,,,\r\n" << QStringList{} << "3: text after the closing quote of a field";
     QTest::newRow("stray quote") << header + ok + "a\"b,,,,,,,,,,,,,\r\n" << QStringList{}
                                  << "3: quote inside a field that is not quoted";
     const QString notUtf8 = " is not UTF-8 text (a file saved by a Windows program imports with --encoding "
@@ -149,6 +174,21 @@ void TstAdminTransfer::importRefusals_data() {
     QTest::newRow("byte Windows-1252 leaves undefined")
         << header + ok + "X\x81,,,,,,,,,,,,,\r\n" << QStringList{"--encoding", "windows-1252"}
         << "3: Title is not Windows-1252 text";
+    const QString isUtf16 = "1: is UTF-16 text; save it as UTF-8 or give --encoding utf-16";
+    QTest::newRow("UTF-16 little-endian") << utf16(QString::fromLatin1(header + ok)) << QStringList{} << isUtf16;
+    QTest::newRow("UTF-16 big-endian, read as Windows-1252")
+        << utf16(QString::fromLatin1(header + ok), true) << QStringList{"--encoding", "windows-1252"} << isUtf16;
+    QTest::newRow("UTF-16 without a byte order mark")
+        << utf16(QString::fromLatin1(header + ok), false, false) << QStringList{} << isUtf16;
+    QTest::newRow("UTF-16 with an unpaired surrogate")
+        << utf16(QString::fromLatin1(header + ok) + u"X\xD800Y,,,,,,,,,,,,,\r\n"_s) << QStringList{"--encoding", "utf-16"}
+        << "3: the text is not UTF-16 here (a broken character)";
+    QTest::newRow("UTF-16 ending in half a character")
+        << utf16(QString::fromLatin1(header + ok)) + "X" << QStringList{"--encoding", "utf-16"}
+        << "3: the text is not UTF-16 here (a broken character)";
+    QTest::newRow("UTF-16 with a NUL character")
+        << utf16(QString::fromLatin1(header + ok) + u"Nul\0Title,,,,,,,,,,,,,\r\n"_s) << QStringList{"--encoding", "utf-16"}
+        << "3: Title holds a NUL character";
     QTest::newRow("NUL in a title") << header + ok + QByteArray("Nul\0Title,,,,,,,,,,,,,\r\n", 24) << QStringList{}
                                     << "3: Title holds a NUL character";
     QTest::newRow("more fields than the catalogue has") << header + ok + "X" + QByteArray(40, ',') + "\r\n"
@@ -211,6 +251,16 @@ void TstAdminTransfer::importReadsTheChosenEncoding_data() {
     QTest::newRow("UTF-8 with a byte order mark and a blank last line")
         << "\xef\xbb\xbf" + header + "Tot\xc3\xb2,,,,,,,,,,,,,\r\n\r\n" << QStringList{}
         << QStringList{u"Tot\u00f2"_s};
+    const QString accented = QString::fromLatin1(header) + u"Tot\u00f2,,,,,,,,,,,,,\r\n\u20ac \U0001F3AC,,,,,,,,,,,,,\r\n"_s;
+    const QStringList accentedTitles{u"Tot\u00f2"_s, u"\u20ac \U0001F3AC"_s};
+    QTest::newRow("UTF-16 little-endian") << utf16(accented) << QStringList{"--encoding", "utf-16"} << accentedTitles;
+    QTest::newRow("UTF-16 big-endian") << utf16(accented, true) << QStringList{"--encoding", "UTF16"} << accentedTitles;
+    // The reader reads 1 MiB at a time: a plot whose surrogate pair straddles the first chunk's end.
+    const QString before = QString::fromLatin1(header) + u"A,,,,,,,,,,,"_s;
+    const QString straddling = before + QString((1024 * 1024 - 2) / 2 - 1 - before.size(), u'\u00e8') +
+                               u"\U0001F3AC,,\r\nB,,,,,,,,,,,,,\r\n"_s;
+    QTest::newRow("UTF-16, a character split between chunks")
+        << utf16(straddling) << QStringList{"--encoding", "utf-16"} << QStringList{"A", "B"};
     QTest::newRow("blank last line without CR") << header + "A,,,,,,,,,,,,,\n\n" << QStringList{"--encoding", "utf-8"}
                                                 << QStringList{"A"};
 }

@@ -27,7 +27,7 @@ namespace {
 
 const char kUsage[] = "usage: kovalt-admin alias NAME DIR | drive LETTER DIR | create | check | upgrade | show\n"
                       "       | backup [DIR] | restore [DIR] | export FILE.csv\n"
-                      "       | import [--update] [--encoding utf-8|windows-1252|latin1] FILE.csv\n"
+                      "       | import [--update] [--encoding utf-8|windows-1252|latin1|utf-16] FILE.csv\n"
                       "       | exchange [DIR...] | reindex | erase [--yes]";
 
 int usage(QTextStream& err) {
@@ -168,7 +168,7 @@ bool parseImport(const QStringList& args, ImportOptions& options, QString& file,
         } else if (arg == QLatin1String("--encoding") && i + 1 < args.size()) {
             const std::optional<csv::Encoding> encoding = csv::encodingNamed(args[++i]);
             if (!encoding) {
-                err << "unknown encoding " << args[i] << " (utf-8, windows-1252 or latin1)\n";
+                err << "unknown encoding " << args[i] << " (utf-8, windows-1252, latin1 or utf-16)\n";
                 return false;
             }
             options.encoding = *encoding;

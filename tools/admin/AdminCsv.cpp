@@ -249,6 +249,8 @@ int importCsv(const QString& file, const ImportOptions& options, QTextStream& ou
     // other fields; the header may be longer than a record (it is checked once read).
     const csv::Limits recordLimits{3 * qsizetype(db::sql::kMaxForeignMemo) + 64 * 1024, int(def.fields.size())};
     csv::Reader reader(&input, {64 * 1024, 1024});
+    if (options.encoding == csv::Encoding::Utf16)
+        reader.setUtf16();
     QList<QByteArray> row;
     int added = 0, replaced = 0;
     try {

@@ -16,18 +16,45 @@ void Reader::append(QByteArray& field, char c, qsizetype fieldIndex) {
                                                          : QStringLiteral("Field %1").arg(fieldIndex + 1);
         throw CsvError(m_line, QStringLiteral("%1 holds a NUL character").arg(name));
     }
-    if (++m_recordBytes > m_limits.recordBytes)
+    if (++m_recordBytes > m_limits.recordBytes) {
+        // A quote left open swallows the lines after it: the fault is where it opened.
+        if (m_quoteOpened != 0 && m_line > m_quoteOpened)
+            throw CsvError(m_quoteOpened, QStringLiteral("quoted field not closed (the record is longer than "
+                                                         "%1 bytes by line %2)")
+                                              .arg(m_limits.recordBytes)
+                                              .arg(m_line));
         throw CsvError(m_recordLine,
                        QStringLiteral("the record is longer than %1 bytes").arg(m_limits.recordBytes));
+    }
     field.append(c);
 }
 
+QByteArray Reader::readChunk() {
+    QByteArray raw = m_input->read(kChunk);
+    if (!m_started) {
+        m_started = true;
+        if (!m_utf16 && looksLikeUtf16(raw))
+            throw CsvError(1, QStringLiteral("is UTF-16 text; save it as UTF-8 or give --encoding utf-16"));
+    }
+    if (!m_utf16) {
+        m_ended = raw.isEmpty();
+        return raw;
+    }
+    Utf16ToUtf8::Result text = m_utf16->convert(raw, raw.isEmpty());
+    m_brokenText = text.broken;
+    m_ended = raw.isEmpty() && text.utf8.isEmpty();
+    return std::move(text.utf8);
+}
+
 int Reader::peek() {
-    if (m_at >= m_buffer.size()) {
-        m_buffer = m_input->read(kChunk);
-        m_at = 0;
-        if (m_buffer.isEmpty())
+    while (m_at >= m_buffer.size()) {
+        // Everything before the broken character has been read: the fault is on this line.
+        if (m_brokenText)
+            throw CsvError(m_line, QStringLiteral("the text is not UTF-16 here (a broken character)"));
+        if (m_ended)
             return -1;
+        m_buffer = readChunk();
+        m_at = 0;
     }
     return static_cast<unsigned char>(m_buffer[m_at]);
 }
@@ -54,6 +81,7 @@ bool Reader::next(QList<QByteArray>& fields) {
             // A quoted field: everything up to the lone closing quote, line breaks included.
             get();
             const int opened = m_line;
+            m_quoteOpened = opened;
             for (;;) {
                 c = get();
                 if (c < 0)
@@ -65,9 +93,16 @@ bool Reader::next(QList<QByteArray>& fields) {
                 }
                 append(field, char(c), fields.size());
             }
+            m_quoteOpened = 0;
             c = peek();
-            if (c != ',' && c != '\r' && c != '\n' && c >= 0)
+            if (c != ',' && c != '\r' && c != '\n' && c >= 0) {
+                // A field whose quote was closed lines later, by text that follows, is most likely a
+                // quote left open where it began: that line is the one to mend.
+                if (m_line > opened)
+                    throw CsvError(opened, QStringLiteral("quoted field not closed (its quote runs on to line %1)")
+                                               .arg(m_line));
                 throw CsvError(m_line, QStringLiteral("text after the closing quote of a field"));
+            }
         } else {
             while ((c = peek()) >= 0 && c != ',' && c != '\r' && c != '\n') {
                 if (c == '"')

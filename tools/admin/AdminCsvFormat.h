@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "AdminCsvUtf16.h"
 #include "platform/Error.h"
 
 namespace admin::csv {
@@ -40,12 +43,21 @@ public:
     // Names fields in the refusals (by position); "field N" beyond them.
     void setFieldNames(const QStringList& names) { m_names = names; }
     int recordLine() const { return m_recordLine; } // where the record last read began
+    // The input is UTF-16 and is read as UTF-8. Set before the first record; otherwise UTF-16 input
+    // is refused at line 1, named as such.
+    void setUtf16() { m_utf16.emplace(); }
 
 private:
     int get(); // next byte, -1 at the end
     int peek();
+    QByteArray readChunk();
     void append(QByteArray& field, char c, qsizetype fieldIndex);
     QIODevice* m_input;
+    std::optional<Utf16ToUtf8> m_utf16;
+    bool m_started = false; // the first chunk has been read
+    bool m_ended = false;
+    bool m_brokenText = false; // the UTF-16 text stops where the buffer ends
+    int m_quoteOpened = 0;     // the line of the quote of the field being read, 0 outside one
     Limits m_limits;
     QStringList m_names;
     qsizetype m_recordBytes = 0;

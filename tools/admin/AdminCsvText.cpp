@@ -52,6 +52,8 @@ std::optional<Encoding> encodingNamed(const QString& name) {
         return Encoding::Windows1252;
     if (n == QLatin1String("latin1") || n == QLatin1String("latin-1") || n == QLatin1String("iso-8859-1"))
         return Encoding::Latin1;
+    if (n == QLatin1String("utf-16") || n == QLatin1String("utf16"))
+        return Encoding::Utf16;
     return std::nullopt;
 }
 
@@ -63,6 +65,8 @@ QString encodingName(Encoding encoding) {
         return QStringLiteral("Windows-1252");
     case Encoding::Latin1:
         return QStringLiteral("Latin-1");
+    case Encoding::Utf16:
+        return QStringLiteral("UTF-16");
     }
     return {};
 }
@@ -70,6 +74,7 @@ QString encodingName(Encoding encoding) {
 std::optional<QString> decode(const QByteArray& bytes, Encoding encoding) {
     switch (encoding) {
     case Encoding::Utf8:
+    case Encoding::Utf16:
         return decodeUtf8(bytes);
     case Encoding::Windows1252:
         return decodeWindows1252(bytes);
