@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages Kovalt needs to build, test and run; does nothing when all are there.
 set -e
 PACKAGES="build-essential cmake pkg-config qt6-base-dev qt6-multimedia-dev libgl-dev libsqlite3-dev \
-libjpeg62-turbo-dev zlib1g-dev libavformat-dev libavcodec-dev libavutil-dev libbenchmark-dev xvfb xauth fonts-dejavu-core"
+libjpeg62-turbo-dev zlib1g-dev libavformat-dev libavcodec-dev libavutil-dev libseccomp-dev libbenchmark-dev xvfb xauth fonts-dejavu-core"
 # Programs the tests run: ffmpeg writes real AVI files for the inspection tests; pdfinfo
 # (poppler-utils) checks the PDFs kovalt-report writes; clang and its libFuzzer runtime build the
 # fuzz targets test.sh runs; man-db and appstream check the manual pages and the metainfo; ccache

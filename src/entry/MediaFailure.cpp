@@ -29,7 +29,7 @@ QString italianDetail(const KovaltMediaFacts& facts) {
     case KOVALT_DETAIL_REFUSED:
         return QStringLiteral("il file rimanda ad altri file, che non vengono aperti");
     case KOVALT_DETAIL_UNSUPPORTED:
-        return QStringLiteral("una funzione del formato che non si sa leggere");
+        return QStringLiteral("usa una funzione che questo programma non sa leggere");
     case KOVALT_DETAIL_INTERRUPTED:
         return QStringLiteral("lettura interrotta");
     case KOVALT_DETAIL_FORMAT_NAME:
@@ -55,6 +55,12 @@ QString italianDetail(const KovaltMediaFacts& facts) {
         return QStringLiteral("il cluster dell'ultimo punto di indice è oltre la fine del file");
     case KOVALT_DETAIL_SAMPLE_BEYOND_END:
         return QStringLiteral("un campione è oltre la fine del file");
+    case KOVALT_DETAIL_READ_BYTES_SPENT:
+        return QStringLiteral("legge più di %1 MB di intestazioni").arg(facts.detailFigure >> 20);
+    case KOVALT_DETAIL_READ_TIME_SPENT:
+        return QStringLiteral("richiede più di %1 secondi").arg((facts.detailFigure + 999'999) / 1'000'000);
+    case KOVALT_DETAIL_TOO_MANY_STREAMS:
+        return QStringLiteral("più di %1 tracce").arg(facts.detailFigure);
     default: // KOVALT_DETAIL_LIBRARY_OTHER, or a class this program does not know
         return QStringLiteral("errore della libreria che legge i film");
     }

@@ -16,15 +16,20 @@
 
 namespace probe {
 
+// Changes whenever a message's layout or meaning does; sizes alone miss a field moved or renamed.
+constexpr uint32_t protocolVersion = 2;
+
 struct Hello {
-    uint32_t factsSize;  // sizeof(KovaltMediaFacts) in the helper: a helper of another build is refused
+    uint32_t version;    // protocolVersion of the helper's build: a helper of another build is refused
+    uint32_t factsSize;  // sizeof(KovaltMediaFacts) in the helper
     uint32_t limitsSize; // sizeof(KovaltMediaLimits)
     uint32_t filtered;   // 1 when the system call filter is in place, 0 when the kernel refused it
 };
 
 struct RequestHead {
     KovaltMediaLimits limits;
-    uint32_t pathLength;
+    uint32_t pathLength; // 1 to maxPathLength; the helper ends on anything else
+    uint32_t reserved;   // 0: spells out the padding, so no byte of the message is left unset
 };
 
 struct AnswerHead {
@@ -37,10 +42,13 @@ constexpr uint32_t maxPathLength = 4096;
 // The helper's address space, where the build allows it (see Confinement.cpp): a header read that
 // needs more has met a hostile file.
 constexpr uint64_t addressSpaceMegabytes = 512;
-// Open files: standard input, output and error, the film, and a few to spare.
+// Open files: standard input, output and error, the film, and a few to spare (the system's own reads
+// of /proc and of locale files).
 constexpr uint64_t openFiles = 16;
 // The exit status of a helper one of whose allocations its address-space limit refused.
 constexpr int memoryLimitExit = 86;
+// The exit status of a helper given a request it cannot take (a path too long or empty, a short read).
+constexpr int badRequestExit = 87;
 
 // The read's own time limit in whole seconds, rounded up; at least one.
 inline int64_t readSeconds(const KovaltMediaLimits& limits) {
@@ -49,6 +57,8 @@ inline int64_t readSeconds(const KovaltMediaLimits& limits) {
 }
 // Processor time one file may take in the helper: the read's own time limit and one second more.
 // Stops the work FFmpeg does between two reads, where the read's own clock is never looked at.
+// The system's processor-time limit counts the helper's whole life, so the helper sets it afresh
+// before each file to the time used so far plus this.
 inline int64_t processorSeconds(const KovaltMediaLimits& limits) {
     return readSeconds(limits) + 1;
 }

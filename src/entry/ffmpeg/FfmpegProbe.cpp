@@ -18,6 +18,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -49,10 +50,14 @@ public:
 
     // True once the bytes or the time are spent; it stays true.
     bool exhausted() {
-        if (!m_exhausted && (m_spent > m_limits.readBytes || av_gettime_relative() > m_deadline))
-            m_exhausted = true;
+        if (!m_exhausted) {
+            m_bytesSpent = m_spent > m_limits.readBytes;
+            m_exhausted = m_bytesSpent || av_gettime_relative() > m_deadline;
+        }
         return m_exhausted;
     }
+    // Once exhausted(): whether the bytes (else the time) ran out.
+    bool bytesSpent() const { return m_bytesSpent; }
 
     static int read(void* opaque, uint8_t* into, int wanted) {
         auto* self = static_cast<Source*>(opaque);
@@ -110,6 +115,7 @@ private:
     int64_t m_position = 0;
     int64_t m_spent = 0;
     bool m_exhausted = false;
+    bool m_bytesSpent = false;
 };
 
 class FileSource : public Source {
@@ -211,9 +217,38 @@ int detailOf(int error) {
 }
 
 int failWith(KovaltMediaFacts& facts, int status, int error) {
+    // FFmpeg's words for these ("Not yet implemented in FFmpeg, patches welcome") are no help to a user.
+    if (detailOf(error) == KOVALT_DETAIL_UNSUPPORTED)
+        return fail(facts, status, KOVALT_DETAIL_UNSUPPORTED, "uses a feature this program cannot read");
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(error, text, sizeof text);
     return fail(facts, status, detailOf(error), text);
+}
+
+// The read's budget ran out: which of its limits, with the figure.
+int failSpent(KovaltMediaFacts& facts, const Source& source, const KovaltMediaLimits& limits) {
+    char text[sizeof facts.detail];
+    if (source.bytesSpent()) {
+        std::snprintf(text, sizeof text, "reads more than %lld MB of headers",
+                      static_cast<long long>(limits.readBytes >> 20));
+        fail(facts, KOVALT_MEDIA_TOO_SLOW, KOVALT_DETAIL_READ_BYTES_SPENT, text);
+        facts.detailFigure = limits.readBytes;
+    } else {
+        std::snprintf(text, sizeof text, "takes more than %lld seconds",
+                      static_cast<long long>((limits.timeLimitMicros + 999'999) / 1'000'000));
+        fail(facts, KOVALT_MEDIA_TOO_SLOW, KOVALT_DETAIL_READ_TIME_SPENT, text);
+        facts.detailFigure = limits.timeLimitMicros;
+    }
+    return facts.status;
+}
+
+// FFmpeg says "out of memory" when a file has more streams than max_streams allows; its log line is
+// the only sign of the real cause, so the log is watched for it (on the reading thread).
+thread_local bool t_streamsExceeded = false;
+
+void watchLog(void*, int, const char* format, va_list) {
+    if (format && std::strncmp(format, "Number of streams exceeds max_streams", 37) == 0)
+        t_streamsExceeded = true;
 }
 
 void copyName(char* into, size_t size, const char* name) {
@@ -379,6 +414,8 @@ void findAudioBitRate(AVFormatContext* context, const AVStream* audio, Source& s
 
 int probe(Source& source, const KovaltMediaLimits& limits, KovaltMediaFacts& facts) {
     av_log_set_level(AV_LOG_QUIET); // failures are reported by the caller, in its own words
+    av_log_set_callback(&watchLog);  // prints nothing either
+    t_streamsExceeded = false;
     av_max_alloc(maxAllocation);
     facts.fileSize = uint64_t(std::max<int64_t>(source.size(), 0));
 
@@ -423,8 +460,18 @@ int probe(Source& source, const KovaltMediaLimits& limits, KovaltMediaFacts& fac
     AVFormatContext* raw = context.release();
     const int opened = avformat_open_input(&raw, "", format, nullptr); // frees `raw` on failure
     context.reset(raw);
-    if (opened < 0)
-        return failWith(facts, source.exhausted() ? KOVALT_MEDIA_TOO_SLOW : KOVALT_MEDIA_DAMAGED, opened);
+    if (opened < 0) {
+        if (source.exhausted())
+            return failSpent(facts, source, limits);
+        if (t_streamsExceeded) {
+            char text[sizeof facts.detail];
+            std::snprintf(text, sizeof text, "more than %u tracks", maxStreams);
+            fail(facts, KOVALT_MEDIA_DAMAGED, KOVALT_DETAIL_TOO_MANY_STREAMS, text);
+            facts.detailFigure = maxStreams;
+            return facts.status;
+        }
+        return failWith(facts, KOVALT_MEDIA_DAMAGED, opened);
+    }
 
     const AVStream* video = nullptr;
     const AVStream* audio = nullptr;

@@ -40,6 +40,9 @@ enum KovaltMediaDetail {
     KOVALT_DETAIL_SEGMENT_BEYOND_END = 16,     // INCOMPLETE: the Matroska segment's declared size
     KOVALT_DETAIL_CUE_CLUSTER_BEYOND_END = 17, // INCOMPLETE: the cluster of the last Matroska cue
     KOVALT_DETAIL_SAMPLE_BEYOND_END = 18,      // INCOMPLETE: an MP4 or QuickTime sample's bytes
+    KOVALT_DETAIL_READ_BYTES_SPENT = 19,       // TOO_SLOW: more than detailFigure bytes of headers
+    KOVALT_DETAIL_READ_TIME_SPENT = 20,        // TOO_SLOW: longer than detailFigure microseconds
+    KOVALT_DETAIL_TOO_MANY_STREAMS = 21,       // DAMAGED: more than detailFigure tracks
 };
 
 // How the audio stream's bit rate was found (see FfmpegProbe.cpp for the order).
@@ -78,6 +81,7 @@ struct KovaltMediaFacts {
     int32_t bitRateSource; // enum KovaltBitRateSource
     int32_t detailCode;    // enum KovaltMediaDetail, for a failure
     uint64_t expectedSize; // INCOMPLETE: the least length in bytes the headers give the file
+    int64_t detailFigure;  // the limit a detail names (bytes, microseconds, tracks); 0 for none
 };
 
 // Reads the headers of the file at `path` (UTF-8, a plain file name: no protocol is ever opened).
