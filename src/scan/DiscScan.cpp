@@ -1,22 +1,78 @@
-// The scan's entry points. (First version: the interface only; the walk follows.)
+// The scan itself: the walk, each folder's films, the notes and the progress.
 #include "scan/DiscScan.h"
+
+#include "scan/FilmTitle.h"
+#include "scan/FolderFilms.h"
+#include "scan/FolderWalk.h"
+#include "scan/ScanTexts.h"
+#include "store/CatalogueTables.h"
 
 namespace scan {
 
+namespace {
+
+bool cancelled(const std::atomic_bool* cancel) {
+    return cancel && cancel->load(std::memory_order_relaxed);
+}
+
+} // namespace
+
 ScanResult scanFolders(const ScanOptions& options) {
-    Q_UNUSED(options);
-    return {};
-}
+    const CoverStore covers(options.coversFolder, options.writeAttachedCovers);
+    covers.prepare();
+    ReadablePaths paths;
+    FolderContext context;
+    context.discId = asStored(options.discId.trimmed(), store::field::Id, true);
+    context.language = options.language;
+    context.covers = &covers;
+    context.paths = &paths;
+    context.cancel = options.cancel;
 
-void markStatuses(QList<FoundFilm>& films) {
-    for (FoundFilm& film : films)
-        film.status = FilmStatus::New;
-}
-
-InsertOutcome insertFilms(const QList<FoundFilm>& films, AviLanguage language) {
-    Q_UNUSED(films);
-    Q_UNUSED(language);
-    return {};
+    ScanResult result;
+    ScanProgress progress;
+    const auto report = [&] {
+        progress.filesSeen = result.filesSeen;
+        if (options.onProgress)
+            options.onProgress(progress);
+    };
+    const auto note = [&](const QString& text) {
+        result.notes << text;
+        if (options.onNote)
+            options.onNote(text);
+    };
+    WalkEvents events;
+    events.unreadable = [&](const QString& path, const QString& reason) {
+        note(texts::unreadableFolder(path, reason, options.language));
+    };
+    events.loop = [&](const QString& path) { note(texts::folderSeenBefore(path, options.language)); };
+    events.entries = [&](qint64 seen) {
+        result.filesSeen = seen;
+        report();
+    };
+    events.folder = [&](const FolderListing& listing) {
+        if (cancelled(options.cancel))
+            return;
+        progress.folder = listing.path.shown;
+        report();
+        const FolderOutcome outcome = readFolder(listing, context, [&](FoundFilm&& film) {
+            ++progress.filmsRead;
+            if (options.onFilm)
+                options.onFilm(film);
+            result.films.append(std::move(film));
+            report();
+        });
+        result.otherFiles += outcome.otherFiles;
+        for (const LeftOutFile& file : outcome.leftOut) {
+            ++progress.filmsRead;
+            if (options.onLeftOut)
+                options.onLeftOut(file);
+            result.leftOut.append(file);
+        }
+    };
+    const bool finished = walkFolders(options.roots, options.cancel, events);
+    result.cancelled = !finished || cancelled(options.cancel);
+    report();
+    return result;
 }
 
 } // namespace scan

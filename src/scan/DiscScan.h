@@ -46,6 +46,9 @@ struct ScanOptions {
     std::function<void(const QString&)> onNote;         // a general note (unreadable folder, loop, ...)
     // Where pictures attached to films are written as JPEG; empty: $XDG_DATA_HOME/kovalt/covers.
     QString coversFolder;
+    // False: nothing is written (a dry run); a film's cover still names the file its picture would
+    // be stored in.
+    bool writeAttachedCovers = true;
 };
 
 struct ScanResult {
@@ -62,8 +65,8 @@ struct ScanResult {
 ScanResult scanFolders(const ScanOptions& options);
 
 // Sets each film's status: InCatalogue when the catalogue (alias KOVALT) holds its title by the key's
-// comparison (letter case does not count), Repeated when an earlier film in `films` has it, New
-// otherwise. Throws the engine's error when the catalogue cannot be opened.
+// comparison (letter case does not count), Repeated when an earlier readable film in `films` has it,
+// New otherwise. Throws the engine's error when the catalogue cannot be opened.
 void markStatuses(QList<FoundFilm>& films);
 
 struct InsertOutcome {
@@ -76,9 +79,10 @@ struct InsertOutcome {
 };
 
 // Writes the films that can be inserted (FoundFilm::canInsert) into the catalogue in one transaction,
-// each record through the same write as the insert confirmation. A title the catalogue turns down
-// for its key is refused alone; any other failure (disk full, a locked file, a kill) leaves the
-// catalogue exactly as it was, and the engine's error is thrown.
+// each record through the same write as the insert confirmation. The others are listed as refused
+// with their reason. A title the catalogue turns down for its key (or a field for its text) is
+// refused alone; any other failure (disk full, a locked file, a kill) leaves the catalogue exactly
+// as it was, and the engine's error is thrown.
 InsertOutcome insertFilms(const QList<FoundFilm>& films, AviLanguage language = AviLanguage::English);
 
 } // namespace scan

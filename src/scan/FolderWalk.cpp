@@ -77,7 +77,7 @@ bool walkFolders(const QStringList& roots, const std::atomic_bool* cancel, const
         if (cancelled(cancel))
             return false;
         const Pending here = stack.takeLast();
-        const int fd = ::open(here.path.raw.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = ::open(here.path.raw.constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             if (events.unreadable)
                 events.unreadable(here.path.shown, QString::fromLocal8Bit(std::strerror(errno)));
@@ -98,6 +98,8 @@ bool walkFolders(const QStringList& roots, const std::atomic_bool* cancel, const
         seen.insert(key);
         DirHandle dir(::fdopendir(fd));
         if (!dir.get()) {
+            if (events.unreadable)
+                events.unreadable(here.path.shown, QString::fromLocal8Bit(std::strerror(errno)));
             ::close(fd);
             continue;
         }
@@ -105,8 +107,11 @@ bool walkFolders(const QStringList& roots, const std::atomic_bool* cancel, const
         listing.path = here.path;
         listing.trail = here.trail;
         QList<DiskName> folders;
-        errno = 0;
-        while (dirent* entry = ::readdir(dir.get())) {
+        for (;;) {
+            errno = 0; // readdir tells its end from a failure only by errno
+            dirent* entry = ::readdir(dir.get());
+            if (!entry)
+                break;
             const QByteArray name(entry->d_name);
             if (name.startsWith('.')) // ".", "..", and hidden entries
                 continue;
@@ -131,6 +136,8 @@ bool walkFolders(const QStringList& roots, const std::atomic_bool* cancel, const
             else
                 listing.others.append(std::move(child));
         }
+        if (errno != 0 && events.unreadable) // the listing broke off: what was read is still used
+            events.unreadable(here.path.shown, QString::fromLocal8Bit(std::strerror(errno)));
         if (events.entries)
             events.entries(entries);
         std::sort(listing.files.begin(), listing.files.end(), byName);

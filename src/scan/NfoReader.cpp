@@ -22,7 +22,26 @@ QByteArray declaredEncoding(const QByteArray& bytes) {
     return m.hasMatch() ? m.captured(1).toLower().toLatin1() : QByteArray();
 }
 
+// Latin-1, with the bytes 0x80..0x9F read as Windows-1252 reads them (curly quotes, the euro sign):
+// they are control characters in Latin-1, never text, and editors on Windows wrote them.
+QString fromLatin1(const QByteArray& bytes) {
+    static const char16_t windows1252[32] = {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    QString text = QString::fromLatin1(bytes);
+    for (QChar& c : text)
+        if (c.unicode() >= 0x80 && c.unicode() <= 0x9F)
+            c = QChar(windows1252[c.unicode() - 0x80]);
+    return text;
+}
+
 QString decode(QByteArray bytes) {
+    // UTF-16 with its byte order mark, as some Windows tools save.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(QStringDecoder::Utf16, QStringDecoder::Flag::Stateless);
+        return utf16.decode(bytes);
+    }
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     const QByteArray declared = declaredEncoding(bytes);
@@ -43,7 +62,7 @@ QString decode(QByteArray bytes) {
             again.resetState();
         }
     }
-    return QString::fromLatin1(bytes);
+    return fromLatin1(bytes);
 }
 
 // The document without its DOCTYPE (and so without any entity declaration) and without references

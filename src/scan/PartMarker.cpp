@@ -9,11 +9,17 @@ std::optional<PartMarker> partMarker(const QString& baseName) {
     // The marker stands at the start or after a separator or an opening bracket, and ends the name
     // or is followed by one: "Film CD1", "Film.part-2", "Film (Disc 1)", "Film_cd1of2".
     static const QRegularExpression marker(
-        QStringLiteral("(^|[ ._\\-\\(\\[])(cd|dvd|part|pt|disc|disk)[ ._\\-]?(\\d{1,3})(?:of\\d{1,3})?(?=$|[ ._\\-\\)\\]])"),
+        QStringLiteral("(^|[ ._\\-\\(\\[])(cd|dvd|part|pt|disc|disk)[ ._\\-]?(\\d{1,3})(?:of(\\d{1,3}))?(?=$|[ ._\\-\\)\\]])"),
         QRegularExpression::CaseInsensitiveOption);
     QRegularExpressionMatch last;
-    for (QRegularExpressionMatchIterator it = marker.globalMatch(baseName); it.hasNext();)
-        last = it.next();
+    for (QRegularExpressionMatchIterator it = marker.globalMatch(baseName); it.hasNext();) {
+        QRegularExpressionMatch m = it.next();
+        const bool discFormat = m.captured(2).compare(QLatin1String("dvd"), Qt::CaseInsensitive) == 0 &&
+                                m.capturedLength(3) == 1 && (m.captured(3) == u"5" || m.captured(3) == u"9") &&
+                                m.capturedEnd(2) == m.capturedStart(3) && !m.hasCaptured(4);
+        if (!discFormat)
+            last = std::move(m);
+    }
     if (!last.hasMatch())
         return std::nullopt;
     QString stem = baseName;
@@ -25,7 +31,9 @@ std::optional<PartMarker> partMarker(const QString& baseName) {
         (baseName[start + length] == u')' || baseName[start + length] == u']'))
         ++length;
     stem.remove(start, length);
-    return PartMarker{last.captured(3).toInt(), last.captured(2).startsWith(u'p', Qt::CaseInsensitive), stem};
+    stem = stem.trimmed();
+    return PartMarker{last.captured(3).toInt(), last.captured(4).toInt(),
+                      last.captured(2).startsWith(u'p', Qt::CaseInsensitive), stem};
 }
 
 } // namespace scan

@@ -10,11 +10,13 @@ namespace scan {
 
 struct PartMarker {
     int number = 0;
+    int total = 0;            // "CD1of2": 2; 0 when the name does not say
     bool spelledPart = false; // "part" or "pt": words that titles use too ("... Part 2")
     QString stem; // the name with the marker (and the separator before it) taken out
 };
 
 // The last marker in `baseName` (a file name without its extension); nullopt when there is none.
+// "DVD5" and "DVD9" written as one word are the disc formats release names carry, not parts.
 std::optional<PartMarker> partMarker(const QString& baseName);
 
 } // namespace scan

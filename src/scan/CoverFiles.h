@@ -1,0 +1,52 @@
+#pragma once
+// A film's cover: a JPEG beside it, used where it stands, or a picture the film carries, written as
+// a JPEG into the covers folder under a name no other film's picture has.
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include "entry/AviInspection.h" // AviLanguage
+#include "scan/FolderWalk.h"
+
+namespace scan {
+
+// The JPEG beside a film, looked up in its folder's files (keyed by lower-case name):
+// "<name>-poster.jpg", "<name>.jpg" for each of `filmNames` (files without extension), then, when
+// `onlyFilmInFolder`, "poster.jpg", "folder.jpg", "cover.jpg"; ".jpeg" too; any letter case. A file
+// so named that is no JPEG is skipped with a note. nullopt-like empty `raw` when there is none.
+DiskName coverBeside(const QHash<QString, DiskName>& folderFiles, const QStringList& filmNames,
+                     bool onlyFilmInFolder, AviLanguage language, QStringList& notes);
+
+// True when the first bytes of the file at `raw` are a JPEG's (opened without blocking, regular
+// files only).
+bool looksLikeJpeg(const QByteArray& raw);
+
+// The covers folder of one scan. Pictures are named after the film's title and a digest of the
+// picture, so a film scanned again finds its own picture instead of adding a copy, and a picture
+// never replaces another: a name taken by other bytes moves on to "-2", "-3"... The write goes to a
+// temporary file that is then linked under its name, so no half-written picture ever has one.
+class CoverStore {
+public:
+    // `write` false: paths are worked out exactly as they would be, and nothing is written.
+    CoverStore(QString folder, bool write);
+    // Makes the folder (when writing); throws KovaltError when it cannot be made.
+    void prepare() const;
+    // Stores `jpeg` for the film titled `title` and returns its full path; throws KovaltError with
+    // the system's reason when it cannot be written.
+    QString store(const QByteArray& jpeg, const QString& title) const;
+    const QString& folder() const { return m_folder; }
+
+    // $XDG_DATA_HOME/kovalt/covers (or ~/.local/share/kovalt/covers).
+    static QString defaultFolder();
+
+private:
+    QString m_folder;
+    bool m_write;
+};
+
+// `bytes` (a JPEG or PNG picture) as JPEG bytes; empty with `why` set when it cannot be converted.
+QByteArray asJpeg(const QByteArray& bytes, const QString& format, QString& why);
+
+} // namespace scan

@@ -1,0 +1,64 @@
+// Writing the films of a scan into the catalogue: one transaction, each record through the insert
+// confirmation's own write.
+#include "scan/DiscScan.h"
+
+#include "platform/db/Table.h"
+#include "scan/ScanTexts.h"
+#include "store/CatalogueTables.h"
+
+namespace scan {
+
+InsertOutcome insertFilms(const QList<FoundFilm>& films, AviLanguage language) {
+    InsertOutcome outcome;
+    db::Table catalogue;
+    catalogue.setDatabaseName(store::kAlias);
+    catalogue.setTableName(store::kCatalogueFile);
+    catalogue.open();
+    catalogue.startTransaction();
+    try {
+        for (int i = 0; i < films.size(); ++i) {
+            const FoundFilm& film = films[i];
+            if (!film.readable) {
+                outcome.refused.append({i, film.notes.value(0)});
+                continue;
+            }
+            if (film.status != FilmStatus::New) {
+                outcome.refused.append({i, film.status == FilmStatus::InCatalogue ? texts::alreadyInCatalogue(language)
+                                                                                  : texts::repeatedInScan(language)});
+                continue;
+            }
+            if (film.record.title.trimmed().isEmpty()) {
+                outcome.refused.append({i, texts::noTitle(language)});
+                continue;
+            }
+            catalogue.insert();
+            try {
+                store::writeNewRecord(catalogue, film.record);
+                catalogue.post();
+                ++outcome.inserted;
+            } catch (const db::EngineError& error) {
+                // The record's own fault: that film is refused and the others go on. A post that
+                // fails inside the transaction undoes only itself.
+                catalogue.cancel();
+                if (error.isKeyViolation())
+                    outcome.refused.append({i, texts::alreadyInCatalogue(language)});
+                else if (error.kind() == db::EngineError::Kind::Conversion)
+                    outcome.refused.append({i, texts::fieldRefused(error.message(), language)});
+                else
+                    throw;
+            }
+        }
+        catalogue.commit();
+    } catch (...) {
+        // Whatever else failed (a full disk, a lock), nothing of this insert stays.
+        try {
+            catalogue.rollback();
+        } catch (const KovaltError&) {
+            // The transaction goes with the connection when the cursor closes.
+        }
+        throw;
+    }
+    return outcome;
+}
+
+} // namespace scan

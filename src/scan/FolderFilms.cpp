@@ -1,0 +1,186 @@
+// One folder's films: left out, grouped, named, filled and read.
+#include "scan/FolderFilms.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/Error.h"
+#include "scan/AttachedCover.h"
+#include "scan/FilmTitle.h"
+#include "scan/LeftOut.h"
+#include "scan/NfoReader.h"
+#include "scan/PartGroups.h"
+#include "scan/ScanTexts.h"
+#include "store/CatalogueTables.h"
+
+namespace scan {
+
+namespace {
+
+QString lastName(const QString& path) {
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return p.mid(p.lastIndexOf(u'/') + 1);
+}
+
+// A path the Cover field can hold as it is: valid text that leads back to the file, within the
+// field's size.
+bool storableAsItStands(const DiskName& file) {
+    return QFile::encodeName(file.shown) == file.raw &&
+           asStored(file.shown, store::field::Cover, false) == file.shown;
+}
+
+// The NFO beside the film: "<name>.nfo" for the film's name or any part's, else "movie.nfo" when the
+// folder holds this film alone (in a folder of many films it would name every one of them).
+void readNfoInto(const QHash<QString, DiskName>& files, const QStringList& names, bool alone,
+                 AviLanguage language, FoundFilm& film, QString& nfoTitle) {
+    QStringList candidates;
+    for (const QString& name : names)
+        if (!name.isEmpty())
+            candidates << name + QStringLiteral(".nfo");
+    if (alone)
+        candidates << QStringLiteral("movie.nfo");
+    for (const QString& candidate : std::as_const(candidates)) {
+        const auto found = files.constFind(candidate.toLower());
+        if (found == files.cend())
+            continue;
+        const NfoFacts facts = readNfo(found->raw);
+        const QString nfoName = lastName(found->shown);
+        if (!facts.fault.isEmpty())
+            film.notes << texts::nfoUnreadable(nfoName, facts.fault, language);
+        if (facts.cut)
+            film.notes << texts::nfoCut(nfoName, language);
+        if (facts.entitiesDropped)
+            film.notes << texts::nfoEntities(nfoName, language);
+        nfoTitle = facts.title;
+        film.record.kind = asStored(facts.kind, store::field::Kind, false);
+        film.record.actor = asStored(facts.actor, store::field::Actors, false);
+        film.record.plot = facts.plot;
+        film.record.saw = facts.saw;
+        return;
+    }
+}
+
+// The cover: the JPEG beside the film where its path can be stored as it is; else that JPEG, or
+// the picture the film carries, stored in the covers folder.
+void findCover(const QHash<QString, DiskName>& files, const QStringList& names, bool alone,
+               const FolderContext& context, const DiskName& firstPart, FoundFilm& film) {
+    const DiskName beside = coverBeside(files, names, alone, context.language, film.notes);
+    QByteArray jpeg;
+    if (!beside.raw.isEmpty()) {
+        if (storableAsItStands(beside)) {
+            film.record.cover = beside.shown;
+            return;
+        }
+        // A path the field cannot hold (too long, or not valid text): a copy that it can.
+        QFile file(QString::fromLocal8Bit(beside.raw));
+        const int fd = ::open(beside.raw.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            jpeg = file.read(kAttachedPictureLimit + 1);
+        else if (fd >= 0)
+            ::close(fd);
+        if (jpeg.size() > kAttachedPictureLimit) {
+            film.notes << texts::attachedCoverTooLarge(jpeg.size(), context.language);
+            jpeg.clear();
+        }
+    } else {
+        const AttachedPicture picture = attachedPicture(firstPart.raw);
+        if (picture.refusedSize > 0) {
+            film.notes << texts::attachedCoverTooLarge(picture.refusedSize, context.language);
+            return;
+        }
+        if (picture.bytes.isEmpty())
+            return;
+        QString why;
+        jpeg = asJpeg(picture.bytes, picture.format, why);
+        if (jpeg.isEmpty()) {
+            film.notes << texts::attachedCoverUnusable(why, context.language);
+            return;
+        }
+    }
+    if (jpeg.isEmpty())
+        return;
+    try {
+        const QString path = context.covers->store(jpeg, film.title);
+        if (asStored(path, store::field::Cover, false) != path) {
+            film.notes << texts::attachedCoverUnusable(path, context.language);
+            return;
+        }
+        film.record.cover = path;
+        film.coverFromFilm = true;
+    } catch (const KovaltError& error) {
+        film.notes << texts::attachedCoverUnusable(error.message(), context.language);
+    }
+}
+
+} // namespace
+
+FolderOutcome readFolder(const FolderListing& listing, const FolderContext& context,
+                         const std::function<void(FoundFilm&&)>& onFilm) {
+    FolderOutcome outcome;
+    const auto leaveOut = [&](const DiskName& file, LeftOutReason reason) {
+        outcome.leftOut.append(LeftOutFile{file.shown, reason, texts::leftOutWhy(reason, context.language)});
+    };
+    QHash<QString, DiskName> byLowerName;
+    QList<DiskName> filmFiles;
+    for (const DiskName& file : listing.files) {
+        const QString name = lastName(file.shown);
+        byLowerName.insert(name.toLower(), file);
+        if (!hasFilmExtension(name)) {
+            ++outcome.otherFiles;
+            continue;
+        }
+        if (const std::optional<LeftOutReason> reason = leftOutReason(name, listing.trail))
+            leaveOut(file, *reason);
+        else
+            filmFiles.append(file);
+    }
+    for (const DiskName& other : listing.others) {
+        if (hasFilmExtension(lastName(other.shown)))
+            leaveOut(other, LeftOutReason::NotAFile);
+        else
+            ++outcome.otherFiles;
+    }
+    const QList<PartGroup> groups = groupParts(filmFiles);
+    const bool alone = groups.size() == 1;
+    const QString folderName = lastName(listing.path.shown);
+    for (const PartGroup& group : groups) {
+        if (context.cancel && context.cancel->load(std::memory_order_relaxed)) {
+            outcome.cancelled = true;
+            return outcome;
+        }
+        FoundFilm film;
+        for (const DiskName& file : group.files)
+            film.files << file.shown;
+        QStringList names{group.name};
+        for (const DiskName& file : group.files)
+            names << baseNameOf(file);
+        names.removeDuplicates();
+        QString nfoTitle;
+        readNfoInto(byLowerName, names, alone, context.language, film, nfoTitle);
+        const ChosenTitle chosen = chooseTitle(nfoTitle, group.name, folderName);
+        film.title = chosen.title;
+        film.titleFrom = chosen.from;
+        film.record.title = chosen.title;
+        film.record.id = context.discId;
+        if (!group.missing.isEmpty())
+            film.notes << texts::missingParts(group.missing, context.language);
+        if (group.repeatedNumber > 0) {
+            film.notes << texts::repeatedPart(group.repeatedNumber, context.language);
+            film.readable = false;
+        } else {
+            const PartsRead read = readParts(group.files, context.language, *context.paths, film.record);
+            film.readable = read.readable;
+            film.notes << read.notes;
+        }
+        findCover(byLowerName, names, alone, context, group.files.first(), film);
+        onFilm(std::move(film));
+    }
+    return outcome;
+}
+
+} // namespace scan

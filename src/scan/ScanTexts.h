@@ -1,0 +1,36 @@
+#pragma once
+// Every text the scan shows a user, in English and Italian: the reasons a file is left out and the
+// notes about films and folders. One place, so the window and kovalt-admin scan say the same thing.
+
+#include <QString>
+
+#include "entry/AviInspection.h" // AviLanguage
+#include "scan/FoundFilm.h"
+
+namespace scan::texts {
+
+QString leftOutWhy(LeftOutReason reason, AviLanguage language);
+
+// General notes.
+QString unreadableFolder(const QString& path, const QString& reason, AviLanguage language);
+QString folderSeenBefore(const QString& path, AviLanguage language);
+
+// Notes of one film.
+QString missingParts(const QList<int>& numbers, AviLanguage language);      // "part 2 missing"
+QString repeatedPart(int number, AviLanguage language);                      // two files are part N
+QString cannotOpen(const QString& path, AviLanguage language);               // an unreadable film file
+QString partRefused(const QString& path, const QString& why, AviLanguage language);
+QString nfoUnreadable(const QString& nfoName, const QString& why, AviLanguage language);
+QString nfoCut(const QString& nfoName, AviLanguage language);
+QString nfoEntities(const QString& nfoName, AviLanguage language);
+QString coverNotJpeg(const QString& name, AviLanguage language);
+QString attachedCoverTooLarge(qint64 bytes, AviLanguage language);
+QString attachedCoverUnusable(const QString& why, AviLanguage language);
+
+// Statuses and refusals.
+QString alreadyInCatalogue(AviLanguage language);
+QString repeatedInScan(AviLanguage language);
+QString noTitle(AviLanguage language);
+QString fieldRefused(const QString& why, AviLanguage language);
+
+} // namespace scan::texts
