@@ -22,6 +22,8 @@ mkdir -p "$WORK/catalogue" "$WORK/A"
 "$BIN/kovalt-admin" create >/dev/null
 # bench_startup --fill writes sample films straight into the new catalogue table.
 "$BIN/bench_startup" --fill "$WORK/catalogue/Kovalt.DB" 3
+# A copy on drive A, so the Save DB prompt shows its note on the copy it would replace.
+"$BIN/kovalt-admin" backup >/dev/null
 mkdir -p "$SRC/docs"
 export KOVALT_SCREENSHOT_DIR="$SRC/docs"
 cd "$BIN" # the sounds are found relative to the working directory

@@ -112,6 +112,10 @@ private slots:
     void aviAndOtherContainersNeverMix();
     void damagedFile_data();
     void damagedFile();
+    void incompleteFile_data();
+    void incompleteFile();
+    void presentText_data();
+    void presentText();
     void notAFilm_data();
     void notAFilm();
     void fileThatCannotBeOpened();
@@ -529,6 +533,79 @@ void tst_MediaInspection::damagedFile() {
     QString detail;
     QCOMPARE(failureOf(path, &detail), AviError::Kind::DamagedFilm);
     qInfo("%s", qPrintable(detail));
+}
+
+void tst_MediaInspection::incompleteFile_data() {
+    QTest::addColumn<FilmWriter>("writer");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cut"); // "2000": the first 2,000 bytes; "half", "third": that share
+    QTest::addColumn<bool>("italian");
+    FilmWriter w;
+    w.seconds = 12;
+    QTest::newRow("first 2,000 bytes of a 12-second Matroska film") << w << "Film.mkv" << "2000" << false;
+    QTest::newRow("half a Matroska film") << w << "Film.mkv" << "half" << false;
+    QTest::newRow("half a Matroska film, Italian") << w << "Film.mkv" << "half" << true;
+    w.extra = QStringList{"-movflags", "+faststart"};
+    QTest::newRow("half an MP4 film, index first") << w << "Film.mp4" << "half" << false;
+    QTest::newRow("half a QuickTime film, index first") << w << "Film.mov" << "half" << true;
+    w.videoCodec = "libvpx-vp9";
+    w.audioCodec = "libopus";
+    w.extra = QStringList{"-deadline", "realtime", "-cpu-used", "8"};
+    QTest::newRow("a third of a WebM film") << w << "Film.webm" << "third" << false;
+}
+
+// A film whose file ends before the data its headers describe (an interrupted download) is never
+// taken as whole: it is called incomplete, with how much of it is there.
+void tst_MediaInspection::incompleteFile() {
+    QFETCH(FilmWriter, writer);
+    QFETCH(QString, name);
+    QFETCH(QString, cut);
+    QFETCH(bool, italian);
+    KOVALT_REQUIRE_TOOL(ffmpeg, "ffmpeg", "ffmpeg");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QString error;
+    if (!writer.write(ffmpeg, path, &error))
+        KOVALT_SKIP_OUTSIDE_CI(QStringLiteral("this ffmpeg cannot write the film: ") + error);
+    const qint64 whole = QFileInfo(path).size();
+    const qint64 length = cut == u"2000" ? 2000 : cut == u"half" ? whole / 2 : whole / 3;
+    QVERIFY(cutFile(path, length));
+    const AviLanguage language = italian ? AviLanguage::Italian : AviLanguage::English;
+    try {
+        inspectMedia({}, path, language);
+        QFAIL("a film cut short was taken as whole");
+    } catch (const AviError& e) {
+        QCOMPARE(e.kind(), AviError::Kind::IncompleteFilm);
+        QVERIFY2(e.message().startsWith(italian ? QStringLiteral("Il file del film \u00e8 incompleto")
+                                                : QStringLiteral("This film file is incomplete")),
+                 qPrintable(e.message()));
+        QVERIFY2(e.message().contains(italian ? QStringLiteral("presenti") : QStringLiteral("present")),
+                 qPrintable(e.message()));
+        if (italian)
+            QVERIFY2(!e.detail().contains(QStringLiteral("beyond")), qPrintable(e.detail()));
+    }
+}
+
+void tst_MediaInspection::presentText_data() {
+    QTest::addColumn<quint64>("present");
+    QTest::addColumn<quint64>("expected");
+    QTest::addColumn<bool>("italian");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("KB") << quint64(2000) << quint64(254000) << false << "2 KB of 248 KB present (0.7%)";
+    // Separators are the system's regional ones (the C locale here), whatever the language.
+    QTest::newRow("KB, Italian") << quint64(2000) << quint64(254000) << true << "presenti 2 KB su 248 KB (0.7%)";
+    QTest::newRow("MB") << quint64(3 << 20) << quint64(7 << 20) << false << "3.0 MB of 7.0 MB present (42%)";
+    // One byte short is not a whole file: the share is cut down, never rounded up to 100.
+    QTest::newRow("one byte short") << quint64(1000 * 1024 - 1) << quint64(1000 * 1024) << false
+                                    << "1000 KB of 1000 KB present (99%)";
+}
+
+void tst_MediaInspection::presentText() {
+    QFETCH(quint64, present);
+    QFETCH(quint64, expected);
+    QFETCH(bool, italian);
+    QFETCH(QString, text);
+    QCOMPARE(media::presentText(present, expected, italian ? AviLanguage::Italian : AviLanguage::English), text);
 }
 
 void tst_MediaInspection::notAFilm_data() {

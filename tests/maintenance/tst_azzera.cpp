@@ -53,6 +53,9 @@ private slots:
     void eraseRefusedWhileAnotherCursorIsOpen();
     void saveAndLoadThroughFoldersChosenInPrompt_data();
     void saveAndLoadThroughFoldersChosenInPrompt();
+    void cancelledPromptTouchesNothing_data();
+    void cancelledPromptTouchesNothing();
+    void backupFailureCarriesTheSystemsReason();
 };
 
 void TstAzzera::backupEraseRestoreRoundTrip() {
@@ -343,6 +346,66 @@ void TstAzzera::saveAndLoadThroughFoldersChosenInPrompt() {
     QCOMPARE(e.catalogue.count(), 4);
     QCOMPARE(promptsShowed, (QStringList{stick, friends}));
     QCOMPARE(EngineConfig::load().driveFolder(u'A'), friends); // kept for the next run
+}
+
+void TstAzzera::cancelledPromptTouchesNothing_data() {
+    QTest::addColumn<bool>("backup");
+    QTest::addColumn<bool>("italian");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("note");
+    const QString english = "Drive A already holds a copy (Kovalt.DB) of 70 films: Save DB replaces it.";
+    const QString italian = "Il drive A contiene gi\u00e0 una copia (Kovalt.DB) di 70 film: Salva DB la sostituisce.";
+    QTest::newRow("Save DB, Escape") << true << false << "escape" << english;
+    QTest::newRow("Save DB, Cancel") << true << false << "cancel" << english;
+    QTest::newRow("Salva DB, Escape") << true << true << "escape" << italian;
+    QTest::newRow("Load DB, Escape") << false << false << "escape" << "";
+    QTest::newRow("Carica DB, Annulla") << false << true << "cancel" << "";
+}
+
+// Drive A holds a friend's copy of 70 films: Save DB's prompt says so, and Escape or Cancel leaves the
+// copy and the catalogue exactly as they were, with no further box.
+void TstAzzera::cancelledPromptTouchesNothing() {
+    QFETCH(bool, backup);
+    QFETCH(bool, italian);
+    QFETCH(QString, how);
+    QFETCH(QString, note);
+    Editor e;
+    e.show();
+    if (italian)
+        chooseItalian(e);
+    const QString copy = e.catalogue.floppyFile();
+    db::Table::create(copy, store::floppyDef());
+    TempCatalogue::insertRecordsInto(copy, 70, 1);
+    const QByteArray copyBefore = support::fileDigest(copy);
+    const QByteArray catalogueBefore = support::fileDigest(e.catalogue.catalogueFile());
+    QString shownNote;
+    e.dialogs.onDrivePrompt = [&](QWidget* window) {
+        auto* prompt = static_cast<ui::DrivePrompt*>(window);
+        shownNote = prompt->note->isVisible() ? prompt->note->text() : QString();
+        if (how == QLatin1String("escape"))
+            QTest::keyClick(prompt->focusWidget(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(prompt->cancel, Qt::LeftButton);
+    };
+    (backup ? e.window.Button7 : e.window.Button8)->click();
+    QCOMPARE(shownNote, note);
+    QCOMPARE(e.dialogs.errors, QStringList());
+    QCOMPARE(e.dialogs.messages.size(), 1); // the prompt alone: no "completed" box
+    QCOMPARE(support::fileDigest(copy), copyBefore);
+    QCOMPARE(support::fileDigest(e.catalogue.catalogueFile()), catalogueBefore);
+    QCOMPARE(e.catalogue.count(), 4);
+}
+
+// The box keeps its words about the floppy; what the system said is in its details.
+void TstAzzera::backupFailureCarriesTheSystemsReason() {
+    Editor e;
+    e.show();
+    const QString gone = e.catalogue.root() + QStringLiteral("/unplugged");
+    pointDriveA(gone);
+    e.window.Button7->click();
+    QCOMPARE(e.dialogs.errors, QStringList{QStringLiteral("Floppy Damaged/Protected or not present!")});
+    QCOMPARE(e.dialogs.errorDetails,
+             QStringList{QStringLiteral("Cannot back up to %1: No such file or directory").arg(gone)});
 }
 
 KOVALT_RELOCATED_TEST_MAIN(TstAzzera)

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "maintenance/EditorFixture.h"
 #include "platform/widgets/DBEdit.h"
@@ -40,6 +41,30 @@ void insertBefore(Editor& e, const QString& title, bool withKey) {
     QCOMPARE(e.table().state(), db::TableState::Insert);
 }
 
+// Opens the cell editor on the grid's current cell with F2, as a user does, and returns it.
+QWidget* openCellEditor(DBGrid* grid) {
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* editor = grid->indexWidget(grid->currentIndex());
+    return editor ? editor : QApplication::focusWidget();
+}
+
+// Ends the typing in the cell editor as a user may: Enter, a click on another row, the navigator's
+// Post button.
+void finishTyping(Editor& e, QWidget* editor, const QString& how, int otherRow) {
+    DBGrid* grid = e.window.DBGrid1;
+    if (how == QLatin1String("enter")) {
+        QTest::keyClick(editor, Qt::Key_Return);
+    } else if (how == QLatin1String("click")) {
+        const QRect cell = grid->visualRect(grid->model()->index(otherRow, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    } else {
+        QToolButton* post = e.window.DBNavigator1->button(DBNavigator::Button::Post);
+        QTest::mouseClick(post, Qt::LeftButton);
+    }
+    QApplication::processEvents(); // the editor's own closing is queued after the key
+}
+
 } // namespace
 
 class TstEditorKeys : public QObject {
@@ -54,6 +79,10 @@ private slots:
     void escapeInGridCancels();
     void escapeInFieldBoxCancelsEdit();
     void enterOnUnchangedNewRowDropsIt();
+    void titleTypedInCellEditorIsStored_data();
+    void titleTypedInCellEditorIsStored();
+    void untitledNewRowIsRefused_data();
+    void untitledNewRowIsRefused();
 };
 
 void TstEditorKeys::tabLeavesMultiLineBoxes_data() {
@@ -192,6 +221,79 @@ void TstEditorKeys::enterOnUnchangedNewRowDropsIt() {
     QCOMPARE(e.table().state(), db::TableState::Browse);
     QCOMPARE(e.catalogue.count(), 4);
     QCOMPARE(gridRows(e), (QStringList{"ALIEN", "BLADE RUNNER", "MATRIX", "ZORRO"}));
+}
+
+void TstEditorKeys::titleTypedInCellEditorIsStored_data() {
+    QTest::addColumn<bool>("inserting");
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"enter", "click", "post"}) {
+        QTest::addRow("new row, %s", how) << true << how;
+        QTest::addRow("existing title, %s", how) << false << how;
+    }
+}
+
+// The text typed into the cell editor reaches the record however the typing ends; nothing else moves.
+void TstEditorKeys::titleTypedInCellEditorIsStored() {
+    QFETCH(bool, inserting);
+    QFETCH(QString, how);
+    Editor e;
+    showActive(e);
+    DBGrid* grid = e.window.DBGrid1;
+    if (inserting)
+        insertBefore(e, QStringLiteral("MATRIX"), true);
+    else
+        QVERIFY(e.table().findKey(QStringLiteral("MATRIX")));
+    QCOMPARE(grid->currentIndex().row(), 2);
+    QWidget* editor = openCellEditor(grid);
+    QVERIFY(editor && editor != grid);
+    if (!inserting)
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Leon"));
+    finishTyping(e, editor, how, 0);
+    QCOMPARE(e.dialogs.errors, QStringList());
+    QCOMPARE(e.table().state(), db::TableState::Browse);
+    QCOMPARE(e.catalogue.count(), inserting ? 5 : 4);
+    // The grid keeps the letter case typed.
+    QCOMPARE(e.stored(QStringLiteral("LEON"), QStringLiteral("Title")).toString(), QStringLiteral("Leon"));
+    const QStringList rows = inserting ? QStringList{"ALIEN", "BLADE RUNNER", "Leon", "MATRIX", "ZORRO"}
+                                       : QStringList{"ALIEN", "BLADE RUNNER", "Leon", "ZORRO"};
+    QCOMPARE(gridRows(e), rows);
+    QCOMPARE(e.current(), how == QLatin1String("click") ? QStringLiteral("ALIEN") : QStringLiteral("Leon"));
+}
+
+void TstEditorKeys::untitledNewRowIsRefused_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Enter") << "enter";
+    QTest::newRow("Post") << "post";
+}
+
+// A new row whose title is left blank, but with a kind typed in its box, is never stored: the error
+// says why and the record stays pending, so the title can still be typed.
+void TstEditorKeys::untitledNewRowIsRefused() {
+    QFETCH(QString, how);
+    Editor e;
+    showActive(e);
+    insertBefore(e, QStringLiteral("MATRIX"), true);
+    DBEdit* kind = e.window.DBEdit11;
+    kind->setFocus();
+    QTest::keyClicks(kind, QStringLiteral("drama"));
+    QWidget* editor = openCellEditor(e.window.DBGrid1);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("   "));
+    finishTyping(e, editor, how, 0);
+    QCOMPARE(e.dialogs.errors.size(), 1);
+    QVERIFY2(e.dialogs.errors[0].contains(QStringLiteral("TITLE IS EMPTY")), qPrintable(e.dialogs.errors[0]));
+    QCOMPARE(e.catalogue.count(), 4);
+    QCOMPARE(e.table().state(), db::TableState::Insert);
+    // The pending record kept what was typed: a title now makes it whole.
+    editor = openCellEditor(e.window.DBGrid1);
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Heat"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(e.catalogue.count(), 5);
+    QCOMPARE(e.stored(QStringLiteral("HEAT"), QStringLiteral("Kind")).toString(), QStringLiteral("DRAMA"));
 }
 
 KOVALT_RELOCATED_TEST_MAIN(TstEditorKeys)

@@ -302,6 +302,23 @@ void TstInspect::filmsInOtherContainers() {
     QVERIFY2(refused.err.startsWith("kovalt-inspect: " + notFilm + ": This file is no film ("),
              qPrintable(refused.err));
     QVERIFY(refused.out.startsWith("file: " + mkv + "\n"));
+
+    // The detail is in the language chosen, as the message is.
+    const Result italian = inspect({"--lang", "it", notFilm});
+    QCOMPARE(italian.code, 1);
+    QVERIFY2(italian.err.contains(QStringLiteral("Il file non \u00e8 un film (non \u00e8 un file Matroska, WebM, MP4 o QuickTime)")),
+             qPrintable(italian.err));
+    QVERIFY2(!italian.err.contains(QStringLiteral(" not ")), qPrintable(italian.err));
+
+    // A film cut short (half of it) is refused as incomplete, with how much of it is there.
+    const QString cut = m_dir.filePath(QStringLiteral("Cut.mkv"));
+    QVERIFY(QFile::copy(mkv, cut));
+    QVERIFY(QFile::resize(cut, QFileInfo(mkv).size() / 2));
+    const Result incomplete = inspect({cut});
+    QCOMPARE(incomplete.code, 1);
+    QCOMPARE(incomplete.out, QString());
+    QVERIFY2(incomplete.err.contains(QStringLiteral("This film file is incomplete")), qPrintable(incomplete.err));
+    QVERIFY2(incomplete.err.contains(QStringLiteral("present")), qPrintable(incomplete.err));
 }
 
 QTEST_GUILESS_MAIN(TstInspect)
