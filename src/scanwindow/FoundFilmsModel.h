@@ -11,6 +11,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 
+#include "scan/DiscScan.h"
 #include "scan/FoundFilm.h"
 
 class FoundFilmsModel : public QAbstractTableModel {
@@ -27,23 +28,40 @@ public:
     void clear();
     // New films, status still unknown, ticked unless they cannot be read.
     void append(const QList<scan::FoundFilm>& films);
-    // Sets every row's status from the catalogue and the rows above it (scan::markStatuses) and
-    // unticks those already in the catalogue or repeated. Throws the engine's error.
-    void checkStatuses();
+    // Sets the status of every row not yet inserted from the catalogue and the rows above it
+    // (scan::markStatuses). A row that becomes "already in the catalogue" or "repeated" is unticked;
+    // `renamedRow`, when given, is ticked again if its new title is free. Throws the engine's error
+    // (the statuses are then unknown again).
+    void checkStatuses(int renamedRow = -1);
+    bool statusesKnown() const { return m_statusesKnown; }
 
-    // The ticked films as they would be written: the titles as edited and `discId` as every Id.
+    // The ticked films as they would be written: the titles as edited and `discId` (capitals, cut to
+    // 7 characters) as every Id.
     QList<scan::FoundFilm> tickedFilms(const QString& discId) const;
     // The rows tickedFilms() listed, in its order.
     QList<int> tickedRows() const;
-    int rowsUnticked() const; // rows not ticked and not inserted
-    // After an insert: `rows` (from tickedRows) get the status each film had when it was written;
-    // the inserted ones are marked so and locked.
+    // After an insert of `films` (tickedFilms, statuses as the insert found them) from `rows`: each row
+    // takes the film's status; the films written are marked inserted and locked, the others unticked
+    // with the reason the insert gave.
     void markInsertAttempt(const QList<int>& rows, const QList<scan::FoundFilm>& films,
-                           const QList<bool>& inserted);
+                           const scan::InsertOutcome& outcome);
+
+    // What the rows not inserted are waiting for, for the summary.
+    struct Tally {
+        int inserted = 0;    // rows inserted so far
+        int inCatalogue = 0; // not inserted: the catalogue holds the title
+        int repeated = 0;    // not inserted: an earlier film of the scan has the title
+        int unreadable = 0;  // the parts could not be read or do not belong together
+        int refused = 0;     // the insert turned them down for another reason
+        int unticked = 0;    // new, but the user left them unticked
+    };
+    Tally tally() const;
 
     const scan::FoundFilm& film(int row) const { return m_rows.at(row).film; }
     bool isTicked(int row) const { return m_rows.at(row).ticked; }
     bool isInserted(int row) const { return m_rows.at(row).inserted; }
+    // Flips a row's tick as a click on it would; false for a locked row.
+    bool toggleTick(int row);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -54,18 +72,27 @@ public:
 
     // The Title field's size: what a title is cut to.
     static int titleSize();
+    // A title as the title entry's box would hold it: capitals, blanks at the ends dropped, cut to size.
+    static QString asTitle(const QString& typed);
+
+signals:
+    // The user gave a row a new title (the window checks the statuses again).
+    void titleEdited(int row);
 
 private:
     struct Row {
         scan::FoundFilm film;
         bool ticked = true;
-        bool statusKnown = false;
         bool inserted = false;
+        QString refusedWhy; // why the last insert turned the film down
     };
     QString text(const Row& row, int column) const;
     QString statusText(const Row& row) const;
+    QVariant colour(const Row& row) const;
     bool locked(const Row& row) const { return !row.film.readable || row.inserted; }
+    void rowChanged(int row);
 
     QList<Row> m_rows;
     bool m_english = true;
+    bool m_statusesKnown = false;
 };

@@ -1,0 +1,299 @@
+// The "Catalogue a disc" window: its handlers, the scan's arrivals, the insert and its summary.
+#include "scanwindow/DiscScanWindow.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "app/Artwork.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/HandlerGuard.h"
+#include "platform/widgets/CasedLineEdit.h"
+#include "platform/widgets/LanguageRadio.h"
+#include "scan/DiscScan.h"
+#include "scanwindow/FilmListView.h"
+#include "scanwindow/FoundFilmsModel.h"
+#include "scanwindow/InsertSummary.h"
+#include "scanwindow/WindowTexts.h"
+
+DiscScanWindow::DiscScanWindow(QWidget* parent) : TForm(parent) {
+    setObjectName(QStringLiteral("DiscScanWindow"));
+    setClientSize(960, 604);
+    m_runner = new ScanRunner(this);
+    films = new FoundFilmsModel(this);
+    buildControls();
+    connectHandlers();
+    applyCaptions(true);
+    setScanning(false);
+}
+
+DiscScanWindow::~DiscScanWindow() {
+    // The worker reports to the runner only; it is stopped before the model and lists it feeds go.
+    m_runner->stop();
+}
+
+void DiscScanWindow::connectHandlers() {
+    auto guarded = [this](auto handler) { return [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); }; };
+    connect(chooseButton, &QPushButton::clicked, this, guarded(&DiscScanWindow::chooseFolderClick));
+    connect(scanButton, &QPushButton::clicked, this, guarded(&DiscScanWindow::scanClick));
+    connect(cancelButton, &QPushButton::clicked, this, guarded(&DiscScanWindow::cancelClick));
+    connect(insertButton, &QPushButton::clicked, this, guarded(&DiscScanWindow::insertClick));
+    connect(closeButton, &QPushButton::clicked, this, [this] { Close(); });
+    connect(Radio1, &LanguageRadio::chosen, this, [this] { applyCaptions(false); });
+    connect(Radio2, &LanguageRadio::chosen, this, [this] { applyCaptions(true); });
+
+    connect(m_runner, &ScanRunner::filmsFound, this, [this](const QList<scan::FoundFilm>& found) {
+        films->append(found);
+        progressText->setText(countsText());
+    });
+    connect(m_runner, &ScanRunner::leftOutFound, this, [this](const QList<scan::LeftOutFile>& files) { addLeftOut(files); });
+    connect(m_runner, &ScanRunner::notesFound, this, [this](const QStringList& notes) { addNotes(notes); });
+    connect(m_runner, &ScanRunner::progressed, this, [this](const scan::ScanProgress& p) { showProgress(p); });
+    connect(m_runner, &ScanRunner::finished, this, [this](const ScanRunner::Outcome& outcome) {
+        ui::guard([this, &outcome] { scanFinished(outcome); });
+    });
+    connect(films, &FoundFilmsModel::titleEdited, this, [this](int row) { ui::guard([this, row] { titleEdited(row); }); });
+}
+
+bool DiscScanWindow::english() const {
+    return Radio2->isChecked();
+}
+
+AviLanguage DiscScanWindow::scanLanguage() const {
+    return english() ? AviLanguage::English : AviLanguage::Italian;
+}
+
+void DiscScanWindow::open(bool inEnglish, const QStringList& folders) {
+    if (!isScanning()) {
+        (inEnglish ? Radio2 : Radio1)->setChecked(true);
+        applyCaptions(inEnglish);
+    }
+    Show();
+    if (folders.isEmpty() || isScanning()) {
+        chooseButton->setFocus();
+        return;
+    }
+    m_folders = folders;
+    folderBox->setText(folders.join(QStringLiteral("; ")));
+    startScan();
+    discBox->setFocus();
+}
+
+void DiscScanWindow::applyCaptions(bool en) {
+    using texts::pick;
+    const QString title = pick(en, "Catalogue a disc", "Cataloga un disco");
+    setCaption(QStringLiteral("Kovalt - ") + title);
+    m_banner->setPixmap(artwork::titleBanner(title, m_banner->size()));
+    m_banner->setAccessibleName(title);
+    films->setEnglish(en);
+
+    const std::pair<QLabel*, QString> captions[] = {
+        {m_folderCaption, pick(en, "Folder", "Cartella")},
+        {m_discCaption, pick(en, "Disc identifier", "Codice disco")},
+        {m_filmsCaption, pick(en, "Films found", "Film trovati")},
+        {m_leftOutCaption, pick(en, "Left out, and notes on the folders", "Esclusi, e note sulle cartelle")},
+    };
+    for (const auto& [label, text] : captions) {
+        label->setText(text);
+        label->adjustSize();
+        if (QWidget* box = label->buddy())
+            box->setAccessibleName(text);
+    }
+    chooseButton->setText(pick(en, "Choose folder...", "Scegli cartella..."));
+    scanButton->setText(pick(en, "Scan", "Analizza"));
+    cancelButton->setText(pick(en, "Cancel", "Annulla"));
+    insertButton->setText(pick(en, "Insert ticked", "Inserisci i selezionati"));
+    closeButton->setText(pick(en, "Close", "Chiudi"));
+    progress->setAccessibleName(pick(en, "Scan progress", "Avanzamento dell'analisi"));
+    progressText->setAccessibleName(pick(en, "Scan state", "Stato dell'analisi"));
+    summary->setAccessibleName(pick(en, "Summary", "Riepilogo"));
+    discBox->setToolTip(pick(en, "Up to 7 characters, given to every film inserted",
+                              "Fino a 7 caratteri, dati a ogni film inserito"));
+    leftOutList->setHeaderLabels({pick(en, "File", "File"), pick(en, "Why", "Motivo")});
+    if (!m_folders.isEmpty())
+        progressText->setText(countsText());
+}
+
+void DiscScanWindow::chooseFolderClick() {
+    if (isScanning())
+        return;
+    const QString start = m_folders.isEmpty() ? QDir::homePath() : m_folders.first();
+    const QString folder = ui::dialogs().chooseFolder(
+        this, english() ? QStringLiteral("Catalogue a disc") : QStringLiteral("Cataloga un disco"), start);
+    if (folder.isEmpty())
+        return;
+    m_folders = {folder};
+    folderBox->setText(folder);
+    startScan();
+}
+
+void DiscScanWindow::scanClick() {
+    if (isScanning())
+        return;
+    if (m_folders.isEmpty()) {
+        chooseFolderClick();
+        return;
+    }
+    startScan();
+}
+
+void DiscScanWindow::cancelClick() {
+    if (!isScanning())
+        return;
+    m_cancelled = true;
+    m_runner->cancel();
+    cancelButton->setEnabled(false);
+    progressText->setText(countsText());
+}
+
+void DiscScanWindow::startScan() {
+    films->clear();
+    leftOutList->clear();
+    m_leftOut.clear();
+    m_notes = 0;
+    m_progress = {};
+    m_cancelled = false;
+    m_finished = false;
+    summary->clear();
+    m_runner->start(m_folders, discBox->text(), scanLanguage());
+    setScanning(true);
+    progressText->setText(countsText());
+}
+
+void DiscScanWindow::setScanning(bool on) {
+    // A busy bar: the scan does not know how many films there are until it has walked every folder.
+    progress->setRange(0, on ? 0 : 1);
+    progress->setValue(on ? 0 : (m_finished ? 1 : 0));
+    cancelButton->setEnabled(on);
+    chooseButton->setEnabled(!on);
+    scanButton->setEnabled(!on);
+    insertButton->setEnabled(!on && films->rowCount() > 0);
+    // The notes and statuses of a scan are in the language it started in.
+    Radio1->setEnabled(!on);
+    Radio2->setEnabled(!on);
+    // The focus never stays on a button that has just been disabled.
+    if (on && (chooseButton->hasFocus() || scanButton->hasFocus()))
+        cancelButton->setFocus();
+    else if (!on && cancelButton->hasFocus())
+        (insertButton->isEnabled() ? insertButton : chooseButton)->setFocus();
+}
+
+void DiscScanWindow::showProgress(const scan::ScanProgress& p) {
+    m_progress = p;
+    progressText->setText(countsText());
+}
+
+QString DiscScanWindow::countsText() const {
+    const bool en = english();
+    const QLocale locale = en ? QLocale(QLocale::English) : QLocale(QLocale::Italian);
+    QString state;
+    if (isScanning() && m_cancelled)
+        state = texts::pick(en, "Stopping the scan...", "Interruzione dell'analisi...");
+    else if (isScanning())
+        state = texts::pick(en, "Scanning", "Analisi in corso") +
+                (m_progress.folder.isEmpty() ? QString() : QStringLiteral(" ") + m_progress.folder) + u'.';
+    else if (m_finished && m_cancelled)
+        state = texts::pick(en, "Scan cancelled.", "Analisi annullata.");
+    else if (m_finished)
+        state = texts::pick(en, "Scan complete.", "Analisi completata.");
+    return texts::pick(en, "%1 %2 films found, %3 files left out, %4 entries seen.",
+                       "%1 %2 film trovati, %3 file esclusi, %4 voci esaminate.")
+        .arg(state, locale.toString(films->rowCount()), locale.toString(qsizetype(m_leftOut.size())),
+             locale.toString(m_progress.filesSeen))
+        .trimmed();
+}
+
+void DiscScanWindow::addLeftOut(const QList<scan::LeftOutFile>& files) {
+    QList<QTreeWidgetItem*> items;
+    for (const scan::LeftOutFile& file : files) {
+        m_leftOut << file;
+        auto* item = new QTreeWidgetItem({file.path, file.why});
+        item->setToolTip(0, file.path);
+        items << item;
+    }
+    leftOutList->addTopLevelItems(items);
+    progressText->setText(countsText());
+}
+
+void DiscScanWindow::addNotes(const QStringList& notes) {
+    QList<QTreeWidgetItem*> items;
+    for (const QString& note : notes) {
+        auto* item = new QTreeWidgetItem({QString(), note});
+        item->setToolTip(1, note);
+        item->setForeground(1, QColor(176, 96, 0));
+        items << item;
+    }
+    m_notes += int(notes.size());
+    leftOutList->addTopLevelItems(items);
+}
+
+void DiscScanWindow::scanFinished(const ScanRunner::Outcome& outcome) {
+    m_finished = true;
+    m_cancelled = outcome.cancelled;
+    m_progress.filesSeen = outcome.filesSeen;
+    setScanning(false);
+    progressText->setText(countsText());
+    if (!outcome.error.isEmpty())
+        ui::dialogs().showError(outcome.error);
+    // What was found until a cancel can still be inserted: its statuses are checked all the same.
+    if (films->rowCount() > 0)
+        films->checkStatuses();
+}
+
+void DiscScanWindow::titleEdited(int row) {
+    // While the scan runs the statuses are checked once it ends; after it, at once.
+    if (!isScanning() && films->statusesKnown())
+        films->checkStatuses(row);
+}
+
+void DiscScanWindow::insertClick() {
+    if (isScanning())
+        return;
+    const bool en = english();
+    const QString discId = discBox->text().trimmed();
+    if (discId.isEmpty()) {
+        ui::dialogs().showError(texts::pick(en, "Type the disc identifier first: every film inserted carries it",
+                                            "Scrivi prima il codice del disco: ogni film inserito lo riporta"));
+        discBox->setFocus();
+        return;
+    }
+    const QList<int> rows = films->tickedRows();
+    QList<scan::FoundFilm> ticked = films->tickedFilms(discId);
+    if (ticked.isEmpty()) {
+        summary->setText(texts::pick(en, "No film is ticked: nothing was inserted.",
+                                     "Nessun film selezionato: niente è stato inserito."));
+        return;
+    }
+    // The titles as they are now, against the catalogue as it is now and against each other.
+    scan::markStatuses(ticked);
+    const scan::InsertOutcome outcome = scan::insertFilms(ticked, scanLanguage());
+    films->markInsertAttempt(rows, ticked, outcome);
+    QStringList refusals;
+    for (const scan::InsertOutcome::Refused& r : outcome.refused)
+        refusals << r.why;
+    summary->setText(insertSummary(outcome.inserted, films->tally(), m_leftOut, refusals, en));
+}
+
+void DiscScanWindow::FormClose() {
+    // Stops a running scan and waits for its worker: nothing it finds later reaches a closed window.
+    if (isScanning()) {
+        m_runner->stop();
+        m_cancelled = true;
+        m_finished = true;
+        setScanning(false);
+        progressText->setText(countsText());
+    }
+}
+
+void DiscScanWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Close();
+        return;
+    }
+    TForm::keyPressEvent(event);
+}

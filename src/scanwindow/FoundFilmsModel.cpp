@@ -1,0 +1,368 @@
+// The film list's rows: their texts in both languages, the tick, the title edit, the statuses.
+#include "scanwindow/FoundFilmsModel.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QHash>
+
+#include "scanwindow/WindowTexts.h"
+#include "store/CatalogueTables.h"
+
+using scan::FilmStatus;
+
+namespace {
+
+// The text the record would store in `field`, or empty when the record leaves it unwritten.
+QString storedText(const store::NewRecord& record, const QString& field) {
+    for (const store::FieldText& f : store::fieldTexts(record)) {
+        if (f.field == field)
+            return f.text;
+    }
+    return {};
+}
+
+} // namespace
+
+FoundFilmsModel::FoundFilmsModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int FoundFilmsModel::titleSize() {
+    static const int size = [] {
+        const db::TableDef def = store::catalogueDef();
+        return def.fields.at(def.fieldIndex(store::field::Title)).size;
+    }();
+    return size;
+}
+
+QString FoundFilmsModel::asTitle(const QString& typed) {
+    return typed.trimmed().toUpper().left(titleSize()).trimmed();
+}
+
+void FoundFilmsModel::setEnglish(bool english) {
+    if (english == m_english)
+        return;
+    m_english = english;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
+void FoundFilmsModel::clear() {
+    beginResetModel();
+    m_rows.clear();
+    m_statusesKnown = false;
+    endResetModel();
+}
+
+void FoundFilmsModel::append(const QList<scan::FoundFilm>& films) {
+    if (films.isEmpty())
+        return;
+    beginInsertRows({}, rowCount(), rowCount() + int(films.size()) - 1);
+    for (const scan::FoundFilm& film : films) {
+        Row row;
+        row.film = film;
+        row.ticked = film.readable;
+        m_rows << row;
+    }
+    endInsertRows();
+}
+
+void FoundFilmsModel::checkStatuses(int renamedRow) {
+    QList<int> rows;
+    QList<scan::FoundFilm> films;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (!m_rows[i].inserted) {
+            rows << i;
+            films << m_rows[i].film;
+        }
+    }
+    try {
+        scan::markStatuses(films);
+    } catch (...) {
+        m_statusesKnown = false;
+        if (!m_rows.isEmpty())
+            emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+        throw;
+    }
+    const bool firstCheck = !m_statusesKnown;
+    m_statusesKnown = true;
+    for (int i = 0; i < rows.size(); ++i) {
+        Row& row = m_rows[rows[i]];
+        const FilmStatus before = row.film.status;
+        const FilmStatus now = films[i].status;
+        row.film.status = now;
+        row.refusedWhy.clear();
+        if (rows[i] == renamedRow)
+            row.ticked = now == FilmStatus::New && row.film.readable;
+        else if (now != FilmStatus::New && (firstCheck || before == FilmStatus::New))
+            row.ticked = false;
+    }
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
+QList<int> FoundFilmsModel::tickedRows() const {
+    QList<int> rows;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].ticked && !locked(m_rows[i]))
+            rows << i;
+    }
+    return rows;
+}
+
+QList<scan::FoundFilm> FoundFilmsModel::tickedFilms(const QString& discId) const {
+    const QString id = discId.trimmed().toUpper().left(7);
+    QList<scan::FoundFilm> films;
+    for (int row : tickedRows()) {
+        scan::FoundFilm film = m_rows[row].film;
+        film.record.id = id;
+        // A ticked film is the user's choice: the insert decides again from the titles as they are.
+        film.status = FilmStatus::New;
+        films << film;
+    }
+    return films;
+}
+
+void FoundFilmsModel::markInsertAttempt(const QList<int>& rows, const QList<scan::FoundFilm>& films,
+                                        const scan::InsertOutcome& outcome) {
+    QHash<int, QString> refused;
+    for (const scan::InsertOutcome::Refused& r : outcome.refused)
+        refused.insert(r.index, r.why);
+    for (int i = 0; i < rows.size() && i < films.size(); ++i) {
+        Row& row = m_rows[rows[i]];
+        row.film.status = films[i].status;
+        row.film.record.id = films[i].record.id;
+        // A film the insert passed over for its status says so by its status; a film it tried and
+        // the catalogue turned down keeps the reason.
+        row.refusedWhy = films[i].canInsert() ? refused.value(i) : QString();
+        row.inserted = films[i].canInsert() && !refused.contains(i);
+        if (!row.inserted)
+            row.ticked = false;
+        rowChanged(rows[i]);
+    }
+}
+
+FoundFilmsModel::Tally FoundFilmsModel::tally() const {
+    Tally t;
+    for (const Row& row : m_rows) {
+        if (row.inserted)
+            ++t.inserted;
+        else if (!row.film.readable)
+            ++t.unreadable;
+        else if (!row.refusedWhy.isEmpty())
+            ++t.refused;
+        else if (m_statusesKnown && row.film.status == FilmStatus::InCatalogue)
+            ++t.inCatalogue;
+        else if (m_statusesKnown && row.film.status == FilmStatus::Repeated)
+            ++t.repeated;
+        else
+            ++t.unticked;
+    }
+    return t;
+}
+
+bool FoundFilmsModel::toggleTick(int row) {
+    if (row < 0 || row >= m_rows.size() || locked(m_rows[row]))
+        return false;
+    m_rows[row].ticked = !m_rows[row].ticked;
+    rowChanged(row);
+    return true;
+}
+
+void FoundFilmsModel::rowChanged(int row) {
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+int FoundFilmsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int FoundFilmsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString FoundFilmsModel::statusText(const Row& row) const {
+    const bool en = m_english;
+    if (row.inserted)
+        return texts::pick(en, "inserted", "inserito");
+    if (!row.film.readable)
+        return texts::pick(en, "cannot be read", "illeggibile");
+    if (!row.refusedWhy.isEmpty())
+        return row.refusedWhy;
+    if (!m_statusesKnown)
+        return {};
+    switch (row.film.status) {
+    case FilmStatus::New:
+        return texts::pick(en, "new", "nuovo");
+    case FilmStatus::InCatalogue:
+        return texts::pick(en, "already in the catalogue", "già nel catalogo");
+    case FilmStatus::Repeated:
+        return texts::pick(en, "repeated", "ripetuto");
+    }
+    return {};
+}
+
+QString FoundFilmsModel::text(const Row& row, int column) const {
+    const bool en = m_english;
+    const store::NewRecord& r = row.film.record;
+    switch (column) {
+    case Title:
+        return row.film.title;
+    case Parts:
+        return QString::number(row.film.parts());
+    case Length:
+        return r.length;
+    case Size:
+        return r.sizeMb;
+    case Video:
+        return r.videoCodec;
+    case FrameSize:
+        return storedText(r, store::field::Videoformat);
+    case Audio:
+        return storedText(r, store::field::Acodec);
+    case Kind:
+        return r.kind;
+    case Actor:
+        return r.actor;
+    case Cover:
+        return row.film.hasCover() ? texts::pick(en, "yes", "sì") : texts::pick(en, "no", "no");
+    case TitleFrom:
+        switch (row.film.titleFrom) {
+        case scan::TitleFrom::Nfo:
+            return QStringLiteral("NFO");
+        case scan::TitleFrom::Name:
+            return texts::pick(en, "file name", "nome del file");
+        case scan::TitleFrom::Folder:
+            return texts::pick(en, "folder", "cartella");
+        }
+        return {};
+    case Status:
+        return statusText(row);
+    case Notes:
+        return row.film.notes.join(QStringLiteral("; "));
+    }
+    return {};
+}
+
+QVariant FoundFilmsModel::colour(const Row& row) const {
+    if (row.inserted)
+        return QBrush(QColor(0, 128, 0));
+    if (!row.film.readable || !row.refusedWhy.isEmpty())
+        return QBrush(QColor(192, 0, 0));
+    if (m_statusesKnown && row.film.status != FilmStatus::New)
+        return QBrush(QColor(176, 96, 0));
+    if (!row.ticked)
+        return QBrush(QColor(112, 112, 112));
+    return {};
+}
+
+QVariant FoundFilmsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const Row& row = m_rows.at(index.row());
+    const int column = index.column();
+    switch (role) {
+    case Qt::CheckStateRole:
+        if (column == Tick)
+            return row.ticked ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::DisplayRole:
+        return column == Tick ? QVariant() : QVariant(text(row, column));
+    case Qt::EditRole:
+        return column == Title ? QVariant(row.film.title) : QVariant();
+    case Qt::AccessibleTextRole:
+        if (column == Tick)
+            return row.ticked ? texts::pick(m_english, "ticked", "selezionato")
+                              : texts::pick(m_english, "not ticked", "non selezionato");
+        return text(row, column);
+    case Qt::ToolTipRole:
+        if (column == Title || column == Parts)
+            return row.film.files.join(u'\n');
+        if (column == Notes && !row.film.notes.isEmpty())
+            return row.film.notes.join(u'\n');
+        if (column == Cover && row.film.hasCover())
+            return row.film.record.cover;
+        return {};
+    case Qt::ForegroundRole:
+        return colour(row);
+    case Qt::TextAlignmentRole:
+        if (column == Parts || column == Size || column == Length)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    return {};
+}
+
+QVariant FoundFilmsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const bool en = m_english;
+    switch (section) {
+    case Tick:
+        return texts::pick(en, "Insert", "Inserire");
+    case Title:
+        return texts::pick(en, "Title", "Titolo");
+    case Parts:
+        return texts::pick(en, "Parts", "Parti");
+    case Length:
+        return texts::pick(en, "Length", "Durata");
+    case Size:
+        return texts::pick(en, "Size (MB)", "Dim. (MB)");
+    case Video:
+        return QStringLiteral("Video");
+    case FrameSize:
+        return texts::pick(en, "Frame size", "Fotogramma");
+    case Audio:
+        return QStringLiteral("Audio");
+    case Kind:
+        return texts::pick(en, "Kind", "Genere");
+    case Actor:
+        return texts::pick(en, "Actor", "Interprete");
+    case Cover:
+        return QStringLiteral("Cover");
+    case TitleFrom:
+        return texts::pick(en, "Title from", "Titolo da");
+    case Status:
+        return texts::pick(en, "Status", "Stato");
+    case Notes:
+        return texts::pick(en, "Notes", "Note");
+    }
+    return {};
+}
+
+Qt::ItemFlags FoundFilmsModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const Row& row = m_rows.at(index.row());
+    if (locked(row))
+        return f;
+    if (index.column() == Tick)
+        f |= Qt::ItemIsUserCheckable;
+    if (index.column() == Title)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool FoundFilmsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || locked(m_rows.at(index.row())))
+        return false;
+    Row& row = m_rows[index.row()];
+    if (index.column() == Tick && role == Qt::CheckStateRole) {
+        const bool ticked = value.toInt() == Qt::Checked;
+        if (ticked != row.ticked)
+            toggleTick(index.row());
+        return true;
+    }
+    if (index.column() != Title || role != Qt::EditRole)
+        return false;
+    // An untitled film cannot be written: the old title stays.
+    const QString title = asTitle(value.toString());
+    if (title.isEmpty() || title == row.film.title)
+        return false;
+    row.film.title = title;
+    row.film.record.title = title;
+    row.refusedWhy.clear();
+    rowChanged(index.row());
+    emit titleEdited(index.row());
+    return true;
+}
