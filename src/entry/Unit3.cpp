@@ -23,6 +23,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HandlerGuard.h"
 #include "platform/widgets/LanguageRadio.h"
+#include "scanwindow/DiscScanWindow.h"
 #include "store/PickListBoxes.h"
 
 TINSERTREC* INSERTREC = nullptr;
@@ -183,6 +184,17 @@ void TINSERTREC::Button4Click() {
         Edit2->setText(path);
 }
 
+void TINSERTREC::Button5Click() {
+    Sound2->Play();
+    openDiscScan();
+}
+
+void TINSERTREC::openDiscScan(const QStringList& folders) {
+    if (!m_discScan)
+        m_discScan = new DiscScanWindow(this);
+    m_discScan->open(english(), folders);
+}
+
 void TINSERTREC::sawClick() {
     Sound2->Play();
     BOXRATE->setEnabled(saw->isChecked());
@@ -206,6 +218,7 @@ void TINSERTREC::applyCaptions(bool en) {
     Button2->setText(pick("Insert in database", "Inserisci Nuovo"));
     Button3->setText(pick("Reset All", "Annulla"));
     Button4->setText(pick("Cover Link...", "Percorso Cover..."));
+    Button5->setText(pick("Whole folder...", "Cartella intera..."));
     saw->setText(pick("Already Saw", "Già visto"));
     const std::pair<QLabel*, QString> labels[] = {
         {Label1, pick("File Size(Mb)", "Dimens.(Mb)")},
@@ -253,17 +266,33 @@ QStringList TINSERTREC::droppedFilmFiles(const QMimeData* mime) {
     return files;
 }
 
+QStringList TINSERTREC::droppedFolders(const QMimeData* mime) {
+    QStringList folders;
+    if (!mime || !mime->hasUrls())
+        return folders;
+    for (const QUrl& url : mime->urls()) {
+        const QFileInfo info(url.toLocalFile());
+        if (url.isLocalFile() && info.isDir())
+            folders << info.absoluteFilePath();
+    }
+    return folders;
+}
+
 void TINSERTREC::dragEnterEvent(QDragEnterEvent* event) {
-    if (!droppedFilmFiles(event->mimeData()).isEmpty())
+    if (!droppedFilmFiles(event->mimeData()).isEmpty() || !droppedFolders(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void TINSERTREC::dropEvent(QDropEvent* event) {
     const QStringList files = droppedFilmFiles(event->mimeData());
-    if (files.isEmpty())
+    const QStringList folders = droppedFolders(event->mimeData());
+    if (files.isEmpty() && folders.isEmpty())
         return;
     event->acceptProposedAction();
     ui::guard([this] { Sound2->Play(); });
+    // A folder is a whole disc: its films are found and named in the "Catalogue a disc" window.
+    if (!folders.isEmpty())
+        ui::guard([this, &folders] { openDiscScan(folders); });
     // Each file as "Open File" would take it: a read error is shown and leaves the language buttons.
     for (const QString& file : files) {
         if (ui::guard([this, &file] { OpenAvi(file); }))

@@ -16,6 +16,7 @@ class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class CaseEdit;
+class DiscScanWindow;
 class ImageButton;
 class LanguageRadio;
 class SoundPlayer;
@@ -42,6 +43,7 @@ public:
     void Button2Click();
     void Button3Click();
     void Button4Click();
+    void Button5Click(); // "Whole folder...": the "Catalogue a disc" window
     void sawClick();
     void Radio1Click();
     void Radio2Click();
@@ -52,6 +54,10 @@ public:
     bool english() const;
     const AviTotals& totals() const { return m_film.avi; }
     const MediaTotals& mediaTotals() const { return m_film.media; }
+    // The "Catalogue a disc" window, made the first time it is opened (nullptr until then); with
+    // `folders`, it scans them at once.
+    DiscScanWindow* discScanWindow() const { return m_discScan; }
+    void openDiscScan(const QStringList& folders = {});
 
     CaseEdit* Edit1;
     CaseEdit* BOXFILESIZE;
@@ -71,6 +77,7 @@ public:
     QPushButton* Button2;
     QPushButton* Button3;
     QPushButton* Button4;
+    QPushButton* Button5; // "Whole folder..."
     QComboBox* BOXKINDS;
     QComboBox* BOXACTORS;
     QComboBox* BOXRATE;
@@ -114,6 +121,7 @@ private:
     void applyCaptions(bool inEnglish);
     void showTexts(const AviTexts& texts);
     static QStringList droppedFilmFiles(const QMimeData* mime);
+    static QStringList droppedFolders(const QMimeData* mime);
     // Writes back the lists this showing read; failures are reported together, once.
     void saveLists();
 
@@ -121,6 +129,7 @@ private:
     // The pick lists (by their literal) read successfully in the current showing. Only these are
     // written back on close: a list that could not be read is never replaced by an empty box.
     QSet<QString> m_listsRead;
+    DiscScanWindow* m_discScan = nullptr; // a window of its own, owned by this one
 };
 
 extern TINSERTREC* INSERTREC;

@@ -85,6 +85,9 @@ void TINSERTREC::buildControls() {
     Button2 = button(QStringLiteral("Insert in database"), 376);
     Button3 = button(QStringLiteral("Reset All"), 408);
     Button4 = button(QStringLiteral("Cover Link..."), 440);
+    // Above the title, left of the banner: the one free place as wide as the other buttons.
+    Button5 = look::addButton(this, {}, QStringLiteral("Whole folder..."), {40, 22, 137, 25});
+    Button5->setCursor(Qt::PointingHandCursor);
 
     auto combo = [this](int y) {
         auto* c = new QComboBox(this);
@@ -168,6 +171,7 @@ void TINSERTREC::buildControls() {
     handle(Button2, &QPushButton::clicked, &TINSERTREC::Button2Click);
     handle(Button3, &QPushButton::clicked, &TINSERTREC::Button3Click);
     handle(Button4, &QPushButton::clicked, &TINSERTREC::Button4Click);
+    handle(Button5, &QPushButton::clicked, &TINSERTREC::Button5Click);
     // The handler runs on a click and whenever the program changes the checked state.
     handle(saw, &QCheckBox::toggled, &TINSERTREC::sawClick);
     handle(Radio1, &LanguageRadio::chosen, &TINSERTREC::Radio1Click);
