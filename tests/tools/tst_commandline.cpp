@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "support/RequiredTool.h"
+#include "support/TempCatalogue.h"
 
 namespace {
 
@@ -124,6 +125,35 @@ private slots:
         QVERIFY(QFile::exists(metainfo));
         const Run valid = run(appstreamcli, {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
         QVERIFY2(valid.code == 0, qPrintable(valid.out + valid.err));
+    }
+
+    // A long import draws its progress line when standard error is a terminal (here the terminal
+    // `script` gives it), and adds nothing to its output when it is not.
+    void progressLineOnlyOnTerminal() {
+        KOVALT_REQUIRE_TOOL(script, "script", "bsdutils");
+        QTemporaryDir work;
+        const QString csv = work.filePath(QStringLiteral("films.csv"));
+        {
+            TempCatalogue full;
+            TempCatalogue::insertRecordsInto(full.catalogueFile(), 100'000);
+            const Run exported = run(built(QStringLiteral("kovalt-admin")), {QStringLiteral("export"), csv});
+            QVERIFY2(exported.code == 0, qPrintable(exported.err));
+        }
+        {
+            TempCatalogue empty;
+            const Run piped = run(built(QStringLiteral("kovalt-admin")), {QStringLiteral("import"), csv});
+            QVERIFY2(piped.code == 0, qPrintable(piped.err));
+            QCOMPARE(piped.err, QString());
+        }
+        TempCatalogue empty;
+        const QString command = QStringLiteral("'%1' import '%2'").arg(built(QStringLiteral("kovalt-admin")), csv);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TERM"), QStringLiteral("xterm"));
+        const Run terminal = run(script, {QStringLiteral("-qefc"), command, QStringLiteral("/dev/null")}, env);
+        QVERIFY2(terminal.code == 0, qPrintable(terminal.out + terminal.err));
+        static const QRegularExpression line(QStringLiteral("\\rimport: \\d+% \\x{00b7} \\d+ records \\x{00b7} \\d+ s\\x1b\\[K"));
+        QVERIFY2(line.match(terminal.out).hasMatch(), qPrintable(terminal.out.left(400)));
+        QVERIFY2(terminal.out.contains(QStringLiteral("imported 100000 records (100000 added")), qPrintable(terminal.out.right(400)));
     }
 
     // run.sh's links: made, replaced on a second run, and a file of someone else's left alone.

@@ -2,6 +2,7 @@
 // record editor's buttons.
 
 #include "AdminBackup.h"
+#include "ProgressLine.h"
 
 #include <QFileInfo>
 
@@ -37,6 +38,8 @@ int backup(const QString& folder, QTextStream& out) {
     const QString shown = shownFolder(folder);
     int count = 0;
     try {
+        // The copy is made inside SQLite in one step: the line shows the time it has taken so far.
+        ProgressLine progress(QStringLiteral("backup"));
         count = store::backupCatalogue(catalogue, location(folder));
     } catch (const db::EngineError& e) {
         throw KovaltError(QStringLiteral("Cannot back up to %1: %2").arg(shown, store::backupFailureReason(e, shown)));
@@ -48,7 +51,10 @@ int backup(const QString& folder, QTextStream& out) {
 int restore(const QString& folder, QTextStream& out) {
     db::Table catalogue;
     nameCatalogue(catalogue);
-    const int count = store::restoreCatalogue(catalogue, location(folder));
+    const int count = [&] {
+        ProgressLine progress(QStringLiteral("restore"));
+        return store::restoreCatalogue(catalogue, location(folder));
+    }();
     out << "restored " << count << " records from " << shownFolder(folder) << '\n';
     return 0;
 }
