@@ -111,7 +111,6 @@ NfoFacts parseNfo(const QByteArray& bytes) {
     const QString text = withoutEntities(decode(head), &facts.entitiesDropped);
     QXmlStreamReader xml(text);
     bool inMovie = false;
-    bool sawPlot = false;
     QString outline;
     int depth = 0;
     while (!xml.atEnd()) {
@@ -135,35 +134,47 @@ NfoFacts parseNfo(const QByteArray& bytes) {
         if (depth != 2) // only the film's own fields, not those of a <set> or a <fileinfo>
             continue;
         // Each field below is read to its end element, so it leaves the depth as it found it.
-        const QStringView name = xml.name();
+        // Each known field is read to its end element, whether its value is kept or not, so it
+        // leaves the depth as it found it. A value whose element breaks off is not kept.
+        const QString name = xml.name().toString();
+        const auto text = [&xml](bool simplify) {
+            const QString value = elementText(xml);
+            return xml.hasError() ? QString() : simplify ? value.simplified() : value;
+        };
         bool known = true;
         if (name == QLatin1String("title")) {
+            const QString value = text(true);
             if (facts.title.isEmpty())
-                facts.title = elementText(xml).simplified();
+                facts.title = value;
         } else if (name == QLatin1String("genre")) {
+            const QString value = text(true);
             if (facts.kind.isEmpty())
-                facts.kind = elementText(xml).simplified();
+                facts.kind = value;
         } else if (name == QLatin1String("plot")) {
-            if (!sawPlot)
-                facts.plot = elementText(xml);
-            sawPlot = !facts.plot.isEmpty();
+            const QString value = text(false);
+            if (facts.plot.isEmpty())
+                facts.plot = value;
         } else if (name == QLatin1String("outline")) {
+            const QString value = text(false);
             if (outline.isEmpty())
-                outline = elementText(xml);
+                outline = value;
         } else if (name == QLatin1String("playcount")) {
             bool ok = false;
-            if (elementText(xml).toLongLong(&ok) > 0 && ok)
+            if (text(true).toLongLong(&ok) > 0 && ok)
                 facts.saw = true;
         } else if (name == QLatin1String("watched")) {
-            const QString w = elementText(xml);
+            const QString w = text(true);
             if (w.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || w == QLatin1String("1"))
                 facts.saw = true;
         } else if (name == QLatin1String("actor")) {
             while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1String("name") && facts.actor.isEmpty())
-                    facts.actor = elementText(xml).simplified();
-                else
+                if (xml.name() == QLatin1String("name")) {
+                    const QString value = text(true);
+                    if (facts.actor.isEmpty())
+                        facts.actor = value;
+                } else {
                     xml.skipCurrentElement();
+                }
             }
         } else {
             known = false;

@@ -1,0 +1,492 @@
+// The whole-folder scan over real trees: films written by ffmpeg in the run, their NFO files and
+// covers beside them or inside them, the files left out, hostile trees (a link loop, an unreadable
+// folder, pipes named like films, a name that is not UTF-8), and the insert of what was found.
+#include "entry/FilmInspection.h"
+#include "platform/db/EngineError.h"
+#include "platform/db/Table.h"
+#include "scan/AttachedCover.h"
+#include "scan/DiscScan.h"
+#include "store/CatalogueTables.h"
+#include "support/FilePermissions.h"
+#include "support/FilmWriter.h"
+#include "support/JpegFixtures.h"
+#include "support/RequiredTool.h"
+#include "support/SmallDisk.h"
+#include "support/TempCatalogue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+class TestDiscScan : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void namesKindsCoversAndParts();
+    void leftOutFiles();
+    void partsThatDoNotBelongTogether();
+    void hostileTree();
+    void unreadableFolderIsANote();
+    void attachedCovers_data();
+    void attachedCovers();
+    void attachedCoverTooLarge();
+    void dryRunWritesNoCover();
+    void cancelStopsSoon();
+    void statusesAgainstCatalogueAndScan();
+    void insertWritesTheRecords();
+    void failedWriteLeavesCatalogueAsBefore();
+    void refusedKeyIsRefusedAlone();
+
+private:
+    QString film(const QString& name) const { return m_films.filePath(name); }
+    bool ffmpeg(const QStringList& args) const;
+
+    QString m_ffmpeg;
+    QTemporaryDir m_films; // films written once for the whole run, copied into each tree
+};
+
+namespace {
+
+void put(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(bytes);
+}
+
+void copy(const QString& from, const QString& to) {
+    QDir().mkpath(QFileInfo(to).path());
+    QVERIFY2(QFile::copy(from, to), qPrintable(to));
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+scan::ScanResult scanOf(const QStringList& roots, const QString& covers, bool writeCovers = true) {
+    scan::ScanOptions options;
+    options.roots = roots;
+    options.discId = QStringLiteral("dvd042x");
+    options.coversFolder = covers;
+    options.writeAttachedCovers = writeCovers;
+    return scan::scanFolders(options);
+}
+
+const scan::FoundFilm* titled(const scan::ScanResult& result, const QString& title) {
+    for (const scan::FoundFilm& f : result.films)
+        if (f.title == title)
+            return &f;
+    return nullptr;
+}
+
+QStringList titles(const scan::ScanResult& result) {
+    QStringList out;
+    for (const scan::FoundFilm& f : result.films)
+        out << f.title;
+    return out;
+}
+
+// The fields the title entry's boxes hold after these parts were opened in turn.
+AviTexts entryTexts(const QStringList& parts) {
+    FilmTotals totals;
+    AviTexts texts;
+    for (const QString& part : parts) {
+        const std::optional<FilmResult> r = inspectFilm(totals, part, AviLanguage::English);
+        if (!r)
+            return {};
+        totals = r->totals;
+        texts = r->texts;
+    }
+    return texts.shown();
+}
+
+} // namespace
+
+bool TestDiscScan::ffmpeg(const QStringList& args) const {
+    QProcess p;
+    p.start(m_ffmpeg, QStringList{"-loglevel", "error", "-y"} + args);
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+void TestDiscScan::initTestCase() {
+    KOVALT_REQUIRE_TOOL(tool, "ffmpeg", "ffmpeg");
+    m_ffmpeg = tool;
+    FilmWriter writer;
+    writer.seconds = 1;
+    QString error;
+    QVERIFY2(writer.write(m_ffmpeg, film("a.mkv"), &error), qPrintable(error));
+    QVERIFY2(writer.write(m_ffmpeg, film("a.mp4"), &error), qPrintable(error));
+    writer.size = QStringLiteral("160x120");
+    QVERIFY2(writer.write(m_ffmpeg, film("small.mkv"), &error), qPrintable(error));
+    fixtures::writeJpeg(film("cover.jpg"), QSize(40, 30));
+    fixtures::writeJpeg(film("other.jpg"), QSize(20, 10));
+    QImage(8, 8, QImage::Format_RGB32).save(film("cover.png"), "PNG");
+}
+
+void TestDiscScan::namesKindsCoversAndParts() {
+    QTemporaryDir root, covers;
+    const QString r = root.path();
+    // A film alone in its folder with an NFO and a folder picture.
+    copy(film("a.mkv"), r + "/Heat (1995)/Heat.1995.1080p.BluRay.x264-GRP.mkv");
+    put(r + "/Heat (1995)/Heat.1995.1080p.BluRay.x264-GRP.nfo",
+        "<movie><title>Heat</title><genre>Crime</genre><actor><name>Al Pacino</name></actor>"
+        "<plot>A thief and a cop.</plot><playcount>1</playcount></movie>");
+    copy(film("cover.jpg"), r + "/Heat (1995)/Folder.JPG");
+    // Several films in one folder: each its own poster; the folder's picture and movie.nfo are no one's.
+    copy(film("a.mp4"), r + "/Mixed/Brazil.1985.DVDRip.mp4");
+    copy(film("cover.jpg"), r + "/Mixed/Brazil.1985.DVDRip-Poster.jpeg");
+    copy(film("a.mkv"), r + "/Mixed/Ran.mkv");
+    copy(film("other.jpg"), r + "/Mixed/folder.jpg");
+    put(r + "/Mixed/movie.nfo", "<movie><title>Everyone</title></movie>");
+    // Parts named only by their marker: the folder names the film.
+    copy(film("a.mkv"), r + "/Alien.1979.Directors.Cut/CD2.mkv");
+    copy(film("a.mkv"), r + "/Alien.1979.Directors.Cut/CD1.mkv");
+    put(r + "/Mixed/notes.txt", "x");
+
+    const scan::ScanResult result = scanOf({r}, covers.path());
+    QCOMPARE(titles(result), (QStringList{"ALIEN", "HEAT", "BRAZIL", "RAN"}));
+    QCOMPARE(result.otherFiles, 6); // the NFOs, the pictures and the text file
+
+    const scan::FoundFilm* heat = titled(result, "HEAT");
+    QCOMPARE(heat->titleFrom, scan::TitleFrom::Nfo);
+    QCOMPARE(heat->record.kind, QStringLiteral("Crime"));
+    QCOMPARE(heat->record.actor, QStringLiteral("Al Pacino"));
+    QCOMPARE(heat->record.plot, QStringLiteral("A thief and a cop."));
+    QVERIFY(heat->record.saw);
+    QCOMPARE(heat->record.cover, r + "/Heat (1995)/Folder.JPG"); // exactly as on disk
+    QVERIFY(!heat->coverFromFilm);
+    QCOMPARE(heat->record.id, QStringLiteral("DVD042X"));
+    QVERIFY(heat->notes.isEmpty());
+
+    const scan::FoundFilm* brazil = titled(result, "BRAZIL");
+    QCOMPARE(brazil->titleFrom, scan::TitleFrom::Name);
+    QCOMPARE(brazil->record.cover, r + "/Mixed/Brazil.1985.DVDRip-Poster.jpeg");
+    QVERIFY(titled(result, "RAN")->record.cover.isEmpty());
+    QVERIFY(titled(result, "RAN")->record.kind.isEmpty());
+
+    const scan::FoundFilm* alien = titled(result, "ALIEN");
+    QCOMPARE(alien->titleFrom, scan::TitleFrom::Folder);
+    QCOMPARE(alien->files, (QStringList{r + "/Alien.1979.Directors.Cut/CD1.mkv", r + "/Alien.1979.Directors.Cut/CD2.mkv"}));
+    QVERIFY(alien->readable);
+    // The technical fields are the title entry's for the same parts, summed as it sums them.
+    const AviTexts entry = entryTexts(alien->files);
+    QCOMPARE(alien->record.parts, QStringLiteral("2"));
+    QCOMPARE(alien->record.length, entry.duration);
+    QCOMPARE(alien->record.sizeMb, entry.sizeMb);
+    QCOMPARE(alien->record.videoCodec, QStringLiteral("H264"));
+    QCOMPARE(alien->record.width + "x" + alien->record.height, QStringLiteral("320x240"));
+    QCOMPARE(alien->record.audioCodec, entry.audioCodec);
+    QCOMPARE(alien->record.sampleRate, entry.sampleRate);
+}
+
+void TestDiscScan::leftOutFiles() {
+    QTemporaryDir root, covers;
+    const QString r = root.path();
+    copy(film("a.mkv"), r + "/Heat/Heat.mkv");
+    copy(film("a.mkv"), r + "/Heat/sample.mkv");
+    copy(film("a.mkv"), r + "/Heat/Heat-trailer.mp4");
+    copy(film("a.mkv"), r + "/Heat/Extras/Interview.mkv");
+    copy(film("a.mkv"), r + "/Heat/Heat - Making of.mkv");
+    copy(film("a.mkv"), r + "/Lost/Lost.S01E02.mkv");
+    copy(film("a.mkv"), r + "/.hidden/Secret.mkv");
+    copy(film("a.mkv"), r + "/Heat/.Secret.mkv");
+    const scan::ScanResult result = scanOf({r}, covers.path());
+    QCOMPARE(titles(result), QStringList{"HEAT"});
+    QStringList leftOut;
+    for (const scan::LeftOutFile& f : result.leftOut)
+        leftOut << f.path.mid(r.size() + 1) + " = " + f.why;
+    QCOMPARE(leftOut, (QStringList{"Heat/Heat - Making of.mkv = an extra (making of, featurette, deleted scene...)",
+                                   "Heat/Heat-trailer.mp4 = a trailer", "Heat/sample.mkv = a sample",
+                                   "Heat/Extras/Interview.mkv = an extra (making of, featurette, deleted scene...)",
+                                   "Lost/Lost.S01E02.mkv = an episode of a series"}));
+}
+
+void TestDiscScan::partsThatDoNotBelongTogether() {
+    QTemporaryDir root, covers;
+    const QString r = root.path();
+    copy(film("a.mkv"), r + "/Heat.cd1.mkv");
+    copy(film("small.mkv"), r + "/Heat.cd2.mkv"); // another frame size
+    copy(film("a.mkv"), r + "/Ran.cd1.mkv");
+    copy(film("a.mp4"), r + "/Ran.cd3.mp4");
+    const scan::ScanResult result = scanOf({r}, covers.path());
+    QCOMPARE(titles(result), (QStringList{"HEAT", "RAN"}));
+    const scan::FoundFilm* heat = titled(result, "HEAT");
+    QVERIFY(!heat->readable);
+    QVERIFY(!heat->canInsert());
+    QVERIFY2(heat->notes.join(u'|').contains("Files have different resolutions"), qPrintable(heat->notes.join(u'|')));
+    const scan::FoundFilm* ran = titled(result, "RAN");
+    QVERIFY(ran->readable); // MKV and MP4 are read by the same inspection
+    QCOMPARE(ran->notes, QStringList{"part 2 is missing"});
+}
+
+void TestDiscScan::hostileTree() {
+    QTemporaryDir root, covers;
+    const QString r = root.path();
+    copy(film("a.mkv"), r + "/Heat/Heat.mkv");
+    // A link back up the tree, and a second path to a folder: each folder is read once.
+    QVERIFY(QFile::link(r, r + "/Heat/loop"));
+    QVERIFY(QFile::link(r + "/Heat", r + "/Another way"));
+    // Pipes named as a film, an NFO and a poster: never opened (an open would wait for a writer).
+    QCOMPARE(::mkfifo(QFile::encodeName(r + "/Heat/Pipe.mkv").constData(), 0600), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(r + "/Heat/Heat.nfo").constData(), 0600), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(r + "/Heat/Heat.jpg").constData(), 0600), 0);
+    // A name that is not UTF-8 (Latin-1 "Café"): shown with a replacement character, still read.
+    const QByteArray latin = QFile::encodeName(r) + "/Caf\xe9.1999.mkv";
+    {
+        const QByteArray bytes = bytesOf(film("a.mkv"));
+        const int fd = ::open(latin.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+    }
+    const scan::ScanResult result = scanOf({r}, covers.path());
+    ::unlink(latin.constData()); // a name QTemporaryDir cannot spell
+    QCOMPARE(titles(result), (QStringList{"CAF\uFFFD", "HEAT"})); // the root's own files first
+    const scan::FoundFilm* cafe = titled(result, "CAF\uFFFD");
+    QVERIFY(cafe->readable);
+    QCOMPARE(cafe->record.videoCodec, QStringLiteral("H264"));
+    QCOMPARE(cafe->files, QStringList{r + "/Caf\uFFFD.1999.mkv"});
+    const scan::FoundFilm* heat = titled(result, "HEAT");
+    QVERIFY(heat->readable);
+    QVERIFY(heat->record.cover.isEmpty());
+    QCOMPARE(heat->titleFrom, scan::TitleFrom::Name); // the pipe in the NFO's place was not opened
+    QVERIFY(heat->notes.isEmpty());
+    QCOMPARE(result.leftOut.size(), 1);
+    QCOMPARE(result.leftOut[0].reason, scan::LeftOutReason::NotAFile);
+    QCOMPARE(result.leftOut[0].path, r + "/Another way/Pipe.mkv");
+    QCOMPARE(result.notes.size(), 2); // the loop and the second path, each once
+    for (const QString& note : result.notes)
+        QVERIFY2(note.startsWith("Folder already read through another path"), qPrintable(note));
+}
+
+void TestDiscScan::unreadableFolderIsANote() {
+    QTemporaryDir root, covers;
+    const QString r = root.path();
+    put(r + "/Locked/Heat.mkv", "x");
+    put(r + "/Open/readme.txt", "x");
+    QVERIFY(QFile::setPermissions(r + "/Locked", QFileDevice::Permissions()));
+    // A missing root is a note too, and the other roots are still read.
+    const QString outcome = support::withPermissionsBinding([&] {
+        const scan::ScanResult result = scanOf({r + "/Missing", r}, covers.path());
+        return result.notes.join(u'|') + QStringLiteral(" films=%1 other=%2").arg(result.films.size()).arg(result.otherFiles);
+    });
+    QFile::setPermissions(r + "/Locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(outcome, "Folder not read: " + r + "/Missing (No such file or directory)|Folder not read: " + r +
+                          "/Locked (Permission denied) films=0 other=1");
+}
+
+void TestDiscScan::attachedCovers_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("muxing");
+    QTest::addColumn<QString>("expected"); // the picture whose bytes are stored; "png": a converted PNG
+    const QString mkv = film("a.mkv"), mp4 = film("a.mp4");
+    QTest::newRow("Matroska: cover.* preferred") << mkv << QStringList{"-attach", film("other.jpg"), "-metadata:s:t:0",
+                                                                       "mimetype=image/jpeg", "-attach", film("cover.jpg"),
+                                                                       "-metadata:s:t:1", "mimetype=image/jpeg", "-c", "copy"}
+                                                 << film("cover.jpg");
+    QTest::newRow("Matroska: a PNG stored as JPEG")
+        << mkv << QStringList{"-attach", film("cover.png"), "-metadata:s:t:0", "mimetype=image/png", "-c", "copy"} << "png";
+    QTest::newRow("MP4 covr") << mp4 << QStringList{"-i", film("cover.jpg"), "-map", "0", "-map", "1", "-c", "copy",
+                                                   "-disposition:v:1", "attached_pic"}
+                              << film("cover.jpg");
+}
+
+void TestDiscScan::attachedCovers() {
+    QFETCH(QString, source);
+    QFETCH(QStringList, muxing);
+    QFETCH(QString, expected);
+    QTemporaryDir root, covers;
+    const QString target = root.filePath("Heat.1995/Heat.1995" + source.mid(source.lastIndexOf(u'.')));
+    QDir().mkpath(root.filePath("Heat.1995"));
+    QVERIFY(ffmpeg(QStringList{"-i", source} + muxing + QStringList{target}));
+    const QString coversFolder = covers.filePath("kovalt/covers"); // made by the scan
+    scan::ScanResult result = scanOf({root.path()}, coversFolder);
+    QCOMPARE(result.films.size(), 1);
+    const scan::FoundFilm& heat = result.films[0];
+    QVERIFY(heat.coverFromFilm);
+    QVERIFY2(heat.record.cover.startsWith(coversFolder + "/HEAT-"), qPrintable(heat.record.cover));
+    const QByteArray stored = bytesOf(heat.record.cover);
+    if (expected == "png")
+        QCOMPARE(QImage::fromData(stored, "JPEG").size(), QSize(8, 8));
+    else
+        QCOMPARE(stored, bytesOf(expected));
+    // Scanned again: the same picture is found stored, not stored twice.
+    result = scanOf({root.path()}, coversFolder);
+    QCOMPARE(result.films[0].record.cover, heat.record.cover);
+    QCOMPARE(QDir(coversFolder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void TestDiscScan::attachedCoverTooLarge() {
+    QTemporaryDir root, covers;
+    QByteArray huge(scan::kAttachedPictureLimit + 1024, 'x');
+    huge.replace(0, 3, "\xFF\xD8\xFF");
+    put(root.filePath("huge.jpg"), huge);
+    const QString target = root.filePath("Films/Heat.mkv");
+    QDir().mkpath(root.filePath("Films"));
+    QVERIFY(ffmpeg({"-i", film("a.mkv"), "-attach", root.filePath("huge.jpg"), "-metadata:s:t:0", "mimetype=image/jpeg",
+                    "-c", "copy", target}));
+    const scan::ScanResult result = scanOf({root.filePath("Films")}, covers.path());
+    QCOMPARE(result.films.size(), 1);
+    QVERIFY(result.films[0].readable);
+    QVERIFY(result.films[0].record.cover.isEmpty());
+    QCOMPARE(result.films[0].notes, QStringList{"the picture attached to the film is too large (16 MB): not used"});
+    QVERIFY(QDir(covers.path()).isEmpty());
+}
+
+void TestDiscScan::dryRunWritesNoCover() {
+    QTemporaryDir root, covers;
+    QVERIFY(ffmpeg({"-i", film("a.mkv"), "-attach", film("cover.jpg"), "-metadata:s:t:0", "mimetype=image/jpeg", "-c",
+                    "copy", root.filePath("Heat.mkv")}));
+    const QString coversFolder = covers.filePath("covers");
+    const scan::ScanResult dry = scanOf({root.path()}, coversFolder, false);
+    QVERIFY(!QFileInfo::exists(coversFolder));
+    const scan::ScanResult real = scanOf({root.path()}, coversFolder, true);
+    QCOMPARE(dry.films[0].record.cover, real.films[0].record.cover); // the path it would have had
+    QVERIFY(QFileInfo::exists(real.films[0].record.cover));
+}
+
+void TestDiscScan::cancelStopsSoon() {
+    QTemporaryDir root, covers;
+    for (int i = 0; i < 5; ++i)
+        copy(film("a.mkv"), root.filePath(QStringLiteral("Film %1.mkv").arg(i)));
+    std::atomic_bool stop{false};
+    scan::ScanOptions options;
+    options.roots = {root.path()};
+    options.coversFolder = covers.path();
+    options.cancel = &stop;
+    int seen = 0;
+    options.onFilm = [&](const scan::FoundFilm&) {
+        if (++seen == 2)
+            stop = true;
+    };
+    const scan::ScanResult result = scan::scanFolders(options);
+    QVERIFY(result.cancelled);
+    QCOMPARE(result.films.size(), 2);
+}
+
+namespace {
+
+scan::FoundFilm madeFilm(const QString& title) {
+    scan::FoundFilm f;
+    f.title = title;
+    f.files = {QStringLiteral("/films/") + title + QStringLiteral(".mkv")};
+    f.record.title = title;
+    f.record.id = QStringLiteral("DVD1");
+    f.record.parts = QStringLiteral("1");
+    f.record.videoCodec = QStringLiteral("H264");
+    f.record.length = QStringLiteral("01:30:00");
+    f.record.sizeMb = QStringLiteral("700");
+    return f;
+}
+
+QStringList catalogueTitles() {
+    db::Table t;
+    t.setDatabaseName(store::kAlias);
+    t.setTableName(store::kCatalogueFile);
+    t.open();
+    QStringList out;
+    for (t.first(); !t.eof(); t.next())
+        out << t.value(store::field::Title).toString();
+    return out;
+}
+
+} // namespace
+
+void TestDiscScan::statusesAgainstCatalogueAndScan() {
+    TempCatalogue cat;
+    cat.addFilm({.title = "heat"});
+    QList<scan::FoundFilm> films{madeFilm("HEAT"), madeFilm("RAN"), madeFilm("BRAZIL"), madeFilm("RAN"),
+                                 madeFilm("ALIEN"), madeFilm("ALIEN")};
+    films[4].readable = false; // an unreadable ALIEN leaves the title to the readable one
+    scan::markStatuses(films);
+    using S = scan::FilmStatus;
+    QList<S> statuses;
+    for (const scan::FoundFilm& f : films)
+        statuses << f.status;
+    QCOMPARE(statuses, (QList<S>{S::InCatalogue, S::New, S::New, S::Repeated, S::New, S::New}));
+}
+
+void TestDiscScan::insertWritesTheRecords() {
+    TempCatalogue cat;
+    QTemporaryDir root, covers;
+    copy(film("a.mkv"), root.filePath("Heat.1995.mkv"));
+    put(root.filePath("Heat.1995.nfo"), "<movie><title>Heat</title><genre>Crime</genre><watched>true</watched></movie>");
+    copy(film("cover.jpg"), root.filePath("Heat.1995.jpg"));
+    scan::ScanResult result = scanOf({root.path()}, covers.path());
+    scan::markStatuses(result.films);
+    const scan::InsertOutcome done = scan::insertFilms(result.films);
+    QCOMPARE(done.inserted, 1);
+    QVERIFY(done.refused.isEmpty());
+    db::Table t;
+    t.setDatabaseName(store::kAlias);
+    t.setTableName(store::kCatalogueFile);
+    t.open();
+    QVERIFY(t.findKey("HEAT"));
+    // Every field as the insert confirmation writes the same record.
+    for (const store::FieldText& f : store::fieldTexts(result.films[0].record)) {
+        const QVariant stored = t.value(f.field);
+        if (f.field == store::field::Saw)
+            QCOMPARE(stored.toBool(), true);
+        else if (f.field == store::field::Filesize)
+            QCOMPARE(stored.toDouble(), f.text.toDouble());
+        else
+            QCOMPARE(stored.toString(), f.text);
+    }
+    QCOMPARE(t.value(store::field::Cover).toString(), root.filePath("Heat.1995.jpg"));
+    QCOMPARE(t.value(store::field::Kind).toString(), QStringLiteral("Crime"));
+    // Marked again, the film is now in the catalogue and an insert writes nothing.
+    scan::markStatuses(result.films);
+    QCOMPARE(result.films[0].status, scan::FilmStatus::InCatalogue);
+    QCOMPARE(scan::insertFilms(result.films).inserted, 0);
+    QCOMPARE(cat.count(), 1);
+}
+
+void TestDiscScan::failedWriteLeavesCatalogueAsBefore() {
+    TempCatalogue cat;
+    cat.addFilm({.title = "METROPOLIS"});
+    // The catalogue on a small disk that fills up after a few records: a failure that is not the
+    // key's, in the middle of the insert.
+    const QByteArray catalogue = bytesOf(cat.catalogueFile());
+    support::SmallDisk disk(cat.catalogueFolder(), 1024 * 1024);
+    if (!disk.isMounted())
+        KOVALT_SKIP_OUTSIDE_CI(QStringLiteral("a small disk cannot be mounted here (needs root)"));
+    put(cat.catalogueFile(), catalogue);
+    disk.fillLeaving(96 * 1024);
+    QList<scan::FoundFilm> films;
+    for (int i = 0; i < 200; ++i) {
+        films << madeFilm(QStringLiteral("FILM %1").arg(i));
+        films.last().record.plot = QString(4000, QChar(u'a' + i % 26));
+    }
+    try {
+        scan::insertFilms(films);
+        QFAIL("the full disk was not reported");
+    } catch (const db::EngineError& error) {
+        QCOMPARE(error.kind(), db::EngineError::Kind::DiskFull);
+    }
+    QCOMPARE(catalogueTitles(), QStringList{"METROPOLIS"});
+}
+
+void TestDiscScan::refusedKeyIsRefusedAlone() {
+    TempCatalogue cat;
+    cat.addFilm({.title = "ran"});
+    // Statuses not marked (or marked before another program added RAN): the key refuses it alone.
+    const QList<scan::FoundFilm> films{madeFilm("HEAT"), madeFilm("RAN"), madeFilm("ALIEN"), madeFilm("")};
+    const scan::InsertOutcome done = scan::insertFilms(films, AviLanguage::Italian);
+    QCOMPARE(done.inserted, 2);
+    QCOMPARE(done.refused.size(), 2);
+    QCOMPARE(done.refused[0].index, 1);
+    QCOMPARE(done.refused[0].why, QStringLiteral("già nel catalogo"));
+    QCOMPARE(done.refused[1].index, 3);
+    QCOMPARE(done.refused[1].why, QStringLiteral("nessun titolo"));
+    QCOMPARE(catalogueTitles(), (QStringList{"ALIEN", "HEAT", "ran"}));
+}
+
+QTEST_MAIN(TestDiscScan)
+#include "tst_discscan.moc"
