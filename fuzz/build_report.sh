@@ -12,6 +12,7 @@ clang++-14 -std=c++20 -g -O1 -fPIC \
     "$here/report_fuzz.cpp" "$root/src/platform/report/ReportFile.cpp" \
     "$root/src/platform/report/Renderer.cpp" "$root/src/platform/report/Fonts.cpp" \
     "$root/src/platform/report/ScaledPictures.cpp" "$root/src/platform/report/PictureBytes.cpp" \
-    "$root/src/platform/report/PagePicture.cpp" \
+    "$root/src/platform/report/PagePicture.cpp" "$root/src/platform/report/PageCodec.cpp" \
+    "$root/src/platform/report/PageWork.cpp" "$root/src/platform/report/PackedDocument.cpp" \
     $(pkg-config --libs Qt6Gui) -lz -o "$out"
 echo "$out"

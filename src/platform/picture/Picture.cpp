@@ -3,8 +3,6 @@
 
 #include <QFileInfo>
 #include <QImageReader>
-#include <algorithm>
-#include <limits>
 
 #include "platform/picture/JpegDecoder.h"
 
@@ -57,12 +55,6 @@ QString tooLarge(QSize size) {
         .arg(size.width())
         .arg(size.height())
         .arg(maxPixels / 1'000'000);
-}
-
-int readerAllocationLimitMb(QSize size, QSize scaled) {
-    const QSize out = scaled.isValid() ? scaled : size;
-    const qint64 pixels = qint64(std::max(size.width(), out.width())) * std::max(size.height(), out.height());
-    return int(std::clamp<qint64>(pixels * 8 / (1024 * 1024) + 1, 128, std::numeric_limits<int>::max()));
 }
 
 QImage load(const QString& path, int budgetMs) {

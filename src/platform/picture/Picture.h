@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <algorithm>
+#include <limits>
 
 #include "platform/Error.h"
 
@@ -34,7 +36,11 @@ constexpr qint64 maxPixels = 100'000'000;
 // channel), never below Qt's own default. Qt's default of 128 MB would refuse a sound picture of
 // more than about 33 million pixels as "Unable to read image data"; the size is checked against
 // the program's own bounds before this is used.
-int readerAllocationLimitMb(QSize size, QSize scaled = QSize());
+inline int readerAllocationLimitMb(QSize size, QSize scaled = QSize()) {
+    const QSize out = scaled.isValid() ? scaled : size;
+    const qint64 pixels = qint64(std::max(size.width(), out.width())) * std::max(size.height(), out.height());
+    return int(std::clamp<qint64>(pixels * 8 / (1024 * 1024) + 1, 128, std::numeric_limits<int>::max()));
+}
 // Why a picture of `size`, past maxPixels, is refused, naming the bound.
 QString tooLarge(QSize size);
 

@@ -14,6 +14,7 @@
 
 #include "platform/report/Control.h"
 #include "platform/report/PagePicture.h"
+#include "platform/report/PageWork.h"
 
 namespace report {
 
@@ -74,20 +75,28 @@ public:
     virtual QSizeF pageSize() const = 0; // mm
     virtual int pageCount() const = 0;
     virtual Page page(int index) const = 0; // 0-based
+    // What writing it as PDF takes, when it is known without making every page (a loaded file,
+    // counted as it was read); the program's own layouts are bounded as they are made.
+    virtual const DocumentWork* knownWork() const { return nullptr; }
 };
 
-// Pages held whole, as a loaded report file gives them.
+// Pages held whole, as made.
 class StoredDocument : public Document {
 public:
     StoredDocument(QSizeF pageSize, std::vector<Page> pages)
-        : m_size(pageSize), m_pages(std::move(pages)) {}
+        : m_size(pageSize), m_pages(std::move(pages)) {
+        for (const Page& page : m_pages)
+            m_work.add(page);
+    }
     QSizeF pageSize() const override { return m_size; }
     int pageCount() const override { return int(m_pages.size()); }
     Page page(int index) const override { return m_pages.at(size_t(index)); }
+    const DocumentWork* knownWork() const override { return &m_work; }
 
 private:
     QSizeF m_size;
     std::vector<Page> m_pages;
+    DocumentWork m_work;
 };
 
 } // namespace report

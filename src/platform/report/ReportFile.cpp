@@ -14,6 +14,8 @@
 #include <zlib.h>
 
 #include "platform/Error.h"
+#include "platform/report/PackedDocument.h"
+#include "platform/report/PageCodec.h"
 #include "platform/report/PictureBytes.h"
 
 namespace report {
@@ -24,22 +26,12 @@ const QByteArray magic("KVLTQRP\n", 8);
 constexpr quint16 firstVersion = 1;
 constexpr quint16 version = 2;
 
-enum : quint8 { kindFill = 1, kindText = 2, kindPicture = 3 };
 enum : quint8 { pictureAsPng = 1, pictureAsJpeg = 2 };
 
-// Bounds a loaded file must keep.
-constexpr double maxMm = 10000;              // ten metres: no paper is larger
 // One picture: 25 million pixels print a 151 mm inlay at over 800 dots per inch. Four of them (the
 // most a cover sheet holds) together.
 constexpr qint64 maxPicturePixels = 25'000'000;
 constexpr qint64 maxTotalPixels = 4 * maxPicturePixels;
-constexpr quint32 maxTextBytes = 64 * 1024;
-// The work of one page: the program's pages draw about a hundred operations and a few thousand
-// characters; these bounds keep any page drawn within a second.
-constexpr quint32 maxOpsPerPage = 10'000;
-constexpr qint64 maxPageTextChars = 256 * 1024;
-// The smallest operation on file: kind, rectangle and a colour.
-constexpr qint64 minOpBytes = 1 + 4 * 8 + 4;
 
 class Writer {
 public:
@@ -75,68 +67,6 @@ public:
 
 private:
     QByteArray m_bytes;
-};
-
-class Reader {
-public:
-    explicit Reader(const QByteArray& bytes) : m_bytes(bytes) {}
-
-    qint64 remaining() const { return m_bytes.size() - m_pos; }
-    const char* take(qint64 size) {
-        if (size < 0 || size > remaining())
-            fail(QStringLiteral("it ends too early"));
-        const char* at = m_bytes.constData() + m_pos;
-        m_pos += size;
-        return at;
-    }
-    quint8 u8() { return quint8(*take(1)); }
-    quint16 u16() { return qFromLittleEndian<quint16>(take(2)); }
-    quint32 u32() { return qFromLittleEndian<quint32>(take(4)); }
-    double f64() {
-        const quint64 bits = qFromLittleEndian<quint64>(take(8));
-        double value;
-        std::memcpy(&value, &bits, 8);
-        return value;
-    }
-    double mm() {
-        const double value = f64();
-        if (!std::isfinite(value) || std::abs(value) > maxMm)
-            fail(QStringLiteral("a length is out of range"));
-        return value;
-    }
-    QRectF rect() {
-        const double x = mm(), y = mm(), width = mm(), height = mm();
-        if (width < 0 || height < 0)
-            fail(QStringLiteral("a size is negative"));
-        return QRectF(x, y, width, height);
-    }
-    // A count of items each taking at least `itemBytes` on file: never more than the file can hold.
-    quint32 count(qint64 itemBytes) {
-        const quint32 n = u32();
-        if (qint64(n) * itemBytes > remaining())
-            fail(QStringLiteral("a count is larger than the file"));
-        return n;
-    }
-    QByteArray bytes(quint32 limit) {
-        const quint32 size = u32();
-        if (size > limit)
-            fail(QStringLiteral("a length is out of range"));
-        const char* at = take(size);
-        return QByteArray(at, size);
-    }
-    QString string() {
-        const QByteArray utf8 = bytes(maxTextBytes);
-        return QString::fromUtf8(utf8);
-    }
-    QColor colour() { return QColor::fromRgba(u32()); }
-
-    [[noreturn]] static void fail(const QString& why) {
-        throw KovaltError(QStringLiteral("Not a valid report file: %1").arg(why));
-    }
-
-private:
-    const QByteArray& m_bytes;
-    qint64 m_pos = 0;
 };
 
 bool tooManyPixels(QSize size) {
@@ -270,27 +200,68 @@ QByteArray deflated(const QByteArray& plain) {
     return packed;
 }
 
-// Inflates exactly `plainSize` bytes (never more: a crafted stream cannot grow past what the file
-// declared, which is bounded before anything is taken).
-QByteArray inflated(const QByteArray& packed, quint32 plainSize) {
-    QByteArray plain(qsizetype(plainSize), Qt::Uninitialized);
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
-        Reader::fail(QStringLiteral("the pages cannot be unpacked"));
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
-    stream.avail_in = uInt(packed.size());
-    stream.next_out = reinterpret_cast<Bytef*>(plain.data());
-    stream.avail_out = uInt(plainSize);
-    const int result = inflate(&stream, Z_FINISH);
-    const bool whole = result == Z_STREAM_END && stream.avail_out == 0 && stream.avail_in == 0;
-    inflateEnd(&stream);
-    if (!whole)
-        Reader::fail(QStringLiteral("the pages are damaged"));
-    return plain;
-}
+// Inflates a stream that declared `plainSize` bytes, a piece at a time and never past that size (a
+// crafted stream cannot grow past what the file declared, which is bounded before anything is
+// taken).
+class Inflater {
+public:
+    Inflater(const QByteArray& packed, quint32 plainSize) : m_packed(packed), m_plainSize(plainSize) {
+        if (inflateInit(&m_stream) != Z_OK)
+            Reader::fail(QStringLiteral("the pages cannot be unpacked"));
+        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(m_packed.constData()));
+        m_stream.avail_in = uInt(m_packed.size());
+    }
+    ~Inflater() { inflateEnd(&m_stream); }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
 
-std::vector<Page> readPages(Reader& in, const QList<PagePicture>& pictures, const QList<QByteArray>& encoded,
-                            QSizeF& pageSize) {
+    // Appends the next piece to `into`.
+    void refill(QByteArray& into) {
+        const qint64 left = qint64(m_plainSize) - qint64(m_stream.total_out);
+        if (left <= 0)
+            return;
+        const qsizetype before = into.size();
+        const qsizetype piece = qsizetype(std::min<qint64>(left, 256 * 1024));
+        into.resize(before + piece);
+        m_stream.next_out = reinterpret_cast<Bytef*>(into.data() + before);
+        m_stream.avail_out = uInt(piece);
+        const int result = inflate(&m_stream, Z_NO_FLUSH);
+        into.resize(before + piece - qsizetype(m_stream.avail_out));
+        const bool endedShort = result == Z_STREAM_END && m_stream.total_out < m_plainSize;
+        if ((result != Z_OK && result != Z_STREAM_END) || endedShort || into.size() == before)
+            Reader::fail(QStringLiteral("the pages are damaged"));
+    }
+    // Whether the stream ends exactly where it declared, with nothing after it.
+    bool endsWhole() {
+        char spare;
+        m_stream.next_out = reinterpret_cast<Bytef*>(&spare);
+        m_stream.avail_out = 1;
+        const int result = inflate(&m_stream, Z_FINISH);
+        return result == Z_STREAM_END && m_stream.avail_out == 1 && m_stream.avail_in == 0 &&
+               m_stream.total_out == m_plainSize;
+    }
+    // After a page was refused: the stream's own damage, when it has any, is the cause to name.
+    bool damagedPastHere() {
+        try {
+            QByteArray scratch;
+            while (m_stream.total_out < m_plainSize) {
+                scratch.clear();
+                refill(scratch);
+            }
+        } catch (const KovaltError&) {
+            return true;
+        }
+        return !endsWhole();
+    }
+
+private:
+    QByteArray m_packed;
+    quint32 m_plainSize;
+    z_stream m_stream{};
+};
+
+// The pages part, read page by page: each page checked, packed on its own and counted for a PDF.
+std::shared_ptr<const Document> readPages(Reader& in, FilePictures pictures) {
     const double width = in.mm();
     const double height = in.mm();
     if (!isPrintablePageSize(QSizeF(width, height)))
@@ -301,66 +272,28 @@ std::vector<Page> readPages(Reader& in, const QList<PagePicture>& pictures, cons
                          .arg(smallestPageMm)
                          .arg(largestPageShortMm)
                          .arg(largestPageLongMm));
-    pageSize = QSizeF(width, height);
     const quint32 pageCount = in.count(4);
     if (pageCount > quint32(maxReportPages))
         Reader::fail(QStringLiteral("it holds %1 pages, more than the %2 a report may have")
                          .arg(pageCount)
                          .arg(maxReportPages));
-    std::vector<Page> pages;
-    pages.reserve(pageCount);
-    for (quint32 p = 0; p < pageCount; ++p) {
-        Page page;
-        const quint32 opCount = in.count(minOpBytes);
-        if (opCount > quint32(maxOpsPerPage))
-            Reader::fail(QStringLiteral("a page holds %1 drawing operations, more than the %2 a page may have")
-                             .arg(opCount)
-                             .arg(maxOpsPerPage));
-        page.ops.reserve(opCount);
-        qint64 pageTextChars = 0;
-        for (quint32 o = 0; o < opCount; ++o) {
-            const quint8 kind = in.u8();
-            const QRectF rect = in.rect();
-            if (kind == kindFill) {
-                page.ops.push_back(FillOp{rect, in.colour()});
-            } else if (kind == kindText) {
-                TextOp text;
-                text.rect = rect;
-                text.text = in.string();
-                pageTextChars += text.text.size();
-                if (pageTextChars > maxPageTextChars)
-                    Reader::fail(QStringLiteral("a page holds more text than a page may have"));
-                text.font.family = in.string();
-                text.font.pointSize = in.f64();
-                if (!std::isfinite(text.font.pointSize) || text.font.pointSize < 1 ||
-                    text.font.pointSize > 400)
-                    Reader::fail(QStringLiteral("a font size is out of range"));
-                text.font.bold = in.u8() != 0;
-                text.font.colour = in.colour();
-                const quint8 align = in.u8();
-                if (align > quint8(Align::Right))
-                    Reader::fail(QStringLiteral("an alignment is unknown"));
-                text.align = Align(align);
-                const bool hasBackground = in.u8() != 0;
-                const QColor background = in.colour();
-                if (hasBackground)
-                    text.background = background;
-                page.ops.push_back(std::move(text));
-            } else if (kind == kindPicture) {
-                const QRectF clip = in.rect();
-                const quint32 index = in.u32();
-                if (index >= quint32(pictures.size()))
-                    Reader::fail(QStringLiteral("a picture is missing"));
-                page.ops.push_back(ImageOp{rect, clip, pictures.at(index), encoded.at(index)});
-            } else {
-                Reader::fail(QStringLiteral("a drawing operation is unknown"));
-            }
-        }
-        pages.push_back(std::move(page));
-    }
-    if (pages.empty())
+    if (pageCount == 0)
         Reader::fail(QStringLiteral("it holds no page"));
-    return pages;
+    std::vector<PackedDocument::PackedPage> pages;
+    pages.reserve(pageCount);
+    PageDeflater deflater;
+    DocumentWork work;
+    for (quint32 p = 0; p < pageCount; ++p) {
+        in.mark();
+        const Page page = readPage(in, pictures);
+        const QByteArray plain = in.sinceMark();
+        pages.push_back({deflater.pack(plain), quint32(plain.size())});
+        work.add(page);
+    }
+    if (in.remaining() != 0)
+        Reader::fail(QStringLiteral("data follows the last page"));
+    return std::make_shared<PackedDocument>(QSizeF(width, height), std::move(pictures), std::move(pages),
+                                            std::move(work));
 }
 
 } // namespace
@@ -435,61 +368,63 @@ std::shared_ptr<const Document> reportFromBytes(const QByteArray& bytes) {
         throw KovaltError(QStringLiteral("Report file version %1 is not supported").arg(fileVersion));
     in.u16();
 
-    QSizeF pageSize;
-    QList<PagePicture> pictures;
-    QList<QByteArray> encoded;
+    FilePictures pictures;
     qint64 totalPixels = 0;
     const auto pictureBytes = [&] {
         return in.bytes(quint32(std::min<qint64>(in.remaining(), maxReportFileBytes)));
     };
-    std::vector<Page> pages;
     if (fileVersion == firstVersion) {
         // Page size, PNG pictures, pages.
         const QByteArray sizeBytes(in.take(16), 16);
         const quint32 pictureCount = in.count(4);
         for (quint32 i = 0; i < pictureCount; ++i) {
             // Compressed hardly at all: written anew when saved.
-            pictures << pictureFrom(pictureBytes(), PagePicture::Encoding::Png, false, totalPixels);
-            encoded << QByteArray();
+            pictures.pictures << pictureFrom(pictureBytes(), PagePicture::Encoding::Png, false, totalPixels);
+            pictures.encoded << QByteArray();
         }
         // The pages read on from the page size, which comes before the pictures.
         const qint64 restSize = in.remaining();
         const QByteArray rest = sizeBytes + QByteArray(in.take(restSize), restSize);
         Reader pagesIn(rest);
-        pages = readPages(pagesIn, pictures, encoded, pageSize);
-        if (pagesIn.remaining() != 0)
-            Reader::fail(QStringLiteral("data follows the last page"));
-    } else {
-        // Pictures as their own bytes, then the deflated pages.
-        const quint32 pictureCount = in.count(5);
-        for (quint32 i = 0; i < pictureCount; ++i) {
-            const quint8 kind = in.u8();
-            const QByteArray data = pictureBytes();
-            if (kind == pictureAsPng) {
-                pictures << pictureFrom(data, PagePicture::Encoding::Png, true, totalPixels);
-                encoded << QByteArray();
-            } else if (kind == pictureAsJpeg) {
-                if (!isJpeg(data))
-                    Reader::fail(QStringLiteral("a picture is damaged"));
-                pictures << pictureFrom(data, PagePicture::Encoding::Jpeg, true, totalPixels);
-                encoded << data;
-            } else {
-                Reader::fail(QStringLiteral("a picture's format is unknown"));
-            }
-        }
-        const quint32 plainSize = in.u32();
-        if (plainSize > quint32(maxReportFileBytes))
-            Reader::fail(QStringLiteral("the pages are too large"));
-        const QByteArray packed = in.bytes(quint32(std::min<qint64>(in.remaining(), maxReportFileBytes)));
-        if (in.remaining() != 0)
-            Reader::fail(QStringLiteral("data follows the last page"));
-        const QByteArray plain = inflated(packed, plainSize);
-        Reader pagesIn(plain);
-        pages = readPages(pagesIn, pictures, encoded, pageSize);
-        if (pagesIn.remaining() != 0)
-            Reader::fail(QStringLiteral("data follows the last page"));
+        return readPages(pagesIn, std::move(pictures));
     }
-    return std::make_shared<StoredDocument>(pageSize, std::move(pages));
+    // Pictures as their own bytes, then the deflated pages.
+    const quint32 pictureCount = in.count(5);
+    for (quint32 i = 0; i < pictureCount; ++i) {
+        const quint8 kind = in.u8();
+        const QByteArray data = pictureBytes();
+        if (kind == pictureAsPng) {
+            pictures.pictures << pictureFrom(data, PagePicture::Encoding::Png, true, totalPixels);
+            pictures.encoded << QByteArray();
+        } else if (kind == pictureAsJpeg) {
+            if (!isJpeg(data))
+                Reader::fail(QStringLiteral("a picture is damaged"));
+            pictures.pictures << pictureFrom(data, PagePicture::Encoding::Jpeg, true, totalPixels);
+            pictures.encoded << data;
+        } else {
+            Reader::fail(QStringLiteral("a picture's format is unknown"));
+        }
+    }
+    const quint32 plainSize = in.u32();
+    if (plainSize > quint32(maxReportFileBytes))
+        Reader::fail(QStringLiteral("the pages are too large"));
+    const QByteArray packed = in.bytes(quint32(std::min<qint64>(in.remaining(), maxReportFileBytes)));
+    if (in.remaining() != 0)
+        Reader::fail(QStringLiteral("data follows the last page"));
+    // Unpacked a piece at a time: only the page being read is held unpacked.
+    Inflater inflater(packed, plainSize);
+    Reader pagesIn(plainSize, [&inflater](QByteArray& into) { inflater.refill(into); });
+    std::shared_ptr<const Document> document;
+    try {
+        document = readPages(pagesIn, std::move(pictures));
+    } catch (const KovaltError&) {
+        if (inflater.damagedPastHere())
+            Reader::fail(QStringLiteral("the pages are damaged"));
+        throw;
+    }
+    if (!inflater.endsWhole())
+        Reader::fail(QStringLiteral("the pages are damaged"));
+    return document;
 }
 
 std::shared_ptr<const Document> loadReport(const QString& path) {

@@ -12,6 +12,7 @@
 #include "exchange/Unit11.h"
 #include "platform/Error.h"
 #include "platform/picture/Picture.h"
+#include "platform/report/PackedDocument.h"
 #include "platform/report/PictureBytes.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportFile.h"
@@ -171,6 +172,9 @@ private slots:
     void pageCountWithinTheLongestList();
     void workOfAPageBounded_data();
     void workOfAPageBounded();
+    void picturePixelsOfAPageBounded_data();
+    void picturePixelsOfAPageBounded();
+    void pagesHeldPacked();
     void packedPagesRefusedWhenDamaged_data();
     void packedPagesRefusedWhenDamaged();
     void oldFilesStillOpen();
@@ -397,6 +401,11 @@ void TestReportFile::workOfAPageBounded_data() {
                      u32(5) + "Arial" + f64(10) + QByteArray(1, '\0') + u32(0xff000000u) + QByteArray(1, '\0') +
                      QByteArray(1, '\0') + u32(0);
     QTest::newRow("300,000 characters") << longTexts << "more text than a page may have";
+    // The program writes font families of at most 256 characters.
+    QByteArray longFamily = f64(210) + f64(297) + u32(1) + u32(1) + QByteArray(1, '\2') + f64(1) + f64(1) +
+                            f64(200) + f64(5) + u32(1) + "W" + u32(2000) + QByteArray(2000, 'A') + f64(10) +
+                            QByteArray(1, '\0') + u32(0xff000000u) + QByteArray(1, '\0') + QByteArray(1, '\0') + u32(0);
+    QTest::newRow("a font family of 2000 characters") << longFamily << "a length is out of range";
 }
 
 void TestReportFile::workOfAPageBounded() {
@@ -407,6 +416,62 @@ void TestReportFile::workOfAPageBounded() {
         QCOMPARE(message, QString());
     else
         QVERIFY2(message.contains(error), qPrintable(message));
+}
+
+// Scaling a picture reads all its pixels: a page may ask for that a bounded number of times (once
+// per size a picture is drawn at), however few its operations.
+void TestReportFile::picturePixelsOfAPageBounded_data() {
+    QTest::addColumn<int>("sizes");
+    QTest::addColumn<int>("drawsEach");
+    QTest::addColumn<QString>("error");
+    // A 2000 x 2000 picture: 4 million pixels a size.
+    QTest::newRow("at 50 sizes, 200 million") << 50 << 1 << "";
+    QTest::newRow("at one size 5000 times") << 1 << 5000 << "";
+    QTest::newRow("at 51 sizes, 204 million") << 51 << 1 << "asks for 204 million picture pixels to be scaled and drawn, more than the 200 million";
+    QTest::newRow("at 5000 sizes") << 5000 << 1 << "asks for 20000 million";
+}
+
+void TestReportFile::picturePixelsOfAPageBounded() {
+    QFETCH(int, sizes);
+    QFETCH(int, drawsEach);
+    QFETCH(QString, error);
+    QImage picture(2000, 2000, QImage::Format_RGB32);
+    picture.fill(QColor(200, 100, 10));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(picture.save(&buffer, "png"));
+    QByteArray pages = f64(210) + f64(297) + u32(1) + u32(quint32(sizes * drawsEach));
+    for (int size = 0; size < sizes; ++size) {
+        for (int draw = 0; draw < drawsEach; ++draw)
+            pages += QByteArray(1, '\3') + f64(1) + f64(1) + f64(10 + size * 0.1) + f64(10) + f64(0) + f64(0) +
+                     f64(210) + f64(297) + u32(0);
+    }
+    const QString message = errorOf([&] { reportFromBytes(version2File(pages, {{1, png}})); });
+    if (error.isEmpty())
+        QCOMPARE(message, QString());
+    else
+        QVERIFY2(message.contains(error), qPrintable(message));
+}
+
+// A loaded file's pages are held packed, page by page, and unpacked only when asked for: what is
+// held follows the file's size, not the operations its pages draw.
+void TestReportFile::pagesHeldPacked() {
+    const QByteArray pages = pagesPart(210, 297, QList<int>(40, 10000));
+    const auto loaded = reportFromBytes(version2File(pages));
+    const auto* packed = dynamic_cast<const PackedDocument*>(loaded.get());
+    QVERIFY(packed);
+    QCOMPARE(packed->pageCount(), 40);
+    QVERIFY2(packed->packedBytes() < pages.size() / 50,
+             qPrintable(QStringLiteral("%1 bytes held for %2 unpacked").arg(packed->packedBytes()).arg(pages.size())));
+    for (const int index : {0, 17, 39}) {
+        const Page page = loaded->page(index);
+        QCOMPARE(page.ops.size(), size_t(10000));
+        QVERIFY(page.ops.back() == Op(FillOp{QRectF(1, 1, 2, 2), QColor::fromRgba(0xff000000u)}));
+    }
+    // What a PDF of it takes is known without unpacking the pages again.
+    QVERIFY(loaded->knownWork());
+    QCOMPARE(loaded->knownWork()->ops(), qint64(400'000));
 }
 
 void TestReportFile::packedPagesRefusedWhenDamaged_data() {
