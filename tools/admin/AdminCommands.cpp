@@ -1,5 +1,5 @@
 // kovalt-admin's commands: alias, drive, create, check, show; backup, restore, export, import; exchange;
-// erase.
+// erase; scan.
 
 #include "AdminCommands.h"
 #include "AdminUpgrade.h"
@@ -9,6 +9,7 @@
 #include "AdminErase.h"
 #include "AdminExchange.h"
 #include "AdminIndexes.h"
+#include "AdminScan.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 
 #include "platform/EngineConfig.h"
 #include "platform/WinPath.h"
+#include "platform/db/EngineError.h"
 #include "platform/db/ScratchFiles.h"
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
@@ -28,7 +30,8 @@ namespace {
 const char kUsage[] = "usage: kovalt-admin alias NAME DIR | drive LETTER DIR | create | check | upgrade | show\n"
                       "       | backup [DIR] | restore [DIR] | export FILE.csv\n"
                       "       | import [--update] [--encoding utf-8|windows-1252|latin1|utf-16] FILE.csv\n"
-                      "       | exchange [DIR...] | reindex | erase [--yes]";
+                      "       | exchange [DIR...] | reindex | erase [--yes]\n"
+                      "       | scan [--disc ID] [--dry-run] [--json] DIR...";
 
 int usage(QTextStream& err) {
     err << kUsage << '\n';
@@ -198,6 +201,13 @@ int show(QTextStream& out) {
 
 } // namespace
 
+QString failureText(const KovaltError& error) {
+    const auto* engine = dynamic_cast<const db::EngineError*>(&error);
+    if (engine && engine->kind() == db::EngineError::Kind::Busy && !error.detail().isEmpty())
+        return error.message() + QStringLiteral(" (") + error.detail() + u')';
+    return error.message();
+}
+
 int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     const QString command = arguments.value(0);
     const auto arity = arguments.size();
@@ -231,10 +241,14 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             return exchange(arguments.mid(1), out, err);
         if (command == QLatin1String("reindex") && arity == 1)
             return reindex(out);
+        if (command == QLatin1String("scan")) {
+            if (const int code = scan(arguments, out, err); code != 2)
+                return code;
+        }
         if (command == QLatin1String("erase") && (arity == 1 || (arity == 2 && arguments[1] == QLatin1String("--yes"))))
             return erase(arity == 2, out, err);
     } catch (const KovaltError& e) {
-        err << e.message() << '\n';
+        err << failureText(e) << '\n';
         return 1;
     }
     return usage(err);

@@ -1,0 +1,227 @@
+// The whole-folder scan from the command line: the same scan, statuses and insert as the
+// "Catalogue a disc" window, printed as text or JSON Lines.
+#include "AdminScan.h"
+#include "ProgressLine.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+
+#include "platform/Error.h"
+#include "scan/DiscScan.h"
+#include "scan/ScanTexts.h"
+
+namespace admin {
+
+namespace {
+
+constexpr AviLanguage kLanguage = AviLanguage::English;
+
+struct ScanArguments {
+    QString disc;
+    bool dryRun = false;
+    bool json = false;
+    QStringList folders;
+};
+
+bool parse(const QStringList& arguments, ScanArguments& parsed) {
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (!optionsEnded && arg == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == QLatin1String("--disc") && i + 1 < arguments.size()) {
+            parsed.disc = arguments[++i];
+        } else if (!optionsEnded && arg == QLatin1String("--dry-run")) {
+            parsed.dryRun = true;
+        } else if (!optionsEnded && arg == QLatin1String("--json")) {
+            parsed.json = true;
+        } else if (arg.isEmpty() || (!optionsEnded && arg.startsWith(u'-'))) {
+            return false;
+        } else {
+            parsed.folders << arg;
+        }
+    }
+    return !parsed.folders.isEmpty();
+}
+
+QString statusText(const scan::FoundFilm& film) {
+    switch (film.status) {
+    case scan::FilmStatus::New:
+        return QStringLiteral("new");
+    case scan::FilmStatus::InCatalogue:
+        return QStringLiteral("in catalogue");
+    case scan::FilmStatus::Repeated:
+        return QStringLiteral("repeated");
+    }
+    return {};
+}
+
+QString fromText(scan::TitleFrom from) {
+    switch (from) {
+    case scan::TitleFrom::Nfo:
+        return QStringLiteral("nfo");
+    case scan::TitleFrom::Name:
+        return QStringLiteral("name");
+    case scan::TitleFrom::Folder:
+        return QStringLiteral("folder");
+    }
+    return {};
+}
+
+// One film's result: its status and why, and whether it went in.
+struct FilmLine {
+    QString status;
+    QString why;
+    bool inserted = false;
+};
+
+QJsonObject filmObject(const scan::FoundFilm& film, const FilmLine& line) {
+    QJsonObject record;
+    for (const store::FieldText& field : store::fieldTexts(film.record))
+        record.insert(field.field, field.text);
+    return QJsonObject{
+        {QStringLiteral("title"), film.title},
+        {QStringLiteral("files"), QJsonArray::fromStringList(film.files)},
+        {QStringLiteral("parts"), film.parts()},
+        {QStringLiteral("titleFrom"), fromText(film.titleFrom)},
+        {QStringLiteral("status"), line.status},
+        {QStringLiteral("why"), line.why},
+        {QStringLiteral("readable"), film.readable},
+        {QStringLiteral("inserted"), line.inserted},
+        {QStringLiteral("coverFromFilm"), film.coverFromFilm},
+        {QStringLiteral("notes"), QJsonArray::fromStringList(film.notes)},
+        {QStringLiteral("record"), record},
+    };
+}
+
+QJsonObject leftOutObject(const scan::LeftOutFile& file) {
+    return QJsonObject{
+        {QStringLiteral("title"), QString()},
+        {QStringLiteral("files"), QJsonArray{file.path}},
+        {QStringLiteral("parts"), 0},
+        {QStringLiteral("titleFrom"), QString()},
+        {QStringLiteral("status"), QStringLiteral("left out")},
+        {QStringLiteral("why"), file.why},
+    };
+}
+
+QString jsonLine(const QJsonObject& object) {
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+int scan(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    ScanArguments parsed;
+    if (!parse(arguments, parsed))
+        return 2;
+    for (const QString& folder : std::as_const(parsed.folders)) {
+        if (!QFileInfo(folder).isDir()) {
+            err << "not a folder: " << folder << '\n';
+            return 1;
+        }
+    }
+    scan::ScanOptions options;
+    for (const QString& folder : std::as_const(parsed.folders))
+        options.roots << QFileInfo(folder).absoluteFilePath();
+    options.discId = parsed.disc;
+    options.language = kLanguage;
+    options.writeAttachedCovers = !parsed.dryRun;
+    scan::ScanResult result;
+    {
+        ProgressLine progress(QStringLiteral("scan"), 0, QStringLiteral("films"));
+        options.onProgress = [&progress](const scan::ScanProgress& p) { progress.setCount(p.filmsRead); };
+        result = scan::scanFolders(options);
+    }
+    scan::markStatuses(result.films);
+
+    QList<FilmLine> lines(result.films.size());
+    for (int i = 0; i < result.films.size(); ++i) {
+        const scan::FoundFilm& film = result.films[i];
+        lines[i].status = statusText(film);
+        if (!film.readable)
+            lines[i].why = film.notes.value(0);
+        else if (film.status == scan::FilmStatus::InCatalogue)
+            lines[i].why = scan::texts::alreadyInCatalogue(kLanguage);
+        else if (film.status == scan::FilmStatus::Repeated)
+            lines[i].why = scan::texts::repeatedInScan(kLanguage);
+    }
+    int inserted = 0;
+    if (parsed.dryRun) {
+        for (const scan::FoundFilm& film : std::as_const(result.films))
+            inserted += film.canInsert() ? 1 : 0;
+    } else {
+        QList<scan::FoundFilm> insertable;
+        QList<int> rows;
+        for (int i = 0; i < result.films.size(); ++i) {
+            if (result.films[i].canInsert()) {
+                insertable << result.films[i];
+                rows << i;
+            }
+        }
+        ProgressLine progress(QStringLiteral("scan: insert"), 0, QStringLiteral("films"));
+        const scan::InsertOutcome outcome = scan::insertFilms(insertable, kLanguage);
+        QList<bool> refused(insertable.size(), false);
+        for (const scan::InsertOutcome::Refused& r : outcome.refused) {
+            refused[r.index] = true;
+            FilmLine& line = lines[rows[r.index]];
+            line.why = r.why;
+            if (r.why == scan::texts::alreadyInCatalogue(kLanguage))
+                line.status = QStringLiteral("in catalogue");
+        }
+        for (int k = 0; k < insertable.size(); ++k)
+            lines[rows[k]].inserted = !refused[k];
+        inserted = outcome.inserted;
+    }
+
+    QMap<QString, int> leftOutBy;
+    for (const scan::LeftOutFile& file : std::as_const(result.leftOut))
+        ++leftOutBy[file.why];
+    int inCatalogue = 0, repeated = 0, unreadable = 0;
+    for (int i = 0; i < result.films.size(); ++i) {
+        const scan::FoundFilm& film = result.films[i];
+        const FilmLine& line = lines[i];
+        if (!film.readable)
+            ++unreadable;
+        else if (line.status == QLatin1String("in catalogue"))
+            ++inCatalogue;
+        else if (line.status == QLatin1String("repeated"))
+            ++repeated;
+        if (parsed.json) {
+            out << jsonLine(filmObject(film, line)) << '\n';
+            continue;
+        }
+        out << line.status << '\t' << film.title << '\t' << film.parts() << (film.parts() == 1 ? " part" : " parts")
+            << '\t' << fromText(film.titleFrom) << '\t' << film.files.join(QStringLiteral(" + "));
+        if (!line.why.isEmpty())
+            out << "\t(" << line.why << ')';
+        out << '\n';
+        for (const QString& note : film.notes)
+            out << "  note: " << note << '\n';
+    }
+    for (const scan::LeftOutFile& file : std::as_const(result.leftOut)) {
+        if (parsed.json)
+            out << jsonLine(leftOutObject(file)) << '\n';
+        else
+            out << "left out\t" << file.path << "\t(" << file.why << ")\n";
+    }
+    for (const QString& note : std::as_const(result.notes))
+        err << "note: " << note << '\n';
+    if (!parsed.json) {
+        out << result.films.size() << " films found: " << inserted << (parsed.dryRun ? " would be new" : " inserted")
+            << ", " << inCatalogue << " already in the catalogue, " << repeated << " repeated, " << unreadable
+            << " not readable; " << result.leftOut.size() << " files left out";
+        QStringList reasons;
+        for (auto it = leftOutBy.cbegin(); it != leftOutBy.cend(); ++it)
+            reasons << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
+        if (!reasons.isEmpty())
+            out << " (" << reasons.join(QStringLiteral(", ")) << ')';
+        out << '\n';
+    }
+    return 0;
+}
+
+} // namespace admin
