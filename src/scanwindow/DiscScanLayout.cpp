@@ -45,15 +45,15 @@ void DiscScanWindow::buildControls() {
     setPalette(black);
     setAutoFillBackground(true);
     look::addBackground(this, 2);
-    m_banner = look::addPicture(this, {}, {}, QRect(300, 8, 360, 50));
+    m_banner = look::addPicture(this, {}, {}, QRect(340, 8, 360, 50));
 
     m_folderCaption = look::addCaption(this, {}, {}, {24, 72}, captionYellow);
     folderBox = new QLineEdit(this);
-    folderBox->setGeometry(170, 68, 510, 23);
+    folderBox->setGeometry(170, 68, 590, 23);
     folderBox->setReadOnly(true);
     folderBox->setFont(look::verdana(11, false));
-    chooseButton = look::addButton(this, {}, {}, {690, 67, 150, 25});
-    scanButton = look::addButton(this, {}, {}, {850, 67, 86, 25});
+    chooseButton = look::addButton(this, {}, {}, {770, 67, 150, 25});
+    scanButton = look::addButton(this, {}, {}, {930, 67, 86, 25});
 
     m_discCaption = look::addCaption(this, {}, {}, {24, 104}, captionYellow);
     discBox = new CasedLineEdit(this);
@@ -64,35 +64,37 @@ void DiscScanWindow::buildControls() {
     look::paint(discBox, discGreen);
 
     progress = new QProgressBar(this);
-    progress->setGeometry(270, 100, 410, 23);
+    progress->setGeometry(270, 100, 490, 23);
     progress->setRange(0, 1);
     progress->setValue(0);
     progress->setTextVisible(false);
-    cancelButton = look::addButton(this, {}, {}, {690, 99, 150, 25});
+    cancelButton = look::addButton(this, {}, {}, {770, 99, 150, 25});
 
-    progressText = look::addLabel(this, {}, {}, {24, 128, 912, 20}, progressLime, 11);
+    progressText = look::addLabel(this, {}, {}, {24, 128, 992, 20}, progressLime, 11);
 
     m_filmsCaption = look::addCaption(this, {}, {}, {24, 152}, captionYellow);
     filmList = new FilmListView(films, this);
-    filmList->setGeometry(24, 170, 912, 260);
+    filmList->setGeometry(24, 170, 992, 260);
     paintList(filmList);
-    filmList->horizontalHeader()->setFont(look::verdana(11, true));
+    filmList->setFont(look::verdana(10, false));
+    filmList->horizontalHeader()->setFont(look::verdana(10, true));
+    // Every column but the notes in sight at once; a longer text is cut with its whole in the tooltip.
     const std::pair<int, int> widths[] = {
-        {FoundFilmsModel::Tick, 58},     {FoundFilmsModel::Title, 230},    {FoundFilmsModel::Parts, 44},
-        {FoundFilmsModel::Length, 70},   {FoundFilmsModel::Size, 76},      {FoundFilmsModel::Video, 56},
-        {FoundFilmsModel::FrameSize, 86}, {FoundFilmsModel::Audio, 140},   {FoundFilmsModel::Kind, 90},
-        {FoundFilmsModel::Actor, 120},   {FoundFilmsModel::Cover, 52},     {FoundFilmsModel::TitleFrom, 90},
-        {FoundFilmsModel::Status, 160},  {FoundFilmsModel::Notes, 200}};
+        {FoundFilmsModel::Tick, 48},      {FoundFilmsModel::Title, 150},   {FoundFilmsModel::Parts, 40},
+        {FoundFilmsModel::Length, 62},    {FoundFilmsModel::Size, 44},     {FoundFilmsModel::Video, 48},
+        {FoundFilmsModel::FrameSize, 72}, {FoundFilmsModel::Audio, 116},   {FoundFilmsModel::Kind, 62},
+        {FoundFilmsModel::Actor, 84},     {FoundFilmsModel::Cover, 44},    {FoundFilmsModel::TitleFrom, 70},
+        {FoundFilmsModel::Status, 140},   {FoundFilmsModel::Notes, 200}};
     for (const auto& [column, width] : widths)
         filmList->setColumnWidth(column, width);
 
     m_leftOutCaption = look::addCaption(this, {}, {}, {24, 438}, captionYellow);
     leftOutList = new QTreeWidget(this);
-    leftOutList->setGeometry(24, 456, 912, 84);
+    leftOutList->setGeometry(24, 456, 992, 84);
     leftOutList->setColumnCount(2);
     leftOutList->setRootIsDecorated(false);
     leftOutList->setUniformRowHeights(true);
-    leftOutList->setColumnWidth(0, 600);
+    leftOutList->setColumnWidth(0, 640);
     leftOutList->header()->setFont(look::verdana(11, true));
     paintList(leftOutList);
 
@@ -100,11 +102,11 @@ void DiscScanWindow::buildControls() {
     Radio1 = new LanguageRadio(Language::Italian, {56, 576}, this);
     Radio2->setChecked(true);
 
-    summary = look::addLabel(this, {}, {}, {150, 548, 500, 48}, summaryWhite, 11,
+    summary = look::addLabel(this, {}, {}, {150, 548, 580, 48}, summaryWhite, 11,
                              Qt::AlignLeft | Qt::AlignVCenter);
     summary->setWordWrap(true);
-    insertButton = look::addButton(this, {}, {}, {660, 556, 170, 30});
-    closeButton = look::addButton(this, {}, {}, {840, 556, 96, 30});
+    insertButton = look::addButton(this, {}, {}, {740, 556, 170, 30});
+    closeButton = look::addButton(this, {}, {}, {920, 556, 96, 30});
     for (QPushButton* b : {chooseButton, scanButton, cancelButton, insertButton, closeButton})
         b->setCursor(Qt::PointingHandCursor);
 

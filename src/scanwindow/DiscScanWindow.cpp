@@ -23,7 +23,7 @@
 
 DiscScanWindow::DiscScanWindow(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("DiscScanWindow"));
-    setClientSize(960, 604);
+    setClientSize(1040, 604);
     m_runner = new ScanRunner(this);
     films = new FoundFilmsModel(this);
     buildControls();

@@ -293,9 +293,11 @@ QVariant FoundFilmsModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant FoundFilmsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    const bool en = m_english;
+    if (orientation == Qt::Horizontal && section == Size && (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole))
+        return texts::pick(en, "Size in megabytes", "Dimensione in megabyte");
     if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
         return QAbstractTableModel::headerData(section, orientation, role);
-    const bool en = m_english;
     switch (section) {
     case Tick:
         return texts::pick(en, "Insert", "Inserire");
@@ -306,11 +308,11 @@ QVariant FoundFilmsModel::headerData(int section, Qt::Orientation orientation, i
     case Length:
         return texts::pick(en, "Length", "Durata");
     case Size:
-        return texts::pick(en, "Size (MB)", "Dim. (MB)");
+        return QStringLiteral("MB");
     case Video:
         return QStringLiteral("Video");
     case FrameSize:
-        return texts::pick(en, "Frame size", "Fotogramma");
+        return texts::pick(en, "Frame size", "Formato");
     case Audio:
         return QStringLiteral("Audio");
     case Kind:
