@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
 # Not part of the normal build (which uses g++).
 #   fuzz/build.sh [outdir] [target...]     every target when none is named; outdir defaults to fuzz/
-# Targets: avi_fuzz media_fuzz jpeg_fuzz picklist_fuzz table_fuzz (and report_fuzz once its source is there).
+# Targets: avi_fuzz media_fuzz jpeg_fuzz nfo_fuzz picklist_fuzz table_fuzz (and report_fuzz once its source is there).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -50,6 +50,8 @@ build() {
             "$root/src/entry/AviInspection.cpp" "$root/src/entry/AviReader.cpp" "$root/src/entry/AviTexts.cpp" ;;
     jpeg_fuzz)
         compile jpeg_fuzz "Qt6Gui libjpeg" "" "$root/src/platform/picture/JpegDecoder.cpp" ;;
+    nfo_fuzz)
+        compile nfo_fuzz Qt6Core "" "$root/src/scan/NfoReader.cpp" ;;
     picklist_fuzz)
         # shellcheck disable=SC2086
         compile picklist_fuzz Qt6Core "" "$root/src/store/PickList.cpp" $platform ;;
@@ -66,7 +68,7 @@ build() {
     esac
 }
 
-targets=${*:-"avi_fuzz media_fuzz jpeg_fuzz picklist_fuzz table_fuzz"}
+targets=${*:-"avi_fuzz media_fuzz jpeg_fuzz nfo_fuzz picklist_fuzz table_fuzz"}
 if [ $# -eq 0 ] && [ -f "$here/report_fuzz.cpp" ]; then
     targets="$targets report_fuzz"
 fi
