@@ -83,7 +83,10 @@ public:
         DamagedFilm,       // "This film file is damaged" / "Il file del film è danneggiato"
         FilmTooSlow,       // "This film file takes too long to read" / ...: the read budget ran out
         IncompleteFilm,    // "This film file is incomplete" / ...: the file ends before its data does
-        FilmModuleMissing, // the FFmpeg module cannot be loaded: raised like a read error
+        FilmModuleMissing, // the FFmpeg module or the film-reading helper is missing: raised like a read error
+        FilmUnreadable,    // "This film file could not be read" / ...: the helper crashed, was stopped by
+                           // one of its limits or did not answer in time; detail() names which
+        Folder,            // "This is a folder, not a film file" / ...: a folder given as a film
     };
     AviError(Kind kind, QString message, QString detail = QString())
         : KovaltError(std::move(message)), m_kind(kind), m_detail(std::move(detail)) {}

@@ -1,12 +1,35 @@
 // Which inspection reads a film file, and the rule that one film's parts are all of one kind.
 #include "entry/FilmInspection.h"
 
+#include "entry/ProbeClient.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// A file that cannot be opened is passed over in silence, but a folder given as a film (one named
+// "Film.mkv", say) is named as what it is.
+std::nullopt_t unlessFolder(const QString& path, AviLanguage language) {
+    if (QFileInfo(path).isDir())
+        throw AviError(AviError::Kind::Folder, language == AviLanguage::English
+                                                   ? QStringLiteral("This is a folder, not a film file")
+                                                   : QStringLiteral("Questa è una cartella, non un file di film"));
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<FilmResult> inspectFilm(const FilmTotals& totals, const QString& path, AviLanguage language) {
+    return inspectFilm(totals, path, language, sharedProbeClient());
+}
+
+std::optional<FilmResult> inspectFilm(const FilmTotals& totals, const QString& path, AviLanguage language,
+                                      ProbeClient& client) {
     FilmResult result{totals, {}};
     if (isMediaFile(path)) {
-        std::optional<MediaResult> media = inspectMedia(totals.media, path, language);
+        std::optional<MediaResult> media = inspectMedia(totals.media, path, language, client);
         if (!media)
-            return std::nullopt;
+            return unlessFolder(path, language);
         if (!totals.avi.firstPart)
             throw avi::partMismatch(AviError::Kind::DifferentKinds, language);
         result.totals.media = media->totals;
@@ -15,7 +38,7 @@ std::optional<FilmResult> inspectFilm(const FilmTotals& totals, const QString& p
         // The AVI inspection's own checks come first ("This file is no avi" even as a further part).
         std::optional<AviResult> avi = inspectAvi(totals.avi, path, language);
         if (!avi)
-            return std::nullopt;
+            return unlessFolder(path, language);
         if (!totals.media.firstPart)
             throw avi::partMismatch(AviError::Kind::DifferentKinds, language);
         result.totals.avi = avi->totals;

@@ -21,6 +21,10 @@ struct FilmResult {
 };
 
 // Inspects `path` as the next part of the film `totals` describes. std::nullopt when the file cannot
-// be opened; throws AviError as the inspection of its kind does, and DifferentKinds for a file of the
-// other kind than the film's parts so far. Nothing changes on a failure.
+// be opened; throws AviError as the inspection of its kind does, Folder for a folder, and
+// DifferentKinds for a file of the other kind than the film's parts so far. Nothing changes on a
+// failure. Films that are no AVI are read by the film-reading helper of `client` (one per scan, say),
+// in the first form by the program's shared one.
 std::optional<FilmResult> inspectFilm(const FilmTotals& totals, const QString& path, AviLanguage language);
+std::optional<FilmResult> inspectFilm(const FilmTotals& totals, const QString& path, AviLanguage language,
+                                      ProbeClient& client);

@@ -3,6 +3,7 @@
 #include "entry/MediaInspection.h"
 
 #include "entry/MediaModule.h"
+#include "entry/ProbeClient.h"
 
 #include <QFile>
 
@@ -111,16 +112,24 @@ MediaResult addMediaPart(const MediaTotals& before, const KovaltMediaFacts& fact
 
 std::optional<MediaResult> inspectMedia(const MediaTotals& totals, const QString& path,
                                         AviLanguage language) {
+    return inspectMedia(totals, path, language, sharedProbeClient());
+}
+
+std::optional<MediaResult> inspectMedia(const MediaTotals& totals, const QString& path, AviLanguage language,
+                                        ProbeClient& client) {
     const QByteArray name = QFile::encodeName(path);
     if (name.isEmpty())
         return std::nullopt;
-    const KovaltMediaProbeFn probe = mediaProbe(language);
     const KovaltMediaLimits limits = mediaLimits();
     KovaltMediaFacts facts{};
-    const int status = probe(name.constData(), &limits, &facts);
-    if (status == KOVALT_MEDIA_CANNOT_OPEN)
+    static const bool inProcess = qgetenv("KOVALT_PROBE_IN_PROCESS") == "1";
+    if (inProcess)
+        mediaProbe(language)(name.constData(), &limits, &facts);
+    else
+        facts = client.probe(name, limits, language);
+    if (facts.status == KOVALT_MEDIA_CANNOT_OPEN)
         return std::nullopt;
-    if (status != KOVALT_MEDIA_OK)
+    if (facts.status != KOVALT_MEDIA_OK)
         throw mediaFailure(facts, language);
     return addMediaPart(totals, facts, path, language);
 }

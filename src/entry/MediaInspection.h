@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class ProbeClient;
+
 // What the window keeps between files of one film in these containers. A default-constructed value
 // is a new film.
 struct MediaTotals {
@@ -45,11 +47,18 @@ struct MediaResult {
 // Every other name is read as an AVI file, exactly as before.
 bool isMediaFile(const QString& path);
 
-// Inspects the file at `path` as the next part of the film described by `totals`.
+// Inspects the file at `path` as the next part of the film described by `totals`. The headers are
+// read by the film-reading helper of `client` (ProbeClient.h); the first form uses the program's
+// shared one.
 //  - std::nullopt: the file cannot be opened (missing, not permitted, a folder); nothing changed.
-//  - throws AviError: NotFilm, DamagedFilm, FilmTooSlow, IncompleteFilm, a Different... mismatch, or
-//    FilmModuleMissing (a read error: the FFmpeg module cannot be loaded); nothing changed.
+//  - throws AviError: NotFilm, DamagedFilm, FilmTooSlow, IncompleteFilm, a Different... mismatch,
+//    FilmUnreadable (the helper failed on this file), or FilmModuleMissing (a read error: the helper
+//    cannot be started); nothing changed.
+// With KOVALT_PROBE_IN_PROCESS=1 in the environment the headers are read in this process through the
+// FFmpeg module instead, unconfined: only for measuring what the helper costs (bench/bench_inspect.sh).
 std::optional<MediaResult> inspectMedia(const MediaTotals& totals, const QString& path, AviLanguage language);
+std::optional<MediaResult> inspectMedia(const MediaTotals& totals, const QString& path, AviLanguage language,
+                                        ProbeClient& client);
 
 // The step after the header read, on facts the module returned (status OK): checks a further part,
 // adds it and forms the texts. Throws a Different... AviError on a mismatch.

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 
-namespace {
+namespace media {
 
 QString programFolder() {
     // kovalt-inspect runs without a QCoreApplication; the program's own link names the same folder.
@@ -14,13 +14,13 @@ QString programFolder() {
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
 }
 
-} // namespace
+} // namespace media
 
 KovaltMediaProbeFn mediaProbe(AviLanguage language) {
     static KovaltMediaProbeFn probe = nullptr;
     if (probe)
         return probe;
-    QLibrary module(programFolder() + QStringLiteral("/kovalt_media_ffmpeg"));
+    QLibrary module(media::programFolder() + QStringLiteral("/kovalt_media_ffmpeg"));
     probe = reinterpret_cast<KovaltMediaProbeFn>(module.resolve(KOVALT_MEDIA_PROBE_SYMBOL));
     if (!probe) {
         // The module stays loaded for the program's life once found (QLibrary never unloads here).

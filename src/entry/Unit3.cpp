@@ -75,6 +75,11 @@ void TINSERTREC::OpenAvi(const QString& path) {
         // A read error goes on to the caller, who shows it; the inspection's own refusals end here.
         if (error.isReadError())
             throw;
+        // A file the film-reading helper failed on: which of its limits stopped it is the detail.
+        if (error.kind() == AviError::Kind::FilmUnreadable) {
+            ui::dialogs().showDetailedError(error.message(), error.detail());
+            return;
+        }
         ui::dialogs().ask(product::applicationTitle, error.message(), ui::Dialogs::Icon::Error,
                           {ui::Dialogs::Button::Ok});
         return;

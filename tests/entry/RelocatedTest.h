@@ -2,7 +2,7 @@
 // The title entry window reads and writes its pick lists beside the program. So that no test touches
 // the lists of the build tree (or another test's), the test program copies itself into a temporary
 // folder with an empty TxtFiles folder and runs the tests from there; the copy is removed afterwards.
-// The FFmpeg module, which the program loads from its own folder, goes along.
+// The FFmpeg module and the film-reading helper, which the program finds in its own folder, go along.
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +27,10 @@ inline int runFromCopy(int argc, char** argv) {
     QFile::setPermissions(copy, QFile::permissions(self));
     const QString module = QStringLiteral("kovalt_media_ffmpeg.so");
     QFile::copy(QFileInfo(self).dir().filePath(module), dir.filePath(module));
+    // The film-reading helper, which the program starts from its own folder, too.
+    const QString helper = QStringLiteral("kovalt-probe");
+    QFile::copy(QFileInfo(self).dir().filePath(helper), dir.filePath(helper));
+    QFile::setPermissions(dir.filePath(helper), QFile::permissions(QFileInfo(self).dir().filePath(helper)));
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

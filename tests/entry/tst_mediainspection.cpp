@@ -4,6 +4,7 @@
 #include "entry/FilmInspection.h"
 #include "entry/MediaInspection.h"
 #include "entry/MediaModule.h"
+#include "entry/ProbeClient.h"
 #include "support/AviWriter.h"
 #include "support/FilmWriter.h"
 #include "support/RequiredTool.h"
@@ -91,7 +92,7 @@ private slots:
     void cleanupTestCase() { QLocale::setDefault(QLocale::system()); }
 
     // First: nothing of FFmpeg is loaded before a film that is no AVI is inspected.
-    void ffmpegLoadedOnlyAtFirstFilm();
+    void ffmpegReadInTheHelperStartedAtFirstFilm();
     void mediaFileNames_data();
     void mediaFileNames();
     void videoCodecTable_data();
@@ -126,14 +127,16 @@ private:
     QString m_ffmpeg;
 };
 
-void tst_MediaInspection::ffmpegLoadedOnlyAtFirstFilm() {
+void tst_MediaInspection::ffmpegReadInTheHelperStartedAtFirstFilm() {
+    QVERIFY(!mapped("libavformat"));
+    QCOMPARE(sharedProbeClient().helperPid(), -1);
+    QTemporaryDir dir;
+    // Even a file that cannot be opened needs the helper to say so; FFmpeg never enters this process.
+    QVERIFY(!inspectMedia({}, dir.filePath(QStringLiteral("missing.mkv")), AviLanguage::English));
+    QVERIFY(sharedProbeClient().helperPid() > 0);
+    QVERIFY(sharedProbeClient().filtered());
     QVERIFY(!mapped("libavformat"));
     QVERIFY(!mapped("kovalt_media_ffmpeg"));
-    QTemporaryDir dir;
-    // Even a file that cannot be opened needs the module to say so.
-    QVERIFY(!inspectMedia({}, dir.filePath(QStringLiteral("missing.mkv")), AviLanguage::English));
-    QVERIFY(mapped("kovalt_media_ffmpeg"));
-    QVERIFY(mapped("libavformat"));
 }
 
 void tst_MediaInspection::mediaFileNames_data() {

@@ -112,6 +112,8 @@ private slots:
     void droppedFilesAreInspectedInOrder();
     void filmsInOtherContainersFillTheBoxes();
     void otherContainerRefusalsAreShownLikeAviOnes();
+    void folderGivenAsAFilmIsNamed_data();
+    void folderGivenAsAFilmIsNamed();
     void coverLinkNeedsATitleAndIsLowerCase();
     void helpOpensModallyAndClosingShowsTheMenu();
 };
@@ -507,6 +509,33 @@ void TestTitleEntry::otherContainerRefusalsAreShownLikeAviOnes() {
     f.entry->OpenAvi(textFile(dir, "Part 2.mkv", "no film either"));
     QCOMPARE(f.dialogs.asked.size(), 2);
     QCOMPARE(f.dialogs.asked.last().text, QString("Il file non è un film"));
+}
+
+void TestTitleEntry::folderGivenAsAFilmIsNamed_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("italian");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("mkv") << "d.mkv" << false << "This is a folder, not a film file";
+    QTest::newRow("mp4, Italian") << "d.mp4" << true << "Questa è una cartella, non un file di film";
+    QTest::newRow("avi") << "d.avi" << false << "This is a folder, not a film file";
+}
+
+void TestTitleEntry::folderGivenAsAFilmIsNamed() {
+    QFETCH(QString, name);
+    QFETCH(bool, italian);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(name));
+    EntryWindows f;
+    if (italian)
+        f.entry->Radio1->click();
+    const QStringList before = boxTexts(*f.entry);
+    f.dialogs.fileAnswers.enqueue(dir.filePath(name));
+    f.entry->Button1->click();
+    QCOMPARE(f.dialogs.asked.size(), 1);
+    QCOMPARE(f.dialogs.asked.first().text, message);
+    QCOMPARE(f.dialogs.asked.first().icon, ui::Dialogs::Icon::Error);
+    QCOMPARE(boxTexts(*f.entry), before);
 }
 
 void TestTitleEntry::coverLinkNeedsATitleAndIsLowerCase() {

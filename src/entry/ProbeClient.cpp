@@ -1,0 +1,176 @@
+// Talking to the film-reading helper: the protocol of ProbeProtocol.h, the per-file wall-clock
+// limit, and a helper's failure in the user's words.
+#include "entry/ProbeClient.h"
+
+#include "entry/HelperProcess.h"
+#include "entry/MediaModule.h"
+#include "entry/ProbeProtocol.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstring>
+#include <sys/wait.h>
+#include <system_error>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a helper may take to start and confine itself (a loaded machine, a sanitizer build).
+constexpr std::chrono::seconds startLimit{10};
+
+QString text(AviLanguage language, const QString& english, const QString& italian) {
+    return language == AviLanguage::English ? english : italian;
+}
+
+[[noreturn]] void helperMissing(AviLanguage language, const QString& english, const QString& italian) {
+    throw AviError(AviError::Kind::FilmModuleMissing, text(language, english, italian));
+}
+
+// A helper's answer comes from a process that read a hostile file: its texts are ended and its
+// status checked before the program looks at them.
+bool sane(KovaltMediaFacts& facts) {
+    facts.detail[sizeof facts.detail - 1] = 0;
+    facts.container[sizeof facts.container - 1] = 0;
+    facts.videoCodec[sizeof facts.videoCodec - 1] = 0;
+    facts.audioCodec[sizeof facts.audioCodec - 1] = 0;
+    return facts.status >= KOVALT_MEDIA_OK && facts.status <= KOVALT_MEDIA_INCOMPLETE;
+}
+
+KovaltMediaFacts cannotOpen(int error) {
+    KovaltMediaFacts facts{};
+    facts.status = KOVALT_MEDIA_CANNOT_OPEN;
+    facts.detailCode = KOVALT_DETAIL_SYSTEM;
+    facts.durationMicros = -1;
+    std::snprintf(facts.detail, sizeof facts.detail, "%s", std::strerror(error));
+    return facts;
+}
+
+} // namespace
+
+ProbeClient::ProbeClient(QString helper) : m_helper(std::move(helper)) {}
+
+ProbeClient::~ProbeClient() = default;
+
+QString ProbeClient::defaultHelper() {
+    return media::programFolder() + QStringLiteral("/kovalt-probe");
+}
+
+bool ProbeClient::filtered() const {
+    const std::lock_guard lock(m_mutex);
+    return m_process && m_filtered;
+}
+
+pid_t ProbeClient::helperPid() const {
+    const std::lock_guard lock(m_mutex);
+    return m_process ? m_process->pid() : -1;
+}
+
+void ProbeClient::start(AviLanguage language) {
+    const QFileInfo helper(m_helper);
+    if (!helper.isFile() || !helper.isExecutable())
+        helperMissing(language, QStringLiteral("The film-reading helper kovalt-probe is missing beside the program"),
+                      QStringLiteral("Manca accanto al programma kovalt-probe, che legge i file dei film"));
+    try {
+        m_process = std::make_unique<HelperProcess>(QFile::encodeName(m_helper));
+    } catch (const std::system_error& e) {
+        helperMissing(language,
+                      QStringLiteral("The film-reading helper kovalt-probe cannot be started: %1")
+                          .arg(QString::fromLocal8Bit(e.code().message().c_str())),
+                      QStringLiteral("Impossibile avviare kovalt-probe, che legge i file dei film: %1")
+                          .arg(QString::fromLocal8Bit(e.code().message().c_str())));
+    }
+    probe::Hello hello{};
+    if (m_process->receive(&hello, sizeof hello, Clock::now() + startLimit) != HelperProcess::Received::Whole) {
+        m_process.reset();
+        helperMissing(language, QStringLiteral("The film-reading helper kovalt-probe does not start"),
+                      QStringLiteral("kovalt-probe, che legge i file dei film, non si avvia"));
+    }
+    if (hello.version != probe::protocolVersion || hello.factsSize != sizeof(KovaltMediaFacts) ||
+        hello.limitsSize != sizeof(KovaltMediaLimits)) {
+        m_process.reset();
+        helperMissing(language,
+                      QStringLiteral("The film-reading helper kovalt-probe beside the program is of another version"),
+                      QStringLiteral("kovalt-probe accanto al programma è di un'altra versione"));
+    }
+    m_filtered = hello.filtered == 1;
+    static std::once_flag told;
+    if (!m_filtered)
+        std::call_once(told, [] {
+            std::fputs("kovalt: the system refused the film-reading helper's system call filter; it reads "
+                       "films under its limits alone\n",
+                       stderr);
+        });
+}
+
+void ProbeClient::failed(const QString& englishReason, const QString& italianReason, AviLanguage language) {
+    m_process.reset(); // killed and reaped; the next file starts a new helper
+    throw AviError(AviError::Kind::FilmUnreadable,
+                   text(language, QStringLiteral("This film file could not be read"),
+                        QStringLiteral("Impossibile leggere il file del film")),
+                   text(language, englishReason, italianReason));
+}
+
+KovaltMediaFacts ProbeClient::probe(const QByteArray& path, const KovaltMediaLimits& limits, AviLanguage language) {
+    if (path.isEmpty() || path.contains('\0'))
+        return cannotOpen(ENOENT);
+    if (quint64(path.size()) > probe::maxPathLength)
+        return cannotOpen(ENAMETOOLONG);
+    const std::lock_guard lock(m_mutex);
+    const probe::RequestHead head{limits, uint32_t(path.size()), 0};
+    // A helper that ended between two files (killed from outside) is replaced once.
+    for (int attempt = 0;; ++attempt) {
+        if (!m_process)
+            start(language);
+        if (m_process->send(&head, sizeof head) && m_process->send(path.constData(), size_t(path.size())))
+            break;
+        if (attempt > 0)
+            failed(QStringLiteral("the reading process ended before it was asked"),
+                   QStringLiteral("il processo di lettura è terminato prima della richiesta"), language);
+        m_process.reset();
+    }
+
+    const qint64 waitSeconds = probe::waitSeconds(limits);
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(waitSeconds);
+    probe::AnswerHead answer{};
+    KovaltMediaFacts facts{};
+    HelperProcess::Received got = m_process->receive(&answer, sizeof answer, deadline);
+    if (got == HelperProcess::Received::Whole && answer.factsSize == sizeof facts)
+        got = m_process->receive(&facts, sizeof facts, deadline);
+    else if (got == HelperProcess::Received::Whole)
+        got = HelperProcess::Received::Ended; // an answer of another shape: no more is trusted
+    if (got == HelperProcess::Received::Whole && sane(facts))
+        return facts;
+
+    if (got == HelperProcess::Received::TimedOut)
+        failed(QStringLiteral("no answer within %1 seconds").arg(waitSeconds),
+               QStringLiteral("nessuna risposta entro %1 secondi").arg(waitSeconds), language);
+    if (got == HelperProcess::Received::Whole)
+        failed(QStringLiteral("the reading process gave an answer that cannot be used"),
+               QStringLiteral("il processo di lettura ha dato una risposta inutilizzabile"), language);
+    const int status = m_process->end();
+    if (WIFEXITED(status) && WEXITSTATUS(status) == probe::memoryLimitExit)
+        failed(QStringLiteral("needs more than %1 MB of memory").arg(probe::addressSpaceMegabytes),
+               QStringLiteral("richiede più di %1 MB di memoria").arg(probe::addressSpaceMegabytes), language);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) {
+        const qint64 seconds = probe::processorSeconds(limits);
+        failed(QStringLiteral("takes more than %1 seconds of processor time").arg(seconds),
+               QStringLiteral("richiede più di %1 secondi di processore").arg(seconds), language);
+    }
+    if (WIFSIGNALED(status))
+        failed(QStringLiteral("the reading process crashed (signal %1, %2)")
+                   .arg(WTERMSIG(status))
+                   .arg(QString::fromLocal8Bit(strsignal(WTERMSIG(status)))),
+               QStringLiteral("il processo di lettura si è interrotto (segnale %1)").arg(WTERMSIG(status)),
+               language);
+    failed(QStringLiteral("the reading process ended unexpectedly (exit status %1)").arg(WEXITSTATUS(status)),
+           QStringLiteral("il processo di lettura è terminato in modo imprevisto (codice %1)").arg(WEXITSTATUS(status)),
+           language);
+}
+
+ProbeClient& sharedProbeClient() {
+    static ProbeClient client;
+    return client;
+}
