@@ -92,7 +92,7 @@ private slots:
     void buttonOpensTheWindowAndTheTickedFilmsGoIn();
     void titlesEditedInTheirCellAndTicksByClickAndSpace();
     void aRenamedFilmLeavesTheCatalogueTitleAlone();
-    void noDiscIdentifierNoInsert();
+    void refusedInsertsChangeNothing();
     void droppedFolderOpensTheWindowOnIt();
     void theButtonMovesNoControl();
     void cancelMidScanKeepsWhatWasFound();
@@ -319,16 +319,33 @@ void TestDiscScanWindow::aRenamedFilmLeavesTheCatalogueTitleAlone() {
              qPrintable(w->summary->text()));
 }
 
-void TestDiscScanWindow::noDiscIdentifierNoInsert() {
+void TestDiscScanWindow::refusedInsertsChangeNothing() {
     EntryWindows f;
     DiscScanWindow* w = openOn(f, m_disc);
     QVERIFY(waitForScan(w));
+    const int heat = rowOf(*w->films, QStringLiteral("HEAT"));
     QTest::mouseClick(w->insertButton, Qt::LeftButton);
     QCOMPARE(f.dialogs.errors.size(), 1);
     QVERIFY(f.dialogs.errors[0].startsWith(QStringLiteral("Type the disc identifier first")));
     QCOMPARE(f.catalogue.count(), 0);
-    QVERIFY(!w->films->isInserted(0));
-    QVERIFY(w->films->isTicked(rowOf(*w->films, QStringLiteral("HEAT"))));
+    QVERIFY(!w->films->isInserted(heat));
+    QVERIFY(w->films->isTicked(heat));
+
+    // The catalogue gone from under the window: the engine's error is shown and no row claims to
+    // have gone in, so the same films can be inserted once the catalogue is back.
+    QTest::keyClicks(w->discBox, QStringLiteral("d3"));
+    const QString stored = f.catalogue.catalogueFile() + QStringLiteral(".away");
+    QVERIFY(QFile::rename(f.catalogue.catalogueFile(), stored));
+    QTest::mouseClick(w->insertButton, Qt::LeftButton);
+    QCOMPARE(f.dialogs.errors.size(), 2);
+    QVERIFY(!w->films->isInserted(heat));
+    QVERIFY(w->films->isTicked(heat));
+    QVERIFY(w->summary->text().isEmpty());
+    QVERIFY(QFile::rename(stored, f.catalogue.catalogueFile()));
+    QCOMPARE(f.catalogue.count(), 0);
+    QTest::mouseClick(w->insertButton, Qt::LeftButton);
+    QCOMPARE(f.dialogs.errors.size(), 2);
+    QCOMPARE(f.catalogue.count(), 4);
 }
 
 void TestDiscScanWindow::droppedFolderOpensTheWindowOnIt() {
