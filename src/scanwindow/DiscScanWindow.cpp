@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/Artwork.h"
@@ -58,6 +59,17 @@ void DiscScanWindow::connectHandlers() {
         ui::guard([this, &outcome] { scanFinished(outcome); });
     });
     connect(films, &FoundFilmsModel::titleEdited, this, [this](int row) { ui::guard([this, row] { titleEdited(row); }); });
+}
+
+namespace {
+
+// Films checked against the catalogue per turn of the event loop: a few milliseconds' work.
+constexpr int statusSlice = 200;
+
+} // namespace
+
+bool DiscScanWindow::isScanning() const {
+    return m_runner->isRunning() || films->isCheckingStatuses();
 }
 
 bool DiscScanWindow::english() const {
@@ -143,7 +155,7 @@ void DiscScanWindow::scanClick() {
 }
 
 void DiscScanWindow::cancelClick() {
-    if (!isScanning())
+    if (!m_runner->isRunning())
         return;
     m_cancelled = true;
     m_runner->cancel();
@@ -192,7 +204,9 @@ QString DiscScanWindow::countsText() const {
     const bool en = english();
     const QLocale locale = en ? QLocale(QLocale::English) : QLocale(QLocale::Italian);
     QString state;
-    if (isScanning() && m_cancelled)
+    if (films->isCheckingStatuses())
+        state = texts::pick(en, "Checking the titles against the catalogue...", "Controllo dei titoli nel catalogo...");
+    else if (isScanning() && m_cancelled)
         state = texts::pick(en, "Stopping the scan...", "Interruzione dell'analisi...");
     else if (isScanning())
         state = texts::pick(en, "Scanning", "Analisi in corso") +
@@ -236,13 +250,25 @@ void DiscScanWindow::scanFinished(const ScanRunner::Outcome& outcome) {
     m_finished = true;
     m_cancelled = outcome.cancelled;
     m_progress.filesSeen = outcome.filesSeen;
-    setScanning(false);
-    progressText->setText(countsText());
+    cancelButton->setEnabled(false); // nothing left to cancel: the check after the scan is short
     if (!outcome.error.isEmpty())
         ui::dialogs().showError(outcome.error);
-    // What was found until a cancel can still be inserted: its statuses are checked all the same.
+    // What was found until a cancel can still be inserted: its statuses are checked all the same, a
+    // slice at a time so the window keeps repainting however long the list.
     if (films->rowCount() > 0)
-        films->checkStatuses();
+        films->beginStatusCheck();
+    checkNextStatuses();
+}
+
+void DiscScanWindow::checkNextStatuses() {
+    bool done = true;
+    const bool checked = ui::guard([this, &done] { done = films->checkSomeStatuses(statusSlice); });
+    if (checked && !done) {
+        QTimer::singleShot(0, this, [this] { checkNextStatuses(); });
+        return;
+    }
+    setScanning(false);
+    progressText->setText(countsText());
 }
 
 void DiscScanWindow::titleEdited(int row) {
@@ -283,6 +309,7 @@ void DiscScanWindow::FormClose() {
     // Stops a running scan and waits for its worker: nothing it finds later reaches a closed window.
     if (isScanning()) {
         m_runner->stop();
+        films->abandonStatusCheck();
         m_cancelled = true;
         m_finished = true;
         setScanning(false);

@@ -33,7 +33,8 @@ public:
     void open(bool english, const QStringList& folders = {});
 
     bool english() const;
-    bool isScanning() const { return m_runner->isRunning(); }
+    // True while the scan runs and while its films are checked against the catalogue after it.
+    bool isScanning() const;
     const QStringList& folders() const { return m_folders; }
     const QList<scan::LeftOutFile>& leftOutFiles() const { return m_leftOut; }
 
@@ -73,6 +74,7 @@ private:
     void addLeftOut(const QList<scan::LeftOutFile>& files);
     void addNotes(const QStringList& notes);
     void scanFinished(const ScanRunner::Outcome& outcome);
+    void checkNextStatuses();
     void titleEdited(int row);
     QString countsText() const;
     AviLanguage scanLanguage() const;

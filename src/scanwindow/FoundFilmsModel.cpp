@@ -50,6 +50,7 @@ void FoundFilmsModel::clear() {
     beginResetModel();
     m_rows.clear();
     m_statusesKnown = false;
+    m_check.reset();
     endResetModel();
 }
 
@@ -67,37 +68,80 @@ void FoundFilmsModel::append(const QList<scan::FoundFilm>& films) {
 }
 
 void FoundFilmsModel::checkStatuses(int renamedRow) {
+    beginStatusCheck(renamedRow);
+    while (!checkSomeStatuses(int(m_rows.size()))) {
+    }
+}
+
+void FoundFilmsModel::beginStatusCheck(int renamedRow) {
+    Check check;
+    check.renamedRow = renamedRow;
+    check.first = !m_statusesKnown;
+    m_check = check;
+    m_statusesKnown = false;
+}
+
+void FoundFilmsModel::abandonStatusCheck() {
+    m_check.reset();
+    m_statusesKnown = false;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
+bool FoundFilmsModel::checkSomeStatuses(int count) {
+    if (!m_check)
+        return true;
+    Check& check = *m_check;
+    const int from = check.next;
+    const int to = std::min(int(m_rows.size()), from + std::max(1, count));
     QList<int> rows;
     QList<scan::FoundFilm> films;
-    for (int i = 0; i < m_rows.size(); ++i) {
+    for (int i = from; i < to; ++i) {
         if (!m_rows[i].inserted) {
             rows << i;
             films << m_rows[i].film;
         }
     }
     try {
+        // The catalogue's answer for this slice; a repeat of a film in an earlier slice is found here.
         scan::markStatuses(films);
     } catch (...) {
-        m_statusesKnown = false;
-        if (!m_rows.isEmpty())
-            emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+        abandonStatusCheck();
         throw;
     }
-    const bool firstCheck = !m_statusesKnown;
-    m_statusesKnown = true;
     for (int i = 0; i < rows.size(); ++i) {
-        Row& row = m_rows[rows[i]];
-        const FilmStatus before = row.film.status;
-        const FilmStatus now = films[i].status;
-        row.film.status = now;
-        row.refusedWhy.clear();
-        if (rows[i] == renamedRow)
-            row.ticked = now == FilmStatus::New && row.film.readable;
-        else if (now != FilmStatus::New && (firstCheck || before == FilmStatus::New))
-            row.ticked = false;
+        FilmStatus now = films[i].status;
+        const QString key = films[i].record.title.toCaseFolded();
+        if (now != FilmStatus::InCatalogue) {
+            if (check.titlesBefore.contains(key))
+                now = FilmStatus::Repeated;
+            else if (films[i].readable && !key.isEmpty())
+                check.titlesBefore.insert(key);
+        }
+        applyStatus(rows[i], now, check);
     }
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+    check.next = to;
+    const bool done = to >= m_rows.size();
+    if (done) {
+        m_check.reset();
+        m_statusesKnown = true;
+        if (!m_rows.isEmpty())
+            emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+    } else if (from < to) {
+        emit dataChanged(index(from, 0), index(to - 1, ColumnCount - 1));
+    }
+    return done;
+}
+
+void FoundFilmsModel::applyStatus(int index, FilmStatus now, const Check& check) {
+    Row& row = m_rows[index];
+    const FilmStatus before = row.film.status;
+    row.film.status = now;
+    row.refusedWhy.clear();
+    if (index == check.renamedRow)
+        row.ticked = now == FilmStatus::New && row.film.readable;
+    else if (now != FilmStatus::New && (check.first || before == FilmStatus::New))
+        row.ticked = false;
 }
 
 QList<int> FoundFilmsModel::tickedRows() const {

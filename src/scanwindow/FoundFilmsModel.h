@@ -10,6 +10,9 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QSet>
+
+#include <optional>
 
 #include "scan/DiscScan.h"
 #include "scan/FoundFilm.h"
@@ -28,11 +31,17 @@ public:
     void clear();
     // New films, status still unknown, ticked unless they cannot be read.
     void append(const QList<scan::FoundFilm>& films);
-    // Sets the status of every row not yet inserted from the catalogue and the rows above it
-    // (scan::markStatuses). A row that becomes "already in the catalogue" or "repeated" is unticked;
-    // `renamedRow`, when given, is ticked again if its new title is free. Throws the engine's error
-    // (the statuses are then unknown again).
+    // Sets the status of every row not yet inserted from the catalogue and the rows above it, by
+    // scan::markStatuses' rules. A row that becomes "already in the catalogue" or "repeated" is
+    // unticked; `renamedRow`, when given, is ticked again if its new title is free. Throws the
+    // engine's error (the statuses are then unknown again).
     void checkStatuses(int renamedRow = -1);
+    // The same in slices, so that a long list never holds the window's thread: begin, then call
+    // checkSomeStatuses until it returns true. Either throws as checkStatuses does.
+    void beginStatusCheck(int renamedRow = -1);
+    bool checkSomeStatuses(int rows);
+    bool isCheckingStatuses() const { return m_check.has_value(); }
+    void abandonStatusCheck(); // the statuses stay unknown
     bool statusesKnown() const { return m_statusesKnown; }
 
     // The ticked films as they would be written: the titles as edited and `discId` (capitals, cut to
@@ -92,7 +101,18 @@ private:
     bool locked(const Row& row) const { return !row.film.readable || row.inserted; }
     void rowChanged(int row);
 
+    // A status check under way: the next row to check, and the titles of the films before it that
+    // can go in (folded as the title key compares them), so a later one with the same title repeats.
+    struct Check {
+        int next = 0;
+        int renamedRow = -1;
+        bool first = true; // no status was known before: a repeat is unticked whatever it was
+        QSet<QString> titlesBefore;
+    };
+    void applyStatus(int row, scan::FilmStatus now, const Check& check);
+
     QList<Row> m_rows;
     bool m_english = true;
     bool m_statusesKnown = false;
+    std::optional<Check> m_check;
 };
