@@ -27,10 +27,24 @@ public:
     FilmFile(const FilmFile&) = delete;
     FilmFile& operator=(const FilmFile&) = delete;
     qint64 size() const { return m_size; }
-    // Exactly `length` bytes at `offset`, or an empty array.
+    // Exactly `length` bytes at `offset`, or an empty array. The headers of most films lie in their
+    // first few kilobytes: that block is read once and the many small reads of a walk come from it.
     QByteArray read(qint64 offset, qint64 length) const {
         if (m_size <= 0 || offset < 0 || length <= 0 || offset > m_size || length > m_size - offset)
             return {};
+        if (!m_headRead) {
+            m_headRead = true;
+            m_head = readFromFile(0, std::min(m_size, kHeadBlock));
+        }
+        if (offset + length <= m_head.size())
+            return m_head.mid(offset, length);
+        return readFromFile(offset, length);
+    }
+
+private:
+    static constexpr qint64 kHeadBlock = 64 * 1024;
+
+    QByteArray readFromFile(qint64 offset, qint64 length) const {
         QByteArray out(length, Qt::Uninitialized);
         qint64 got = 0;
         while (got < length) {
@@ -44,9 +58,10 @@ public:
         return out;
     }
 
-private:
     int m_fd;
     qint64 m_size = 0;
+    mutable QByteArray m_head;
+    mutable bool m_headRead = false;
 };
 
 // Enough elements or boxes for any real film's headers; a crafted file cannot keep the walk going.
