@@ -1,7 +1,7 @@
 #!/bin/sh
 # Kill trials (not part of CI): kills an operation on a full catalogue with SIGKILL at a random
 # moment, again and again, and counts what a kill left behind.
-#   scripts/kill-trials.sh [trials] [records] [exchange trials]   defaults: 100, 50000, 30
+#   scripts/kill-trials.sh [trials] [records] [exchange trials] [scan trials]   defaults: 100, 50000, 30, 30
 # Needs the build folder's bench_killtrial and kovalt-admin (BUILD=build by default). Each trial runs
 # one of posts, restore, backup, import and empty, in turn, killed after a random share of the time
 # the same operation takes when it is not killed. After each kill:
@@ -176,3 +176,42 @@ while [ "$i" -lt "$exchange_trials" ]; do
 done
 echo "exchange trials $exchange_trials: killed $killed, finished before the kill $finished"
 echo "emptied lists $emptied, other wrong counts or failed checks $wrong, leftover files $scratch"
+
+# The scan trials: `kovalt-admin scan` of a folder of 200 films inserting them into the full
+# catalogue, killed the same way. The insert is one transaction: after each kill the catalogue holds
+# either none of the films or all of them, passes its check, and nothing is left beside it.
+scan_trials=${4:-30}
+films=200
+if command -v ffmpeg >/dev/null; then
+    mkdir -p "$work/scan"
+    ffmpeg -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=25 -t 1 -c:v libx264 -pix_fmt yuv420p "$work/film.mkv"
+    i=0
+    while [ "$i" -lt "$films" ]; do cp "$work/film.mkv" "$work/scan/Scanned.Film.$i.2001.x264.mkv"; i=$((i + 1)); done
+    cp "$work/catalogue/Kovalt.DB" "$work/before-scan.DB"
+    before=$("$worker" verify | awk '/^records/{print $2}')
+    start=$(now_ms)
+    "$admin" scan --disc KILL "$work/scan" >/dev/null
+    full=$(($(now_ms) - start))
+    echo "unkilled scan of $films films (ms): $full"
+    partial=0 wrong=0 leftover=0 killed=0 finished=0
+    i=0
+    while [ "$i" -lt "$scan_trials" ]; do
+        cp "$work/before-scan.DB" "$work/catalogue/Kovalt.DB"
+        delay=$(awk -v seed="$$$i" -v full="$full" 'BEGIN{srand(seed); printf "%.3f", rand() * full / 1000}')
+        "$admin" scan --disc KILL "$work/scan" >/dev/null 2>&1 &
+        pid=$!
+        sleep "$delay"
+        if kill -9 "$pid" 2>/dev/null; then killed=$((killed + 1)); else finished=$((finished + 1)); fi
+        wait "$pid" 2>/dev/null || true
+        "$admin" check >/dev/null 2>&1 || { wrong=$((wrong + 1)); echo "scan trial $i: check failed" >&2; }
+        count=$("$worker" verify | awk '/^records/{print $2}')
+        if [ "$count" -ne "$before" ] && [ "$count" -ne $((before + films)) ]; then
+            partial=$((partial + 1)); echo "scan trial $i: $((count - before)) of $films films in" >&2
+        fi
+        extra=$(ls -A "$work/catalogue" | grep -v -x -e Kovalt.DB -e Exchange.DB | wc -l)
+        leftover=$((leftover + extra))
+        i=$((i + 1))
+    done
+    echo "scan trials $scan_trials: killed $killed, finished before the kill $finished"
+    echo "partly inserted scans $partial, failed checks $wrong, leftover files $leftover"
+fi
