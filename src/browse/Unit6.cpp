@@ -42,6 +42,8 @@ const QString actorPrompt = QStringLiteral("Filter by Actor");
 const QString ratePrompt = QStringLiteral("Filter by Rate");
 const QString englishSearchPrompt = QStringLiteral(" Fast Search...");
 const QString italianSearchPrompt = QStringLiteral(" Ricerca Rapida...");
+const QString italianChangedElsewhere =
+    QStringLiteral("Un altro programma sta modificando il catalogo; riprova quando avr\u00e0 finito");
 
 // Which filter box an index stands for, and the field it compares.
 const QString& kindIndex = store::indexes::ByKind;
@@ -71,6 +73,9 @@ TGUARDA::TGUARDA(QWidget* parent) : TForm(parent) {
     Table1->setTableName(store::kCatalogueFile);
     Table1->setIndexName(titleIndex);
     Table1->setOnFilterRecord([this](db::Table& table) { return Table1FilterRecord(table); });
+    // Another program's import shows at the next move, on the record the user was on.
+    Table1->setFollowsOtherWriters(true);
+    Table1->setOnBusy([this](db::Table&, const db::EngineError& error) { refuseWhileChangedElsewhere(error); });
     DataSource1 = new db::DataSource(this);
     DataSource1->setDataSet(Table1);
     Sound2 = new SoundPlayer(QStringLiteral("Sounds\\02.wav"), this);
@@ -195,10 +200,21 @@ void TGUARDA::connectHandlers() {
     // entry: that is no change, and must not set the view back to its first record.
     auto filterChange = [&](QComboBox* box, void (TGUARDA::*handler)()) {
         auto run = [this, box, handler] {
-            if (box->currentText() == m_filterText.value(box))
+            const QString before = m_filterText.value(box);
+            if (box->currentText() == before)
                 return;
             m_filterText[box] = box->currentText();
-            ui::guard([this, handler] { (this->*handler)(); });
+            ui::guard([this, box, handler, before] {
+                try {
+                    (this->*handler)();
+                } catch (...) {
+                    // The view stayed as it was (the engine keeps a view it could not read): so
+                    // does the box, so no record shows under a filter it does not meet.
+                    prompt::show(box, before);
+                    m_filterText[box] = before;
+                    throw;
+                }
+            });
         };
         connect(box, &QComboBox::textActivated, this, run);
         connect(box->lineEdit(), &QLineEdit::textEdited, this, run);
@@ -232,6 +248,12 @@ void TGUARDA::FormShow() {
         Table1->cancelRange();
         Table1->setIndexName(titleIndex);
         Table1->first();
+    } catch (const db::EngineError& error) {
+        m_settingView = false;
+        refreshCover();
+        if (error.kind() == db::EngineError::Kind::Busy)
+            refuseWhileChangedElsewhere(error);
+        throw;
     } catch (...) {
         m_settingView = false;
         refreshCover();
@@ -357,6 +379,11 @@ void TGUARDA::rateChange() {
     applyFilter(rateIndex, rate->currentText());
     setPrompt(Kind, kindPrompt);
     setPrompt(Actors, actorPrompt);
+}
+
+void TGUARDA::refuseWhileChangedElsewhere(const db::EngineError& error) const {
+    const QString english = QString::fromUtf8(db::kChangedElsewhere);
+    throw KovaltError(Radio2->isChecked() ? italianChangedElsewhere : english, error.detail());
 }
 
 void TGUARDA::setPrompt(QComboBox* box, const QString& prompt) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,8 +15,10 @@
 #include "browse/CoverLoader.h"
 #include "browse/CoverPicture.h"
 #include "browse/Unit6.h"
+#include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 #include "platform/sound/SoundDevice.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBGrid.h"
@@ -27,6 +30,8 @@
 #include "platform/widgets/LanguageRadio.h"
 #include "support/AccessibleTree.h"
 #include "support/JpegFixtures.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -83,6 +88,30 @@ struct Browse {
     TGUARDA window;
 };
 
+// Another program in the middle of a long write: its exclusive lock keeps every reader out until
+// it ends (or the object goes).
+class OtherProgramWriting {
+public:
+    explicit OtherProgramWriting(const QString& file) : m_conn(db::sql::open(file, db::sql::OpenMode::ReadWrite)) {
+        db::sql::exec(m_conn.get(), QStringLiteral("BEGIN EXCLUSIVE"), file);
+    }
+    void finish() { m_conn.reset(); }
+
+private:
+    db::sql::Connection m_conn;
+};
+
+QStringList gridTitles(const DBGrid* grid) {
+    QStringList titles;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        titles << grid->model()->index(row, 0).data().toString();
+    return titles;
+}
+
+void clickNavigator(const Browse& b, DBNavigator::Button button) {
+    QTest::mouseClick(b.window.DBNavigator1->button(button), Qt::LeftButton);
+}
+
 const QString kindPrompt = QStringLiteral("Filter by Kind");
 const QString actorPrompt = QStringLiteral("Filter by Actor");
 const QString ratePrompt = QStringLiteral("Filter by Rate");
@@ -114,6 +143,9 @@ private slots:
     void promptsShowFromFirstCharacter_data();
     void promptsShowFromFirstCharacter();
     void everyControlIsNamedForScreenReaders();
+    void catalogueHeldByAnotherProgramLeavesTheWindowAsItWas_data();
+    void catalogueHeldByAnotherProgramLeavesTheWindowAsItWas();
+    void anotherProgramsTitlesShowAtTheNextMove();
 };
 
 void TestGuarda::showingSetsTitleOrderAndPrompts() {
@@ -584,6 +616,99 @@ void TestGuarda::everyControlIsNamedForScreenReaders() {
     b.window.Table1->next();
     QCOMPARE(a11y::nameOf(b.window.DBText2), QStringLiteral("Genere: Sci-Fi"));
     QCOMPARE(a11y::nameOf(b.window.DBMemo1), QStringLiteral("Film Info"));
+}
+
+void TestGuarda::catalogueHeldByAnotherProgramLeavesTheWindowAsItWas_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("italian");
+    for (const char* action : {"filter", "last", "search"}) {
+        QTest::addRow("%s, English", action) << QString::fromLatin1(action) << false;
+        QTest::addRow("%s, Italiano", action) << QString::fromLatin1(action) << true;
+    }
+}
+
+// A filter, a move or a search while another program holds the catalogue past the wait (made short
+// here): the wait cursor shows, then the plain message in the window's language, and the grid, the
+// record and the filter box are what they were. Once the other program is done, the same works.
+void TestGuarda::catalogueHeldByAnotherProgramLeavesTheWindowAsItWas() {
+    QFETCH(QString, action);
+    QFETCH(bool, italian);
+    ui::showWaitCursorWhileBusy(); // as the program does at start-up
+    Browse b;
+    b.show();
+    if (italian)
+        QTest::mouseClick(b.window.Radio2, Qt::LeftButton);
+    clickNavigator(b, DBNavigator::Button::Next);
+    QCOMPARE(currentTitle(*b.window.Table1), QStringLiteral("BLADE RUNNER"));
+    b.dialogs.errors.clear();
+
+    OtherProgramWriting other(b.catalogue.catalogueFile());
+    qputenv("KOVALT_BUSY_WAIT_MS", "300");
+    auto act = [&] {
+        if (action == "filter")
+            typeInto(b.window.Kind, "Drama");
+        else if (action == "last")
+            clickNavigator(b, DBNavigator::Button::Last);
+        else
+            QTest::keyClick(b.window.Edit1, Qt::Key_Z);
+    };
+    // One key stroke is enough: each would wait and be refused alike.
+    if (action == "filter")
+        typeInto(b.window.Kind, "D");
+    else
+        act();
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    QVERIFY(cursor);
+    QCOMPARE(cursor->shape(), Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    QVERIFY(!QGuiApplication::overrideCursor());
+    qunsetenv("KOVALT_BUSY_WAIT_MS");
+
+    const QString message = italian ? u"Un altro programma sta modificando il catalogo; riprova quando avr\u00e0 finito."_s
+                                    : u"The catalogue is being changed by another program; try again when it has finished."_s;
+    QCOMPARE(b.dialogs.errors, QStringList{message});
+    QCOMPARE(gridTitles(b.window.DBGrid1), allBrowseTitles);
+    QCOMPARE(currentTitle(*b.window.Table1), QStringLiteral("BLADE RUNNER"));
+    QCOMPARE(b.window.DBText2->text(), QStringLiteral("Sci-Fi"));
+    QCOMPARE(b.window.DBMemo1->toPlainText(), QStringLiteral("Replicants."));
+    QCOMPARE(b.window.Kind->currentText(), kindPrompt);
+    QVERIFY(!b.window.Table1->filtered());
+
+    other.finish();
+    b.dialogs.errors.clear();
+    act();
+    QCOMPARE(unexpectedErrors(b.dialogs), QStringList());
+    if (action == "filter")
+        QCOMPARE(gridTitles(b.window.DBGrid1), (QStringList{"CASABLANCA", "ERASERHEAD"}));
+    else if (action == "last")
+        QCOMPARE(currentTitle(*b.window.Table1), QStringLiteral("GHOST"));
+    else
+        QCOMPARE(currentTitle(*b.window.Table1), QStringLiteral("GHOST")); // nearest to " Fast Search...Z"
+}
+
+// Another program adds titles while the window is open: the next move reads them in, from the record
+// the user was on; "Last" and "Next" reach them, and so does "First".
+void TestGuarda::anotherProgramsTitlesShowAtTheNextMove() {
+    Browse b;
+    b.show();
+    for (int i = 0; i < 3; ++i)
+        clickNavigator(b, DBNavigator::Button::Next);
+    QCOMPARE(currentTitle(*b.window.Table1), QStringLiteral("DUNE"));
+    b.catalogue.addFilm({.title = "AARDVARK", .kind = "Comedy"});
+    b.catalogue.addFilm({.title = "DUNE II", .kind = "Sci-Fi"});
+    b.catalogue.addFilm({.title = "ZULU", .kind = "War"});
+
+    clickNavigator(b, DBNavigator::Button::Next);
+    QCOMPARE(currentTitle(*b.window.Table1), QStringLiteral("DUNE II"));
+    QCOMPARE(b.window.DBText2->text(), QStringLiteral("Sci-Fi"));
+    QCOMPARE(gridTitles(b.window.DBGrid1),
+             (QStringList{"AARDVARK", "ALIEN", "BLADE RUNNER", "CASABLANCA", "DUNE", "DUNE II", "ERASERHEAD",
+                          "FARGO", "GHOST", "ZULU"}));
+    clickNavigator(b, DBNavigator::Button::Last);
+    QCOMPARE(currentTitle(*b.window.Table1), QStringLiteral("ZULU"));
+    clickNavigator(b, DBNavigator::Button::First);
+    QCOMPARE(currentTitle(*b.window.Table1), QStringLiteral("AARDVARK"));
+    QCOMPARE(unexpectedErrors(b.dialogs), QStringList());
 }
 
 QTEST_MAIN(TestGuarda)

@@ -206,7 +206,8 @@ void TestInsertConfirm::failedWriteNamesItsCause_data() {
     QTest::addColumn<QString>("messageStart");
     QTest::newRow("title already stored") << "dune" << false << "ERROR! TITLE ALREADY IN DATABASE!";
     // Any other failure keeps the engine's own words: no duplicate to look for.
-    QTest::newRow("catalogue locked") << "arrival" << true << "Table is in use: ";
+    QTest::newRow("catalogue locked") << "arrival" << true
+                                      << "The catalogue is being changed by another program; try again when it has finished.";
 }
 
 void TestInsertConfirm::failedWriteNamesItsCause() {

@@ -76,6 +76,9 @@ private slots:
     void backupFailureNamesFolderAndReason_data();
     void backupFailureNamesFolderAndReason();
     void exportFailureGivesTheSystemsReason();
+    void commandsRefusedWhileAnotherProgramWrites_data();
+    void commandsRefusedWhileAnotherProgramWrites();
+    void commandWaitsForAnotherProgramToFinish();
 };
 
 // Tricky values survive export, import into an empty catalogue, and export again byte for byte.
@@ -422,6 +425,62 @@ void TstAdminTransfer::exportFailureGivesTheSystemsReason() {
     QCOMPARE(r.code, 1);
     QCOMPARE(r.err, QStringLiteral("Cannot write /dev/full (No space left on device)\n"));
     QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
+}
+
+void TstAdminTransfer::commandsRefusedWhileAnotherProgramWrites_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error"); // %1: the catalogue file, %2: drive A's folder
+    const QString plain = "The catalogue is being changed by another program; try again when it has finished";
+    QTest::newRow("import") << QStringList{"import", "-"} << plain + " (%1: database is locked)\n";
+    QTest::newRow("backup") << QStringList{"backup"} << "Cannot back up to %2: " + plain + "\n";
+    QTest::newRow("export") << QStringList{"export", "-"} << plain + " (%1: database is locked)\n";
+}
+
+// Another program's long write holds the catalogue past the wait (made short here): the command says
+// so plainly, changes nothing and writes nothing; the other program's change commits whole.
+void TstAdminTransfer::commandsRefusedWhileAnotherProgramWrites() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    TempCatalogue cat;
+    cat.addFilm({.title = QStringLiteral("MATRIX"), .kind = QStringLiteral("SCI-FI")});
+    const QString file = cat.catalogueFile();
+    db::sql::Connection other = db::sql::open(file, db::sql::OpenMode::ReadWrite);
+    db::sql::exec(other.get(), QStringLiteral("BEGIN EXCLUSIVE"), file);
+    db::sql::exec(other.get(), QStringLiteral("UPDATE records SET Kind = 'HELD'"), file);
+    qputenv("KOVALT_BUSY_WAIT_MS", "300");
+    const Result r = admin(arguments, header + "NEW FILM,,,,,,,,,,,,,\r\n");
+    qunsetenv("KOVALT_BUSY_WAIT_MS");
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err, error.replace("%1", file).replace("%2", cat.driveA()));
+    QCOMPARE(r.out, QString());
+    QVERIFY(!QFileInfo::exists(cat.floppyFile()));
+    db::sql::exec(other.get(), QStringLiteral("COMMIT"), file);
+    QCOMPARE(cat.count(), 1);
+    QCOMPARE(stored(QStringLiteral("MATRIX"), store::field::Kind).toString(), QStringLiteral("HELD"));
+}
+
+// The other program finishes while the import waits (with the commands' own, long bound): the
+// import then goes ahead, and both changes are kept.
+void TstAdminTransfer::commandWaitsForAnotherProgramToFinish() {
+    TempCatalogue cat;
+    cat.addFilm({.title = QStringLiteral("MATRIX"), .kind = QStringLiteral("SCI-FI")});
+    const QString file = cat.catalogueFile();
+    db::sql::Connection other = db::sql::open(file, db::sql::OpenMode::ReadWrite);
+    db::sql::exec(other.get(), QStringLiteral("BEGIN EXCLUSIVE"), file);
+    db::sql::exec(other.get(), QStringLiteral("UPDATE records SET Kind = 'HELD'"), file);
+    QProcess import;
+    import.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kovalt-admin"), {"import", "-"});
+    QVERIFY(import.waitForStarted());
+    import.write(header + "NEW FILM,,,,,,,,,,,,,\r\n");
+    import.closeWriteChannel();
+    QVERIFY(!import.waitForFinished(500)); // still waiting for the catalogue
+    db::sql::exec(other.get(), QStringLiteral("COMMIT"), file);
+    QVERIFY(import.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(import.readAllStandardError()), QString());
+    QCOMPARE(import.exitCode(), 0);
+    QCOMPARE(cat.count(), 2);
+    QCOMPARE(stored(QStringLiteral("MATRIX"), store::field::Kind).toString(), QStringLiteral("HELD"));
+    QCOMPARE(stored(QStringLiteral("NEW FILM"), store::field::Title).toString(), QStringLiteral("NEW FILM"));
 }
 
 QTEST_GUILESS_MAIN(TstAdminTransfer)

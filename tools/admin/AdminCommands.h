@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+class KovaltError;
+
 namespace admin {
 
 int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
@@ -12,5 +14,9 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
 // The usage text: printed on standard error after a command line that does not parse, and on
 // standard output for --help.
 QString usageText();
+
+// The line a failed command prints: the error's message; for a catalogue another program held past
+// the wait, the file and SQLite's words after it.
+QString failureText(const KovaltError& error);
 
 } // namespace admin

@@ -3,6 +3,7 @@
 // title key compared without regard to case.
 
 #include "AdminCsv.h"
+#include "AdminCommands.h"
 #include "ProgressLine.h"
 
 #include <QFile>
@@ -345,6 +346,13 @@ int importCsv(const QString& file, const ImportOptions& options, QTextStream& ou
         tx.commit();
     } catch (const csv::CsvError& e) {
         err << shownName << ':' << e.line() << ": " << e.message() << '\n';
+        return 1;
+    } catch (const db::EngineError& e) {
+        // Another program holding the catalogue is no fault of a line of the file.
+        if (e.kind() == db::EngineError::Kind::Busy)
+            err << failureText(e) << '\n';
+        else
+            err << shownName << ':' << reader.recordLine() << ": " << e.message() << '\n';
         return 1;
     } catch (const KovaltError& e) {
         err << shownName << ':' << reader.recordLine() << ": " << e.message() << '\n';

@@ -7,6 +7,10 @@
 
 namespace db {
 
+// A Busy error's message, shown as it is: the file and SQLite's words are its detail.
+inline constexpr char kChangedElsewhere[] =
+    "The catalogue is being changed by another program; try again when it has finished";
+
 class EngineError : public KovaltError {
 public:
     enum class Kind {
@@ -15,10 +19,11 @@ public:
         Conversion,   // a text the field cannot take
         NotOurs,      // not a table file of this engine
         InUse,        // locked by another cursor or process
+        Busy,         // another program's change held the file longer than the wait (BusyWait.h)
         DiskFull      // no room left on the medium written to
     };
-    explicit EngineError(QString message, Kind kind = Kind::General)
-        : KovaltError(std::move(message)), m_kind(kind) {}
+    explicit EngineError(QString message, Kind kind = Kind::General, QString detail = {})
+        : KovaltError(std::move(message), std::move(detail)), m_kind(kind) {}
     Kind kind() const noexcept { return m_kind; }
     bool isKeyViolation() const noexcept { return m_kind == Kind::KeyViolation; }
 

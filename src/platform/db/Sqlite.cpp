@@ -5,12 +5,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
+#include "platform/BusyWait.h"
 #include "platform/db/InterruptedWrites.h"
 #include "platform/db/TextOrder.h"
 
@@ -28,6 +31,34 @@ qint64 nowNs() {
 QString immutableUri(const QString& path) {
     return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) +
            QStringLiteral("?mode=ro&immutable=1");
+}
+
+// SQLite's busy handler: called while another connection holds the lock a statement needs, with how
+// many times it was called for this wait. Sleeps a little each time (short at first: a post commits
+// in milliseconds) until the process's bound has passed, then gives up and the statement fails as
+// busy. Connections are used by one thread at a time, and a thread waits in one statement at a time.
+int waitWhileBusy(void*, int calls) {
+    thread_local qint64 startedNs = 0;
+    thread_local qint64 boundNs = 0;
+    thread_local bool told = false;
+    const qint64 now = nowNs();
+    if (calls == 0) {
+        startedNs = now;
+        boundNs = qint64(busywait::bound().count()) * 1000000;
+        told = false;
+    }
+    const qint64 waited = now - startedNs;
+    if (waited >= boundNs)
+        return 0;
+    if (!told && waited >= qint64(busywait::kNoticeAfter.count()) * 1000000) {
+        told = true;
+        busywait::waitIsLong();
+    }
+    static constexpr int kSleepsMs[] = {1, 2, 5, 10, 20, 50};
+    const int step = kSleepsMs[std::min<int>(calls, int(std::size(kSleepsMs)) - 1)];
+    const qint64 leftMs = (boundNs - waited + 999999) / 1000000;
+    sqlite3_sleep(int(std::min<qint64>(step, leftMs)));
+    return 1;
 }
 
 } // namespace
@@ -48,7 +79,7 @@ void harden(sqlite3* raw) {
     sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-    sqlite3_busy_timeout(raw, 2000);
+    sqlite3_busy_handler(raw, &waitWhileBusy, nullptr);
     registerCollation(raw);
 }
 
@@ -135,7 +166,10 @@ void fail(sqlite3* db, int code, const QString& what, const QString& path) {
     // Only a unique key refuses a duplicate; any other constraint is a failure of its own.
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
         throw EngineError(QStringLiteral("Key violation (%1)").arg(path), EngineError::Kind::KeyViolation);
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    if (primary == SQLITE_BUSY)
+        throw EngineError(QString::fromUtf8(kChangedElsewhere), EngineError::Kind::Busy,
+                          QStringLiteral("%1: %2").arg(path, why));
+    if (primary == SQLITE_LOCKED)
         throw EngineError(QStringLiteral("Table is in use: %1 (%2)").arg(path, why),
                           EngineError::Kind::InUse);
     throw EngineError(QStringLiteral("%1: %2 (%3)").arg(what, path, why));

@@ -109,6 +109,17 @@ public:
     // written. The handler refuses the post by throwing its error: nothing is written and the record
     // stays pending with its values, as after a failed post (the post-error event does not run).
     void setOnBeforePost(std::function<void(Table&)> handler);
+    // The busy event: runs when another program's change held the file longer than the engine waits
+    // for it (EngineError::Kind::Busy) in a move, a find, a view change or a refresh; the view and the
+    // cursor are then as they were before the call. The handler may throw its own error (the
+    // window's words in its language), which then replaces the engine's.
+    void setOnBusy(std::function<void(Table&, const EngineError&)> handler);
+    // On: before each move or find the cursor asks whether another connection has changed the file
+    // since its view was read (SQLite's data version, one cheap statement) and, if so, reads the view
+    // again on the same record, as refresh() does. Off by default: a cursor sees others' posts once it
+    // is opened or refreshed.
+    void setFollowsOtherWriters(bool on);
+
     // The post-error event: runs before the error goes on. The handler may cancel() and throw its
     // own error, which then replaces the engine's.
     void setOnPostError(std::function<void(Table&, const EngineError&)> handler);

@@ -82,22 +82,79 @@ void Table::Impl::requireWritable() const {
 }
 
 void Table::Impl::setPosition(int position, bool force) {
+    // Everything is read before the cursor moves: a read that fails leaves it where it was.
     const int total = recordCount();
+    int newPos = -1;
     qint64 rowid = -1;
-    if (total == 0) {
-        pos = -1;
-        current.clear();
-    } else {
-        pos = std::clamp(position, 0, total - 1);
-        rowid = rowidAt(pos);
-        current = rowValues(pos);
+    QVariantList values;
+    if (total > 0) {
+        newPos = std::clamp(position, 0, total - 1);
+        rowid = rowidAt(newPos);
+        values = rowValues(newPos);
     }
+    pos = newPos;
+    current = std::move(values);
     const bool changed = force || rowid != currentRowid;
     currentRowid = rowid;
     if (changed) {
         emit q->afterScroll();
         emit q->recordChanged();
     }
+}
+
+Table::Impl::SavedView Table::Impl::saveView() const {
+    return {orderFields, indexName, ranged, rangeValue, filtered,     count,
+            materialised, rows,     rowKeys, chunks,     rowCache,   marks,
+            lastFind,    dataVersion, pos,   atBof,      atEof,      currentRowid,
+            current};
+}
+
+void Table::Impl::restoreView(SavedView saved) {
+    orderFields = std::move(saved.orderFields);
+    indexName = std::move(saved.indexName);
+    ranged = saved.ranged;
+    rangeValue = std::move(saved.rangeValue);
+    filtered = saved.filtered;
+    count = saved.count;
+    materialised = saved.materialised;
+    rows = std::move(saved.rows);
+    rowKeys = std::move(saved.rowKeys);
+    chunks = std::move(saved.chunks);
+    rowCache = std::move(saved.rowCache);
+    marks = std::move(saved.marks);
+    lastFind = std::move(saved.lastFind);
+    dataVersion = saved.dataVersion;
+    pos = saved.pos;
+    atBof = saved.atBof;
+    atEof = saved.atEof;
+    currentRowid = saved.currentRowid;
+    current = std::move(saved.current);
+}
+
+void Table::Impl::readOrKeep(SavedView saved, const std::function<void()>& read) {
+    try {
+        read();
+    } catch (...) {
+        restoreView(std::move(saved));
+        throw;
+    }
+}
+
+qint64 Table::Impl::readDataVersion() {
+    if (!versionStmt)
+        versionStmt = std::make_unique<sql::Statement>(conn.get(), QStringLiteral("PRAGMA data_version"), path);
+    const qint64 version = versionStmt->step() ? versionStmt->column(0).toLongLong() : -1;
+    versionStmt->reset();
+    return version;
+}
+
+void Table::Impl::catchUpWithOtherWriters() {
+    // A file from elsewhere is immutable; inside this cursor's own transaction no one else commits.
+    if (!followOthers || foreign || sqlite3_get_autocommit(conn.get()) == 0)
+        return;
+    if (readDataVersion() == dataVersion)
+        return;
+    readOrKeep(saveView(), [this] { rereadAt(currentRowid); });
 }
 
 Table::Table(QObject* parent) : DataSet(parent), d(std::make_unique<Impl>(this)) {}
@@ -156,6 +213,14 @@ void Table::setOnFilterRecord(std::function<bool(Table&)> accept) {
 }
 void Table::setOnBeforePost(std::function<void(Table&)> handler) {
     d->onBeforePost = std::move(handler);
+}
+
+void Table::setOnBusy(std::function<void(Table&, const EngineError&)> handler) {
+    d->onBusy = std::move(handler);
+}
+
+void Table::setFollowsOtherWriters(bool on) {
+    d->followOthers = on;
 }
 
 void Table::setOnPostError(std::function<void(Table&, const EngineError&)> handler) {
@@ -250,15 +315,23 @@ void Table::setIndexName(const QString& name) {
         d->indexName = name;
         return;
     }
-    d->checkBrowseMode();
-    d->orderFields = orderFor(d->def, name, d->path);
-    d->indexName = name;
-    d->ranged = false; // a range belongs to the index it was set on
-    if (d->deferView())
-        return;
-    d->rebuild();
-    first();
-    emit recordChanged();
+    d->reportingBusy([&] {
+        d->checkBrowseMode();
+        const QStringList order = orderFor(d->def, name, d->path);
+        Impl::SavedView saved = d->saveView();
+        d->orderFields = order;
+        d->indexName = name;
+        d->ranged = false; // a range belongs to the index it was set on
+        if (d->deferView())
+            return;
+        d->readOrKeep(std::move(saved), [this] {
+            d->rebuild();
+            d->setPosition(0);
+            d->atBof = true;
+            d->atEof = d->recordCount() == 0;
+        });
+        emit recordChanged();
+    });
 }
 
 int Table::recordCount() const {
@@ -267,18 +340,24 @@ int Table::recordCount() const {
 
 void Table::first() {
     d->requireActive();
-    d->checkBrowseMode();
-    d->setPosition(0);
-    d->atBof = true;
-    d->atEof = d->recordCount() == 0;
+    d->reportingBusy([this] {
+        d->checkBrowseMode();
+        d->catchUpWithOtherWriters();
+        d->setPosition(0);
+        d->atBof = true;
+        d->atEof = d->recordCount() == 0;
+    });
 }
 
 void Table::last() {
     d->requireActive();
-    d->checkBrowseMode();
-    d->setPosition(d->recordCount() - 1);
-    d->atEof = true;
-    d->atBof = d->recordCount() == 0;
+    d->reportingBusy([this] {
+        d->checkBrowseMode();
+        d->catchUpWithOtherWriters();
+        d->setPosition(d->recordCount() - 1);
+        d->atEof = true;
+        d->atBof = d->recordCount() == 0;
+    });
 }
 
 void Table::next() {
@@ -291,27 +370,33 @@ void Table::prior() {
 
 int Table::moveBy(int distance) {
     d->requireActive();
-    d->checkBrowseMode();
-    const int total = d->recordCount();
-    if (total == 0) {
-        d->atBof = d->atEof = true;
-        return 0;
-    }
-    const qint64 wanted = qint64(d->pos) + distance;
-    const int target = int(std::clamp<qint64>(wanted, 0, total - 1));
-    const int moved = target - d->pos;
-    if (moved != 0)
-        d->setPosition(target);
-    d->atEof = distance > 0 && wanted > total - 1;
-    d->atBof = distance < 0 && wanted < 0;
-    return moved;
+    return d->reportingBusy([&] {
+        d->checkBrowseMode();
+        d->catchUpWithOtherWriters();
+        const int total = d->recordCount();
+        if (total == 0) {
+            d->atBof = d->atEof = true;
+            return 0;
+        }
+        const qint64 wanted = qint64(d->pos) + distance;
+        const int target = int(std::clamp<qint64>(wanted, 0, total - 1));
+        const int moved = target - d->pos;
+        if (moved != 0)
+            d->setPosition(target);
+        d->atEof = distance > 0 && wanted > total - 1;
+        d->atBof = distance < 0 && wanted < 0;
+        return moved;
+    });
 }
 
 void Table::moveTo(int position) {
     d->requireActive();
-    d->checkBrowseMode();
-    d->setPosition(position);
-    d->atBof = d->atEof = d->recordCount() == 0;
+    d->reportingBusy([&] {
+        d->checkBrowseMode();
+        d->catchUpWithOtherWriters();
+        d->setPosition(position);
+        d->atBof = d->atEof = d->recordCount() == 0;
+    });
 }
 
 bool Table::bof() const {
@@ -326,49 +411,55 @@ int Table::recNo() const {
 
 void Table::findNearest(const QVariant& value) {
     d->requireActive();
-    d->checkBrowseMode();
-    if (d->orderFields.isEmpty())
-        throw EngineError(QStringLiteral("Table has no index to search: %1").arg(d->path));
-    const FieldDef& field = d->def.fields[d->def.fieldIndex(d->orderFields[0])];
-    const QVariant key = d->convertValue(field, value);
-    if (key.isNull()) {
-        first();
-        return;
-    }
-    qint64 rowid = -1;
-    const int position = d->nearestPosition(key, &rowid);
-    if (position < 0)
-        return;
-    if (rowid >= 0)
-        d->seedAround(position, rowid);
-    d->setPosition(position);
-    d->atBof = d->atEof = false;
+    d->reportingBusy([&] {
+        d->checkBrowseMode();
+        d->catchUpWithOtherWriters();
+        if (d->orderFields.isEmpty())
+            throw EngineError(QStringLiteral("Table has no index to search: %1").arg(d->path));
+        const FieldDef& field = d->def.fields[d->def.fieldIndex(d->orderFields[0])];
+        const QVariant key = d->convertValue(field, value);
+        if (key.isNull()) {
+            first();
+            return;
+        }
+        qint64 rowid = -1;
+        const int position = d->nearestPosition(key, &rowid);
+        if (position < 0)
+            return;
+        if (rowid >= 0)
+            d->seedAround(position, rowid);
+        d->setPosition(position);
+        d->atBof = d->atEof = false;
+    });
 }
 
 bool Table::findKey(const QVariant& key) {
     d->requireActive();
-    d->checkBrowseMode();
-    if (d->def.primaryKey.isEmpty())
-        throw EngineError(QStringLiteral("Table has no key: %1").arg(d->path));
-    const FieldDef& field = d->def.fields[d->def.fieldIndex(d->def.primaryKey[0])];
-    const QVariant value = d->convertValue(field, key);
-    if (value.isNull())
-        return false;
-    sql::Statement st(d->conn.get(),
-                      QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?")
-                          .arg(recordsTable(), sql::keyColumn(field, d->collation)),
-                      d->path);
-    st.bind(1, value);
-    if (!st.step())
-        return false;
-    const qint64 rowid = st.column(0).toLongLong();
-    const int position = d->positionOf(rowid);
-    if (position < 0)
-        return false;
-    d->seedAround(position, rowid);
-    d->setPosition(position);
-    d->atBof = d->atEof = false;
-    return true;
+    return d->reportingBusy([&] {
+        d->checkBrowseMode();
+        d->catchUpWithOtherWriters();
+        if (d->def.primaryKey.isEmpty())
+            throw EngineError(QStringLiteral("Table has no key: %1").arg(d->path));
+        const FieldDef& field = d->def.fields[d->def.fieldIndex(d->def.primaryKey[0])];
+        const QVariant value = d->convertValue(field, key);
+        if (value.isNull())
+            return false;
+        sql::Statement st(d->conn.get(),
+                          QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?")
+                              .arg(recordsTable(), sql::keyColumn(field, d->collation)),
+                          d->path);
+        st.bind(1, value);
+        if (!st.step())
+            return false;
+        const qint64 rowid = st.column(0).toLongLong();
+        const int position = d->positionOf(rowid);
+        if (position < 0)
+            return false;
+        d->seedAround(position, rowid);
+        d->setPosition(position);
+        d->atBof = d->atEof = false;
+        return true;
+    });
 }
 
 void Table::setFiltered(bool on) {
@@ -376,36 +467,49 @@ void Table::setFiltered(bool on) {
         d->filtered = on;
         return;
     }
-    d->checkBrowseMode();
-    d->filtered = on;
-    if (!d->deferView())
-        d->rereadFromFirst();
+    d->reportingBusy([&] {
+        d->checkBrowseMode();
+        Impl::SavedView saved = d->saveView();
+        d->filtered = on;
+        if (!d->deferView())
+            d->readOrKeep(std::move(saved), [this] { d->rereadFromFirst(); });
+    });
 }
 
 void Table::setRange(const QVariant& value) {
     if (d->active && d->orderFields.isEmpty())
         throw EngineError(QStringLiteral("Table has no index for a range: %1").arg(d->path));
-    if (d->active) {
+    if (!d->active) {
+        d->rangeValue = value;
+        d->ranged = true;
+        return;
+    }
+    d->reportingBusy([&] {
         d->checkBrowseMode();
         const FieldDef& field = d->def.fields[d->def.fieldIndex(d->orderFields[0])];
-        d->rangeValue = d->convertValue(field, value);
-    } else {
-        d->rangeValue = value;
-    }
-    d->ranged = true;
-    if (d->active && !d->deferView())
-        d->rereadFromFirst();
+        const QVariant converted = d->convertValue(field, value);
+        Impl::SavedView saved = d->saveView();
+        d->rangeValue = converted;
+        d->ranged = true;
+        if (!d->deferView())
+            d->readOrKeep(std::move(saved), [this] { d->rereadFromFirst(); });
+    });
 }
 
 void Table::cancelRange() {
-    const bool was = d->ranged;
-    d->ranged = false;
-    d->rangeValue = QVariant();
-    if (d->active && was) {
-        d->checkBrowseMode();
-        if (!d->deferView())
-            d->rereadFromFirst();
+    if (!d->active || !d->ranged) {
+        d->ranged = false;
+        d->rangeValue = QVariant();
+        return;
     }
+    d->reportingBusy([&] {
+        d->checkBrowseMode();
+        Impl::SavedView saved = d->saveView();
+        d->ranged = false;
+        d->rangeValue = QVariant();
+        if (!d->deferView())
+            d->readOrKeep(std::move(saved), [this] { d->rereadFromFirst(); });
+    });
 }
 
 void Table::changeView(const std::function<void()>& change) {
@@ -413,24 +517,28 @@ void Table::changeView(const std::function<void()>& change) {
         change();
         return;
     }
-    d->checkBrowseMode();
-    ++d->viewChanges;
-    try {
-        change();
-    } catch (...) {
-        // Whatever was set before the failure is the view now: read it, then report the failure.
-        --d->viewChanges;
-        if (!d->deferView()) {
-            try {
-                d->rereadFromFirst();
-            } catch (...) {
-                // A second failure here would only hide the first, which the caller gets.
+    d->reportingBusy([&] {
+        d->checkBrowseMode();
+        Impl::SavedView saved = d->saveView();
+        ++d->viewChanges;
+        try {
+            change();
+        } catch (...) {
+            // Whatever was set before the failure is the view now: read it, then report the failure.
+            // A view that cannot be read is not shown: the one before comes back.
+            --d->viewChanges;
+            if (!d->deferView()) {
+                try {
+                    d->readOrKeep(std::move(saved), [this] { d->rereadFromFirst(); });
+                } catch (...) {
+                    // A second failure here would only hide the first, which the caller gets.
+                }
             }
+            throw;
         }
-        throw;
-    }
-    if (--d->viewChanges == 0)
-        d->rereadFromFirst();
+        if (--d->viewChanges == 0)
+            d->readOrKeep(std::move(saved), [this] { d->rereadFromFirst(); });
+    });
 }
 
 } // namespace db

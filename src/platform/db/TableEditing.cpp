@@ -174,8 +174,10 @@ void Table::deleteRecord() {
 
 void Table::refresh() {
     d->requireActive();
-    d->checkBrowseMode();
-    d->rereadAt(d->currentRowid);
+    d->reportingBusy([this] {
+        d->checkBrowseMode();
+        d->readOrKeep(d->saveView(), [this] { d->rereadAt(d->currentRowid); });
+    });
     emit afterRefresh();
 }
 

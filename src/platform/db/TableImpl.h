@@ -70,9 +70,11 @@ struct Table::Impl {
     mutable QHash<qint64, QVariantList> rowCache;
     mutable std::unique_ptr<sql::Statement> fetchStmt;
     mutable std::unique_ptr<sql::Statement> aheadStmt; // a record and its neighbours (readAround)
+    std::unique_ptr<sql::Statement> versionStmt;       // PRAGMA data_version (followOthers)
     void finalizeStatements() { // before the connection goes, or the table is written in bulk
         fetchStmt.reset();
         aheadStmt.reset();
+        versionStmt.reset();
     }
     void releaseConnection(); // the connection goes back to the pool, or closes
 
@@ -99,6 +101,13 @@ struct Table::Impl {
     };
     mutable std::optional<LastFind> lastFind;
 
+    // Following other writers (Table::setFollowsOtherWriters): the file's data version when the view
+    // was last read; another connection's commit changes it.
+    bool followOthers = false;
+    qint64 dataVersion = -1;
+    qint64 readDataVersion();
+    void catchUpWithOtherWriters(); // before a move: the view read again when the file has changed
+
     // The cursor.
     int pos = -1;
     bool atBof = true;
@@ -124,6 +133,47 @@ struct Table::Impl {
     mutable Candidate* probing = nullptr;
     QHash<QString, QList<int>> filterReads; // by order (fields joined): what the callback reads
     QVariant probedValue(int index) const;
+
+    std::function<void(Table&, const EngineError&)> onBusy;
+    // Runs `work`; a Busy failure goes through the busy event on its way to the caller.
+    template <typename Work> auto reportingBusy(Work work) -> decltype(work()) {
+        try {
+            return work();
+        } catch (const EngineError& error) {
+            if (error.kind() == EngineError::Kind::Busy && onBusy)
+                onBusy(*q, error); // may throw its own error instead
+            throw;
+        }
+    }
+
+    // The view as it stands: its settings, what was read of it, and the cursor on it. A new view
+    // that cannot be read (another program holds the file past the wait) is not shown: the saved one
+    // comes back whole, so the cursor and the controls keep showing what they showed.
+    struct SavedView {
+        QStringList orderFields;
+        QString indexName;
+        bool ranged;
+        QVariant rangeValue;
+        bool filtered;
+        int count;
+        bool materialised;
+        QVector<qint64> rows;
+        QVector<QVariant> rowKeys;
+        QHash<int, QVector<qint64>> chunks;
+        QHash<qint64, QVariantList> rowCache;
+        Marks marks;
+        std::optional<LastFind> lastFind;
+        qint64 dataVersion;
+        int pos;
+        bool atBof, atEof;
+        qint64 currentRowid;
+        QVariantList current;
+    };
+    SavedView saveView() const;
+    void restoreView(SavedView saved);
+    // Runs `read`, which changes and reads the view; if it fails, `saved` is the view again and the
+    // error goes on.
+    void readOrKeep(SavedView saved, const std::function<void()>& read);
 
     std::function<void(Table&)> onBeforePost;
     std::function<void(Table&, const EngineError&)> onPostError;

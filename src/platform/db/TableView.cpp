@@ -78,6 +78,9 @@ void Table::Impl::invalidate() {
 }
 
 void Table::Impl::rebuild() {
+    // Taken before anything is read: a commit of another connection after it is caught at the next move.
+    if (followOthers && !foreign)
+        dataVersion = readDataVersion();
     invalidate();
     if (!filtered || !accept)
         return;

@@ -1,0 +1,36 @@
+// The wait cursor for waits on another program: set when a wait is told, restored at the next turn
+// of the event loop. The UI thread is blocked inside the wait, so nothing can be drawn meanwhile; the
+// cursor is the one sign the window gives.
+
+#include "platform/ui/BusyCursor.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QTimer>
+
+#include "platform/BusyWait.h"
+
+namespace ui {
+
+namespace {
+
+bool cursorShown = false;
+
+void showUntilTheEventLoopRuns() {
+    if (cursorShown || !qApp)
+        return;
+    cursorShown = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QTimer::singleShot(0, qApp, [] {
+        QApplication::restoreOverrideCursor();
+        cursorShown = false;
+    });
+}
+
+} // namespace
+
+void showWaitCursorWhileBusy() {
+    busywait::setWaitNotice(&showUntilTheEventLoopRuns);
+}
+
+} // namespace ui
