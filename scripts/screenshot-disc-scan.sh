@@ -5,6 +5,7 @@
 #   docs/catalogue-disc.png           the scan ended, the disc identifier typed
 #   docs/catalogue-disc-inserted.png  after "Insert ticked", with the summary
 # Usage: scripts/screenshot-disc-scan.sh [build folder]   (default: build; disc_scan_shot is built there)
+# With ITALIAN=DIR set, the same two pictures in Italian are written into DIR as well (not in docs/).
 set -e
 cd "$(dirname "$0")/.."
 SRC="$(pwd)"
@@ -38,3 +39,7 @@ film "$DISC/Lost.S01E02.720p.HDTV.x264.mkv" 2 320x240 25 libx264 aac 64k
 cd "$BUILD/bin" # the program's folder: pick lists and the FFmpeg module
 xvfb-run -a -s "-screen 0 1280x1024x24" ./disc_scan_shot "$SRC/docs/catalogue-disc.png" \
     "$SRC/docs/catalogue-disc-inserted.png" "$DISC" CASABLANCA
+if [ -n "$ITALIAN" ]; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" ./disc_scan_shot --italian "$ITALIAN/catalogue-disc-it.png" \
+        "$ITALIAN/catalogue-disc-inserted-it.png" "$DISC" CASABLANCA
+fi

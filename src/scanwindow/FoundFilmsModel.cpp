@@ -274,7 +274,7 @@ QString FoundFilmsModel::text(const Row& row, int column) const {
         case scan::TitleFrom::Nfo:
             return QStringLiteral("NFO");
         case scan::TitleFrom::Name:
-            return texts::pick(en, "file name", "nome del file");
+            return texts::pick(en, "file name", "nome file");
         case scan::TitleFrom::Folder:
             return texts::pick(en, "folder", "cartella");
         }

@@ -74,6 +74,16 @@ QStringList leftOutRows(const QTreeWidget* list) {
     return out;
 }
 
+// Buttons whose caption is wider than the button leaves room for (Fusion's margins, 6 px a side).
+QStringList cutCaptions(const QList<QPushButton*>& buttons) {
+    QStringList cut;
+    for (const QPushButton* b : buttons) {
+        if (b->fontMetrics().horizontalAdvance(b->text()) + 12 > b->width())
+            cut << b->text();
+    }
+    return cut;
+}
+
 // The catalogue's records by title: field name -> value.
 QMap<QString, QVariantMap> recordsByTitle() {
     QMap<QString, QVariantMap> out;
@@ -387,8 +397,7 @@ void TestDiscScanWindow::theButtonMovesNoControl() {
     // Both captions fit the button.
     for (LanguageRadio* radio : {f.entry->Radio1, f.entry->Radio2}) {
         QTest::mouseClick(radio, Qt::LeftButton);
-        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 12 <= button->width(),
-                 qPrintable(button->text()));
+        QCOMPARE(cutCaptions({button}), QStringList());
     }
     QCOMPARE(button->text(), QStringLiteral("Whole folder..."));
 }
@@ -446,6 +455,9 @@ void TestDiscScanWindow::italianThroughout() {
     QCOMPARE(w->windowTitle(), QStringLiteral("Kovalt - Cataloga un disco"));
     QCOMPARE(f.dialogs.folderDialogs.value(0).title, QStringLiteral("Cataloga un disco"));
     QCOMPARE(w->insertButton->text(), QStringLiteral("Inserisci i selezionati"));
+    const QList<QPushButton*> buttons{w->chooseButton, w->scanButton, w->cancelButton, w->insertButton,
+                                      w->closeButton};
+    QCOMPARE(cutCaptions(buttons), QStringList());
     QVERIFY(!w->Radio1->isEnabled() || !w->isScanning()); // the language waits for the scan
     QVERIFY(waitForScan(w));
     QTest::keyClicks(w->discBox, QStringLiteral("it1"));
@@ -455,7 +467,7 @@ void TestDiscScanWindow::italianThroughout() {
     QVERIFY2(cell(films, heat, FoundFilmsModel::Status) == QStringLiteral("nuovo"),
              qPrintable(cell(films, heat, FoundFilmsModel::Notes)));
     QCOMPARE(cell(films, rowOf(films, QStringLiteral("RAN")), FoundFilmsModel::TitleFrom),
-             QStringLiteral("nome del file"));
+             QStringLiteral("nome file"));
     QVERIFY(w->progressText->text().startsWith(QStringLiteral("Analisi completata.")));
     QTest::mouseClick(w->insertButton, Qt::LeftButton);
     QVERIFY2(w->summary->text().startsWith(QStringLiteral("4 film inseriti. Esclusi: 2 file non catalogati: 1 campione")),
@@ -463,6 +475,7 @@ void TestDiscScanWindow::italianThroughout() {
     // Back to English in the window itself.
     QTest::mouseClick(w->Radio2, Qt::LeftButton);
     QCOMPARE(w->windowTitle(), QStringLiteral("Kovalt - Catalogue a disc"));
+    QCOMPARE(cutCaptions(buttons), QStringList());
     QCOMPARE(cell(films, heat, FoundFilmsModel::Status), QStringLiteral("inserted"));
 }
 
