@@ -193,7 +193,7 @@ if command -v ffmpeg >/dev/null; then
     "$admin" scan --disc KILL "$work/scan" >/dev/null
     full=$(($(now_ms) - start))
     echo "unkilled scan of $films films (ms): $full"
-    partial=0 wrong=0 leftover=0 killed=0 finished=0
+    partial=0 wrong=0 leftover=0 killed=0 finished=0 complete=0
     i=0
     while [ "$i" -lt "$scan_trials" ]; do
         cp "$work/before-scan.DB" "$work/catalogue/Kovalt.DB"
@@ -205,6 +205,7 @@ if command -v ffmpeg >/dev/null; then
         wait "$pid" 2>/dev/null || true
         "$admin" check >/dev/null 2>&1 || { wrong=$((wrong + 1)); echo "scan trial $i: check failed" >&2; }
         count=$("$worker" verify | awk '/^records/{print $2}')
+        [ "$count" -eq $((before + films)) ] && complete=$((complete + 1))
         if [ "$count" -ne "$before" ] && [ "$count" -ne $((before + films)) ]; then
             partial=$((partial + 1)); echo "scan trial $i: $((count - before)) of $films films in" >&2
         fi
@@ -213,5 +214,5 @@ if command -v ffmpeg >/dev/null; then
         i=$((i + 1))
     done
     echo "scan trials $scan_trials: killed $killed, finished before the kill $finished"
-    echo "partly inserted scans $partial, failed checks $wrong, leftover files $leftover"
+    echo "scans whose films were all in $complete, partly inserted scans $partial, failed checks $wrong, leftover files $leftover"
 fi
