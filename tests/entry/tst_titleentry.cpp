@@ -15,6 +15,7 @@
 #include "platform/widgets/LanguageRadio.h"
 #include "support/AviWriter.h"
 #include "support/FilmWriter.h"
+#include "support/HostileFilms.h"
 #include "support/RequiredTool.h"
 
 namespace {
@@ -114,6 +115,7 @@ private slots:
     void otherContainerRefusalsAreShownLikeAviOnes();
     void folderGivenAsAFilmIsNamed_data();
     void folderGivenAsAFilmIsNamed();
+    void fileTheHelperFailsOnCostsThatFile();
     void coverLinkNeedsATitleAndIsLowerCase();
     void helpOpensModallyAndClosingShowsTheMenu();
 };
@@ -536,6 +538,32 @@ void TestTitleEntry::folderGivenAsAFilmIsNamed() {
     QCOMPARE(f.dialogs.asked.first().text, message);
     QCOMPARE(f.dialogs.asked.first().icon, ui::Dialogs::Icon::Error);
     QCOMPARE(boxTexts(*f.entry), before);
+}
+
+void TestTitleEntry::fileTheHelperFailsOnCostsThatFile() {
+    KOVALT_REQUIRE_TOOL(ffmpeg, "ffmpeg", "ffmpeg");
+    QTemporaryDir dir;
+    // Sample tables claiming 10 million samples in each of 99 tracks keep FFmpeg busy far past the
+    // film-reading helper's processor-time limit.
+    const QString crafted = dir.filePath("Crafted.mp4");
+    QString error;
+    QVERIFY2(hostile::writeSampleTableFilm(ffmpeg, crafted, 99, 10'000'000, &error), qPrintable(error));
+    const QString good = dir.filePath("The Film.mkv");
+    QVERIFY(FilmWriter().write(ffmpeg, good));
+
+    EntryWindows f;
+    const QStringList before = boxTexts(*f.entry);
+    f.dialogs.fileAnswers.enqueue(crafted);
+    f.entry->Button1->click();
+    QCOMPARE(f.dialogs.errors, QStringList{"This film file could not be read."});
+    QCOMPARE(f.dialogs.errorDetails, QStringList{"takes more than 6 seconds of processor time"});
+    QCOMPARE(boxTexts(*f.entry), before);
+    // The next film is read by a new helper.
+    f.dialogs.fileAnswers.enqueue(good);
+    f.entry->Button1->click();
+    QCOMPARE(f.entry->Edit1->text(), QString("THE FILM"));
+    QCOMPARE(f.entry->boxVideoCodec->text(), QString("H264"));
+    QCOMPARE(f.dialogs.errors.size(), 1);
 }
 
 void TestTitleEntry::coverLinkNeedsATitleAndIsLowerCase() {

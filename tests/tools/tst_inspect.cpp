@@ -3,6 +3,7 @@
 
 #include "support/AviWriter.h"
 #include "support/FilmWriter.h"
+#include "support/HostileFilms.h"
 #include "support/RequiredTool.h"
 
 #include <QJsonDocument>
@@ -24,6 +25,9 @@ private slots:
     void eachFileItsOwnFilm();
     void eachReportsFailuresAndGoesOn();
     void filmsInOtherContainers();
+    void fileTheHelperFailsOnCostsThatFile();
+    void folderIsNamedAsAFolder_data();
+    void folderIsNamedAsAFolder();
 
 private:
     struct Result {
@@ -319,6 +323,44 @@ void TstInspect::filmsInOtherContainers() {
     QCOMPARE(incomplete.out, QString());
     QVERIFY2(incomplete.err.contains(QStringLiteral("This film file is incomplete")), qPrintable(incomplete.err));
     QVERIFY2(incomplete.err.contains(QStringLiteral("present")), qPrintable(incomplete.err));
+}
+
+void TstInspect::fileTheHelperFailsOnCostsThatFile() {
+    KOVALT_REQUIRE_TOOL(ffmpeg, "ffmpeg", "ffmpeg");
+    // Sample tables claiming 10 million samples in each of 99 tracks: FFmpeg builds their index for
+    // far longer than the helper's processor-time limit, which ends that file alone.
+    const QString crafted = m_dir.filePath(QStringLiteral("crafted.mp4"));
+    QString error;
+    QVERIFY2(hostile::writeSampleTableFilm(ffmpeg, crafted, 99, 10'000'000, &error), qPrintable(error));
+    const QString good = m_dir.filePath(QStringLiteral("Good.mkv"));
+    QVERIFY(FilmWriter().write(ffmpeg, good));
+    const Result r = inspect({"--each", "--json", crafted, good});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err, "kovalt-inspect: " + crafted +
+                        ": This film file could not be read (takes more than 6 seconds of processor time)\n");
+    QCOMPARE(r.out.count(QLatin1Char('\n')), 1);
+    QVERIFY(r.out.contains(QStringLiteral("\"title\": \"GOOD\"")));
+}
+
+void TstInspect::folderIsNamedAsAFolder_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("mkv") << "d.mkv" << "en" << "This is a folder, not a film file";
+    QTest::newRow("mkv, Italian") << "d.mkv" << "it" << "Questa è una cartella, non un file di film";
+    QTest::newRow("avi") << "d.avi" << "en" << "This is a folder, not a film file";
+}
+
+void TstInspect::folderIsNamedAsAFolder() {
+    QFETCH(QString, name);
+    QFETCH(QString, language);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(name));
+    const Result r = inspect({"--lang", language, dir.filePath(name)});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err, "kovalt-inspect: " + dir.filePath(name) + ": " + said + '\n');
+    QVERIFY(r.out.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstInspect)

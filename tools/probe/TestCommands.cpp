@@ -6,6 +6,7 @@
 #include "entry/ProbeProtocol.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,8 +90,8 @@ bool run(const char* path, KovaltMediaFacts& facts) {
     const std::string command = line.substr(0, line.find(' '));
     const std::string argument = line.find(' ') == std::string::npos ? "" : line.substr(line.find(' ') + 1);
     if (command == "crash") {
-        int* volatile nowhere = nullptr; // volatile: the compiler cannot see it is null
-        *nowhere = 1;
+        // What a demuxer's stray pointer ends in (a store through null is optimised away).
+        std::raise(SIGSEGV);
     } else if (command == "loop") {
         volatile unsigned long spin = 0;
         for (;;)
