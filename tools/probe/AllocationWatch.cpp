@@ -14,11 +14,13 @@ namespace {
 
 std::atomic<bool> g_refused{false};
 
+#if !KOVALT_PROBE_ASAN
 void* watched(void* result, std::size_t size) {
     if (!result && size != 0)
         g_refused.store(true, std::memory_order_relaxed);
     return result;
 }
+#endif
 
 } // namespace
 

@@ -52,6 +52,9 @@ constexpr int allowedCalls[] = {
     SCMP_SYS(getgid), SCMP_SYS(getegid), SCMP_SYS(uname), SCMP_SYS(sysinfo), SCMP_SYS(getrandom),
     SCMP_SYS(clock_gettime), SCMP_SYS(clock_getres), SCMP_SYS(gettimeofday), SCMP_SYS(nanosleep),
     SCMP_SYS(clock_nanosleep), SCMP_SYS(getrusage), SCMP_SYS(getrlimit), SCMP_SYS(setrlimit),
+    // A pipe reaches nothing outside the process; the sanitizers' runtime checks whether memory is
+    // readable by writing it into one.
+    SCMP_SYS(pipe), SCMP_SYS(pipe2),
 };
 
 bool installFilter() {
