@@ -46,6 +46,9 @@ totals() {
 launcher="-DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER="
 if command -v ccache >/dev/null 2>&1; then
     export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=1
+    # The shared precompiled headers (cmake/pch) are cached too when ccache may take their time
+    # stamps and defines as they are.
+    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     launcher="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 fi
 

@@ -1,3 +1,27 @@
+# Precompiled headers: the Qt and standard headers every unit includes are compiled once per build, in
+# three shared targets (core, widgets, and tests: made in the tests' own folder, as QtTest defines that
+# folder in every unit), and reused by every library and test of that kind. The
+# build's time is mostly these headers, compiled again for every unit otherwise.
+option(KOVALT_PCH "Share precompiled Qt headers between the libraries and tests" ON)
+if(KOVALT_PCH)
+    set(_pch ${CMAKE_CURRENT_LIST_DIR}/pch)
+    add_library(kovalt_pch_core OBJECT ${_pch}/PchAnchor.cpp)
+    target_link_libraries(kovalt_pch_core PRIVATE Qt6::Core)
+    target_precompile_headers(kovalt_pch_core PRIVATE ${_pch}/QtCorePch.h)
+    add_library(kovalt_pch_widgets OBJECT ${_pch}/PchAnchor.cpp)
+    target_link_libraries(kovalt_pch_widgets PRIVATE Qt6::Widgets)
+    target_include_directories(kovalt_pch_widgets PRIVATE ${_pch})
+    target_precompile_headers(kovalt_pch_widgets PRIVATE ${_pch}/QtWidgetsPch.h)
+endif()
+
+# The precompiled headers `target` reuses: the widget set when it links a GUI library, else the core set.
+function(kovalt_use_pch target kind)
+    if(KOVALT_PCH)
+        target_precompile_headers(${target} REUSE_FROM kovalt_pch_${kind})
+        target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch)
+    endif()
+endfunction()
+
 # One static library per source folder. Sources are collected from the folder itself, so adding a
 # unit needs no edit here; the caller names what the library links.
 function(kovalt_library name folder)
@@ -12,15 +36,28 @@ function(kovalt_library name folder)
     add_library(${name} STATIC ${_sources} ${_empty})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARGN})
+    if("${ARGN}" MATCHES "Qt6::(Widgets|PrintSupport)|kovalt_(ui|widgets|report|entry|scan)")
+        kovalt_use_pch(${name} widgets)
+    else()
+        kovalt_use_pch(${name} core)
+    endif()
 endfunction()
 
 # Every tst_*.cpp in a test folder is one QtTest executable and one CTest test, run offscreen.
 function(kovalt_tests folder)
+    if(KOVALT_PCH AND NOT TARGET kovalt_pch_tests)
+        set(_pch ${PROJECT_SOURCE_DIR}/cmake/pch)
+        add_library(kovalt_pch_tests OBJECT ${_pch}/PchAnchor.cpp)
+        target_link_libraries(kovalt_pch_tests PRIVATE Qt6::Widgets Qt6::Test)
+        target_include_directories(kovalt_pch_tests PRIVATE ${_pch})
+        target_precompile_headers(kovalt_pch_tests PRIVATE ${_pch}/QtTestPch.h)
+    endif()
     file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
     foreach(_test ${_tests})
         get_filename_component(_name ${_test} NAME_WE)
         add_executable(${_name} ${_test})
         target_link_libraries(${_name} PRIVATE kovalt_testsupport Qt6::Test ${ARGN})
+        kovalt_use_pch(${_name} tests)
         add_test(NAME ${folder}/${_name} COMMAND ${_name})
         set_tests_properties(${folder}/${_name} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts/truetype"

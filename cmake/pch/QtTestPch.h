@@ -1,0 +1,4 @@
+// QtWidgetsPch.h and QtTest, for the test executables.
+#include "QtWidgetsPch.h"
+
+#include <QtTest/QtTest>
