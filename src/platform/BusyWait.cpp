@@ -12,6 +12,8 @@ namespace busywait {
 namespace {
 std::chrono::milliseconds processBound = kWindows;
 std::function<void()> longWaitNotice;
+std::function<void()> ranOutNotice;
+bool refusing = false;
 } // namespace
 
 void setBound(std::chrono::milliseconds bound) {
@@ -33,6 +35,23 @@ void setWaitNotice(std::function<void()> notice) {
 void waitIsLong() {
     if (longWaitNotice)
         longWaitNotice();
+}
+
+void setRanOutNotice(std::function<void()> notice) {
+    ranOutNotice = std::move(notice);
+}
+
+void waitRanOut() {
+    if (ranOutNotice)
+        ranOutNotice();
+}
+
+void setRefusingAtOnce(bool on) {
+    refusing = on;
+}
+
+bool refusingAtOnce() {
+    return refusing;
 }
 
 } // namespace busywait

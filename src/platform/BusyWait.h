@@ -28,4 +28,12 @@ void setWaitNotice(std::function<void()> notice);
 inline constexpr std::chrono::milliseconds kNoticeAfter{100};
 void waitIsLong(); // runs the notice
 
+// Run when a wait ran out (the statement then fails as busy); none by default.
+void setRanOutNotice(std::function<void()> notice);
+void waitRanOut(); // runs it
+// On: every wait gives up at once. A window turns it on when a wait ran out and off at the next turn
+// of its event loop, so one handler (a paint of several rows) waits out the bound once, not per read.
+void setRefusingAtOnce(bool on);
+bool refusingAtOnce();
+
 } // namespace busywait

@@ -15,6 +15,7 @@
 #include "browse/CoverLoader.h"
 #include "browse/CoverPicture.h"
 #include "browse/Unit6.h"
+#include "platform/BusyWait.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 #include "platform/sound/SoundDevice.h"
@@ -660,8 +661,11 @@ void TestGuarda::catalogueHeldByAnotherProgramLeavesTheWindowAsItWas() {
     const QCursor* cursor = QGuiApplication::overrideCursor();
     QVERIFY(cursor);
     QCOMPARE(cursor->shape(), Qt::WaitCursor);
+    // Until the event loop runs again, other reads (a paint of the grid) give up without waiting.
+    QVERIFY(busywait::refusingAtOnce());
     QCoreApplication::processEvents();
     QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(!busywait::refusingAtOnce());
     qunsetenv("KOVALT_BUSY_WAIT_MS");
 
     const QString message = italian ? u"Un altro programma sta modificando il catalogo; riprova quando avr\u00e0 finito."_s

@@ -43,13 +43,17 @@ int waitWhileBusy(void*, int calls) {
     thread_local bool told = false;
     const qint64 now = nowNs();
     if (calls == 0) {
+        if (busywait::refusingAtOnce())
+            return 0;
         startedNs = now;
         boundNs = qint64(busywait::bound().count()) * 1000000;
         told = false;
     }
     const qint64 waited = now - startedNs;
-    if (waited >= boundNs)
+    if (waited >= boundNs) {
+        busywait::waitRanOut();
         return 0;
+    }
     if (!told && waited >= qint64(busywait::kNoticeAfter.count()) * 1000000) {
         told = true;
         busywait::waitIsLong();

@@ -27,10 +27,18 @@ void showUntilTheEventLoopRuns() {
     });
 }
 
+void refuseUntilTheEventLoopRuns() {
+    if (busywait::refusingAtOnce() || !qApp)
+        return;
+    busywait::setRefusingAtOnce(true);
+    QTimer::singleShot(0, qApp, [] { busywait::setRefusingAtOnce(false); });
+}
+
 } // namespace
 
 void showWaitCursorWhileBusy() {
     busywait::setWaitNotice(&showUntilTheEventLoopRuns);
+    busywait::setRanOutNotice(&refuseUntilTheEventLoopRuns);
 }
 
 } // namespace ui
