@@ -22,6 +22,13 @@
 #include "scanwindow/InsertSummary.h"
 #include "scanwindow/WindowTexts.h"
 
+namespace {
+
+// Films checked against the catalogue per turn of the event loop: a few milliseconds' work.
+constexpr int statusSlice = 200;
+
+} // namespace
+
 DiscScanWindow::DiscScanWindow(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("DiscScanWindow"));
     setClientSize(1040, 604);
@@ -61,13 +68,6 @@ void DiscScanWindow::connectHandlers() {
     connect(films, &FoundFilmsModel::titleEdited, this, [this](int row) { ui::guard([this, row] { titleEdited(row); }); });
 }
 
-namespace {
-
-// Films checked against the catalogue per turn of the event loop: a few milliseconds' work.
-constexpr int statusSlice = 200;
-
-} // namespace
-
 bool DiscScanWindow::isScanning() const {
     return m_runner->isRunning() || films->isCheckingStatuses();
 }
@@ -86,8 +86,15 @@ void DiscScanWindow::open(bool inEnglish, const QStringList& folders) {
         applyCaptions(inEnglish);
     }
     Show();
-    if (folders.isEmpty() || isScanning()) {
-        chooseButton->setFocus();
+    if (!folders.isEmpty() && isScanning()) {
+        // One scan at a time: the folder is not lost silently, the user is told what to do.
+        summary->setText(texts::pick(inEnglish, "A scan is running: cancel it, then drop the folder again.",
+                                     "Un'analisi è in corso: annullala, poi trascina di nuovo la cartella."));
+        return;
+    }
+    if (folders.isEmpty()) {
+        if (!isScanning())
+            chooseButton->setFocus();
         return;
     }
     m_folders = folders;

@@ -118,7 +118,7 @@ private:
     QTemporaryDir m_work;
     QString m_disc; // the mixed folder
     QString m_many; // many small AVI films, for a scan long enough to stop midway
-    int m_manyCount = 3000;
+    int m_manyCount = 5000;
 };
 
 void TestDiscScanWindow::initTestCase() {
@@ -442,6 +442,10 @@ void TestDiscScanWindow::closingMidScanStopsItCleanly() {
     f.entry->openDiscScan({m_many});
     QVERIFY(w->isScanning());
     QVERIFY(QTest::qWaitFor([w] { return w->films->rowCount() > 0; }, 60000));
+    // Another folder dropped meanwhile is not taken silently in place of the one being scanned.
+    drop(f.entry.get(), {m_disc});
+    QCOMPARE(w->folders(), QStringList{m_many});
+    QVERIFY2(w->summary->text().startsWith(QStringLiteral("A scan is running")), qPrintable(w->summary->text()));
     f.entry.reset();
 }
 
