@@ -181,7 +181,11 @@ void showAndPaint(report::PreviewWindow& window) {
         window.show();
         QTest::qWaitForWindowExposed(&window);
     }
-    window.findChild<report::PageView*>()->repaint();
+    auto* view = window.findChild<report::PageView*>();
+    view->repaint();
+    // A page heavier than a blink is drawn in steps: until it is whole.
+    while (view->isDrawing())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
 // A page of `ops` made by `fill`, shown in a 3840 x 2160 preview at "Zoom to width", then scrolled

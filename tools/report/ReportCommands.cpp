@@ -10,15 +10,18 @@
 #include "platform/report/ReportFile.h"
 #include "platform/report/Renderer.h"
 #include "store/CatalogueTables.h"
+#include "StopSignals.h"
 
 namespace reportcli {
 namespace {
 
 void write(const report::Document& document, const QString& path, const QString& title) {
+    if (stopRequested())
+        throw report::Stopped();
     if (path.endsWith(QStringLiteral(".qrp"), Qt::CaseInsensitive))
         report::saveReport(document, path);
     else
-        report::writePdf(document, path, title);
+        report::writePdf(document, path, title, stopRequested);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // The commands of kovalt-report. Each throws KovaltError on failure and writes nothing then. An
-// output file ending in ".qrp" gets a report file, any other a PDF.
+// output file ending in ".qrp" gets a report file, any other a PDF, written beside and renamed over
+// the output when whole; after SIGINT or SIGTERM (StopSignals.h) a PDF stops at the next page or
+// drawing operation with report::Stopped, its temporary file removed.
 
 #include <QString>
 

@@ -3,13 +3,16 @@
 // saved report file converted.
 #include <QApplication>
 #include <QStringList>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
 #include "ReportCommands.h"
+#include "StopSignals.h"
 #include "covers/CoverLayouts.h"
 #include "platform/Error.h"
 #include "platform/ProgramVersion.h"
+#include "platform/report/Renderer.h"
 
 namespace {
 
@@ -40,6 +43,10 @@ int main(int argc, char** argv) {
     if (args.isEmpty())
         return usageError(QStringLiteral("no command given"));
     const QString command = args.takeFirst();
+    // Writing a long report stops cleanly on Ctrl+C or a kill, leaving no partial file; the preview
+    // is a window and ends as windows do.
+    if (command != QLatin1String("preview"))
+        reportcli::noteStopSignals();
 
     // Options with a value, then the plain arguments.
     QMap<QString, QString> options;
@@ -120,6 +127,11 @@ int main(int argc, char** argv) {
         } else {
             return usageError(QStringLiteral("unknown command ") + command);
         }
+    } catch (const report::Stopped& stopped) {
+        std::fprintf(stderr, "kovalt-report: %s (%s)\n", stopped.message().toLocal8Bit().constData(),
+                     reportcli::stopSignal() == SIGINT ? "interrupted" : "terminated");
+        // As a shell reports a program the signal ended.
+        return 128 + reportcli::stopSignal();
     } catch (const KovaltError& error) {
         std::fprintf(stderr, "kovalt-report: %s\n", error.message().toLocal8Bit().constData());
         return 1;

@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <cmath>
 #include <utility>
@@ -10,15 +11,19 @@
 
 namespace report {
 
-PageView::PageView(QWidget* parent) : QWidget(parent) {
+PageView::PageView(QWidget* parent) : QWidget(parent), m_nextStep(new QTimer(this)) {
     setAccessibleName(QStringLiteral("Report page"));
     setFocusPolicy(Qt::StrongFocus);
+    m_nextStep->setSingleShot(true);
+    m_nextStep->setInterval(0);
+    connect(m_nextStep, &QTimer::timeout, this, &PageView::drawNextStep);
 }
 
 void PageView::setDocument(std::shared_ptr<const Document> document) {
     m_document = std::move(document);
     m_page = 0;
     m_shown = m_ahead = Drawn();
+    m_drawing.reset();
     resize(sizeHint());
     update();
 }
@@ -84,8 +89,9 @@ QRect PageView::areaToDraw(const QRect& needed) const {
     return needed;
 }
 
-PageView::Drawn PageView::draw(int index, const QRect& area) const {
-    Drawn drawn;
+PageView::Drawing PageView::startDrawing(int index, const QRect& area) const {
+    Drawing drawing;
+    Drawn& drawn = drawing.drawn;
     const qreal ratio = devicePixelRatioF();
     drawn.image = QImage(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
     drawn.image.setDevicePixelRatio(ratio);
@@ -93,20 +99,53 @@ PageView::Drawn PageView::draw(int index, const QRect& area) const {
     drawn.area = area;
     drawn.page = index;
     drawn.pxPerMm = m_pxPerMm;
-    const Page page = m_document->page(index);
-    QPainter painter(&drawn.image);
-    painter.translate(-area.topLeft());
-    // The painter scales by the picture's pixel ratio; what falls outside the area costs nothing.
-    renderPage(painter, page, m_pxPerMm, m_pxPerMm, QRectF(area));
+    drawing.page = m_document->page(index);
     // What the page shows, for screen readers: its texts in drawing order.
     QStringList texts;
-    for (const Op& op : page.ops) {
+    for (const Op& op : drawing.page.ops) {
         if (const auto* text = std::get_if<TextOp>(&op))
             texts << text->text;
     }
     drawn.texts = texts.join(QLatin1Char('\n'));
     drawn.name = QStringLiteral("Page %1 of %2").arg(index + 1).arg(m_document->pageCount());
-    return drawn;
+    return drawing;
+}
+
+bool PageView::drawFor(Drawing& drawing, int budgetMs) const {
+    QElapsedTimer clock;
+    clock.start();
+    QPainter painter(&drawing.drawn.image);
+    painter.translate(-drawing.drawn.area.topLeft());
+    // The painter scales by the picture's pixel ratio; what falls outside the area costs nothing.
+    drawing.next = renderPagePart(painter, drawing.page, drawing.drawn.pxPerMm, drawing.drawn.pxPerMm,
+                                  QRectF(drawing.drawn.area), drawing.next,
+                                  [&clock, budgetMs] { return clock.elapsed() >= budgetMs; });
+    return drawing.next >= drawing.page.ops.size();
+}
+
+void PageView::shown(Drawn drawn) {
+    m_shown = std::move(drawn);
+    setAccessibleName(m_shown.name);
+    setAccessibleDescription(m_shown.texts);
+}
+
+void PageView::hideEvent(QHideEvent* event) {
+    // Out of sight (the window closed), a page being drawn is given up.
+    m_drawing.reset();
+    m_nextStep->stop();
+    QWidget::hideEvent(event);
+}
+
+void PageView::drawNextStep() {
+    if (!m_drawing)
+        return;
+    if (drawFor(*m_drawing, blinkMs)) {
+        shown(std::move(m_drawing->drawn));
+        m_drawing.reset();
+    } else {
+        m_nextStep->start();
+    }
+    update();
 }
 
 bool PageView::holds(const Drawn& drawn, int index, const QRect& needed) const {
@@ -133,22 +172,39 @@ void PageView::paintEvent(QPaintEvent* event) {
     painter.fillRect(paper, Qt::white);
     if (needed.isEmpty())
         return;
-    if (!holds(m_shown, m_page, needed)) {
-        if (holds(m_ahead, m_page, needed))
-            std::swap(m_shown, m_ahead);
-        else
-            m_shown = draw(m_page, areaToDraw(inView));
-        setAccessibleName(m_shown.name);
-        setAccessibleDescription(m_shown.texts);
+    // A drawing in steps of what is no longer wanted (another page, zoom or part) is given up.
+    if (m_drawing && !holds(m_drawing->drawn, m_page, needed)) {
+        m_drawing.reset();
+        m_nextStep->stop();
     }
-    painter.drawImage(paper.topLeft() + m_shown.area.topLeft(), m_shown.image);
+    if (!m_drawing && !holds(m_shown, m_page, needed)) {
+        if (holds(m_ahead, m_page, needed)) {
+            std::swap(m_shown, m_ahead);
+            shown(std::move(m_shown));
+        } else {
+            // A blink's worth now; a page that needs more goes on in steps, shown as it grows.
+            m_drawing = startDrawing(m_page, areaToDraw(inView));
+            if (drawFor(*m_drawing, blinkMs)) {
+                shown(std::move(m_drawing->drawn));
+                m_drawing.reset();
+            } else {
+                m_nextStep->start();
+            }
+        }
+    }
+    const Drawn& onScreen = m_drawing ? m_drawing->drawn : m_shown;
+    painter.drawImage(paper.topLeft() + onScreen.area.topLeft(), onScreen.image);
     if (m_wantedAhead >= 0) {
         const int index = std::exchange(m_wantedAhead, -1);
         // A page turned to shows its top, as much of it as is in view now.
         const QRect top(QPoint(inView.left(), 0), inView.size());
         QTimer::singleShot(0, this, [this, index, top, document = m_document] {
-            if (document == m_document && index < document->pageCount() && !holds(m_shown, index, top))
-                m_ahead = draw(index, areaToDraw(top));
+            // Only a page drawn within a blink is drawn ahead; a heavier one waits until it is shown.
+            if (document != m_document || index >= document->pageCount() || holds(m_shown, index, top) || m_drawing)
+                return;
+            Drawing ahead = startDrawing(index, areaToDraw(top));
+            if (drawFor(ahead, blinkMs))
+                m_ahead = std::move(ahead.drawn);
         });
     }
 }

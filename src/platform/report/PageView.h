@@ -3,12 +3,19 @@
 // view (with some room around it for scrolling) is drawn into a picture, so a tall page or a high
 // zoom never costs more memory than a few screens; scrolling within that room and repainting cost
 // nothing more. The top of one more page can be drawn ahead.
+//
+// A page that takes longer than a blink to draw is drawn in steps of a blink, the event loop
+// running between them: what is drawn so far is shown, and keys (Escape), scrolling and closing
+// are answered at once.
 
 #include <QImage>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "platform/report/PageModel.h"
+
+class QTimer;
 
 namespace report {
 
@@ -30,7 +37,10 @@ public:
 
     // The part of the page held drawn, in pixels from the paper's top-left corner (empty before the
     // first paint), and the most pixels a drawn part may have.
-    QRect drawnArea() const { return m_shown.area; }
+    QRect drawnArea() const { return m_drawing ? m_drawing->drawn.area : m_shown.area; }
+    // Whether a page is being drawn in steps.
+    bool isDrawing() const { return m_drawing.has_value(); }
+    static constexpr int blinkMs = 40;
     static constexpr qint64 maxDrawnPixels = 3840LL * 2160 * 2;
 
     QSize sizeHint() const override;
@@ -38,6 +48,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QSize paperPixels() const;
@@ -52,7 +63,17 @@ private:
         double pxPerMm = 0;
         QString name, texts; // what a screen reader is told: "Page N of M" and the page's texts
     };
-    Drawn draw(int index, const QRect& area) const;
+    // A page being drawn: its picture so far and the next operation to draw.
+    struct Drawing {
+        Drawn drawn;
+        Page page;
+        size_t next = 0;
+    };
+    Drawing startDrawing(int index, const QRect& area) const;
+    // Draws on for about `budgetMs`; true when the page is done.
+    bool drawFor(Drawing& drawing, int budgetMs) const;
+    void drawNextStep();
+    void shown(Drawn drawn);
     bool holds(const Drawn& drawn, int index, const QRect& needed) const;
 
     std::shared_ptr<const Document> m_document;
@@ -60,6 +81,8 @@ private:
     double m_pxPerMm = 96 / 25.4;
     Drawn m_shown;
     Drawn m_ahead;
+    std::optional<Drawing> m_drawing;
+    QTimer* m_nextStep;
     int m_wantedAhead = -1;
 };
 

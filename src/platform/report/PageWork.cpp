@@ -87,6 +87,10 @@ qint64 DocumentWork::projectedPdfBytes() const {
 
 std::optional<QString> whyTooMuchForPdf(const DocumentWork& work) {
     const auto millions = [](qint64 n) { return QString::number(double(n) / 1e6, 'f', n < 10'000'000 ? 1 : 0); };
+    if (work.ops() > maxPdfOps)
+        return QStringLiteral("The report draws %1 operations, more than the %2 a PDF may take")
+            .arg(work.ops())
+            .arg(maxPdfOps);
     if (work.picturePixelsWritten() > maxPdfPicturePixels)
         return QStringLiteral("The report's pictures would be written as %1 million pixels, more than the %2 million "
                               "a PDF may take")

@@ -36,8 +36,6 @@ bool isPlainLine(const QString& text) {
     return true;
 }
 
-constexpr qint64 maxPrescaledPixels = 4096LL * 4096;
-
 // What drawing one page keeps from op to op: the font and pen set last (a page sets the same few
 // again and again, and each setting makes Qt look the font up afresh), whether texts are drawn at
 // the device's own pixel size, and the fill that covers what comes next.
@@ -68,6 +66,7 @@ struct OpPainter {
     QPainter& painter;
     QRectF areaMm; // empty: the whole page
     PageState& state;
+    WrittenPictures* written; // paged output: pictures held for the whole document
 
     void useFont(const Font& font) const {
         if (state.fontSet && font.pointSize == state.font.pointSize && font.bold == state.font.bold &&
@@ -158,12 +157,12 @@ struct OpPainter {
         const QSize onDevice = painter.transform().mapRect(target).size().toSize();
         // Past a few screens' worth the picture is filtered through the transform instead, which
         // costs only what the clip lets through.
-        if (onDevice.width() > 0 && onDevice.height() > 0 && onDevice.width() < op.image.width() &&
-            onDevice.height() < op.image.height() &&
-            qint64(onDevice.width()) * onDevice.height() <= maxPrescaledPixels)
-            painter.drawImage(target, ScaledPictures::shared().scaled(op.image, onDevice));
-        else
-            painter.drawImage(target, ScaledPictures::shared().whole(op.image));
+        const QSize size = drawnSize(onDevice, op.image.size());
+        const auto make = [&op, size] {
+            return size == op.image.size() ? ScaledPictures::shared().whole(op.image)
+                                           : ScaledPictures::shared().scaled(op.image, size);
+        };
+        painter.drawImage(target, written ? written->draw(op.image.cacheKey(), size, make) : make());
         painter.restore();
     }
 };
@@ -178,8 +177,11 @@ struct KeepingLastWhole {
     bool before;
 };
 
-void paintOps(QPainter& painter, const Page& page, double pxPerMmX, double pxPerMmY,
-              const QRectF& area, bool paged) {
+// Paints the page's operations from `from` on until `stop` says so; returns the index of the first
+// one not painted.
+size_t paintOps(QPainter& painter, const Page& page, double pxPerMmX, double pxPerMmY,
+                const QRectF& area, WrittenPictures* written, const StopCheck& stop, size_t from = 0) {
+    const bool paged = written != nullptr;
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
@@ -198,14 +200,20 @@ void paintOps(QPainter& painter, const Page& page, double pxPerMmX, double pxPer
     if (paged && pxPerMmX == pxPerMmY && state.device.type() <= QTransform::TxTranslate)
         state.onDevice = pxPerMmX / unitsPerMm;
     state.skipCoveredFills = paged;
-    const OpPainter paint{painter, areaMm, state};
-    for (const Op& op : page.ops)
-        std::visit(paint, op);
+    const OpPainter paint{painter, areaMm, state, written};
+    size_t next = from;
+    for (; next < page.ops.size(); ++next) {
+        if (stop && stop())
+            break;
+        std::visit(paint, page.ops[next]);
+    }
     painter.restore();
+    return next;
 }
 
 // Pages `from`..`to` on a paged device, each page drawn into `place` (mm on the paper).
-void paintPages(const Document& document, QPagedPaintDevice& device, int from, int to, const QRectF& place) {
+void paintPages(const Document& document, QPagedPaintDevice& device, int from, int to, const QRectF& place,
+                const StopCheck& stop = {}) {
     QPainter painter;
     if (!painter.begin(&device))
         throw KovaltError(QStringLiteral("Cannot print: the printer or file could not be opened"));
@@ -215,14 +223,19 @@ void paintPages(const Document& document, QPagedPaintDevice& device, int from, i
     from = std::max(from, 0);
     to = std::min(to, document.pageCount() - 1);
     const KeepingLastWhole keeping;
+    WrittenPictures written;
     for (int index = from; index <= to; ++index) {
+        if (stop && stop())
+            throw Stopped();
         if (index > from)
             device.newPage();
         painter.save();
         painter.translate(place.left() * pxPerMmX, place.top() * pxPerMmY);
-        paintOps(painter, document.page(index), pxPerMmX * scale, pxPerMmY * scale, QRectF(), true);
+        paintOps(painter, document.page(index), pxPerMmX * scale, pxPerMmY * scale, QRectF(), &written, stop);
         painter.restore();
     }
+    if (stop && stop())
+        throw Stopped();
     painter.end();
 }
 
@@ -230,10 +243,15 @@ void paintPages(const Document& document, QPagedPaintDevice& device, int from, i
 
 void renderPage(QPainter& painter, const Page& page, double pxPerMmX, double pxPerMmY,
                 const QRectF& area) {
-    paintOps(painter, page, pxPerMmX, pxPerMmY, area, false);
+    paintOps(painter, page, pxPerMmX, pxPerMmY, area, nullptr, {});
 }
 
-void renderDocument(const Document& document, QPagedPaintDevice& device, int from, int to) {
+size_t renderPagePart(QPainter& painter, const Page& page, double pxPerMmX, double pxPerMmY, const QRectF& area,
+                      size_t from, const StopCheck& stop) {
+    return paintOps(painter, page, pxPerMmX, pxPerMmY, area, nullptr, stop, from);
+}
+
+void renderDocument(const Document& document, QPagedPaintDevice& device, int from, int to, const StopCheck& stop) {
     // A page layout turns its paper when landscape: the paper is given upright, else a page wider
     // than tall would be turned back upright and its right part cut off.
     const QSizeF mm = document.pageSize();
@@ -241,7 +259,7 @@ void renderDocument(const Document& document, QPagedPaintDevice& device, int fro
     const QPageSize size(landscape ? mm.transposed() : mm, QPageSize::Millimeter);
     device.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    paintPages(document, device, from, to, QRectF(QPointF(0, 0), document.pageSize()));
+    paintPages(document, device, from, to, QRectF(QPointF(0, 0), document.pageSize()), stop);
 }
 
 QRectF placeOnPaper(const QSizeF& pageMm, const QPageLayout& paper) {
@@ -265,7 +283,15 @@ void printDocument(const Document& document, QPagedPaintDevice& device, int from
     paintPages(document, device, from, to, placeOnPaper(document.pageSize(), device.pageLayout()));
 }
 
-void writePdf(const Document& document, const QString& path, const QString& title) {
+void writePdf(const Document& document, const QString& path, const QString& title, const StopCheck& stop) {
+    // A loaded file's work is known before a byte is written: past what a PDF may take it is
+    // refused with the reason, and the file at `path` is left as it was.
+    if (const DocumentWork* work = document.knownWork()) {
+        if (const auto why = whyTooMuchForPdf(*work))
+            throw KovaltError(*why);
+    }
+    // Written beside as a temporary file and renamed over `path` when whole; stopped or failed, the
+    // temporary file is removed.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw KovaltError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
@@ -273,8 +299,8 @@ void writePdf(const Document& document, const QString& path, const QString& titl
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Kovalt"));
         writer.setTitle(title);
-        writer.setResolution(1200);
-        renderDocument(document, writer, 0, document.pageCount() - 1);
+        writer.setResolution(int(pdfDotsPerInch));
+        renderDocument(document, writer, 0, document.pageCount() - 1, stop);
     }
     if (!file.commit())
         throw KovaltError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));

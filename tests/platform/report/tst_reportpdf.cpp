@@ -73,6 +73,8 @@ private slots:
     void fillsThatShowAreDrawn();
     void pageKeepsItsSizeAndOrientation_data();
     void pageKeepsItsSizeAndOrientation();
+    void picturesWrittenPerDocumentBounded_data();
+    void picturesWrittenPerDocumentBounded();
 };
 
 void TestReportPdf::textsWhereTheScreenShowsThem_data() {
@@ -202,4 +204,56 @@ void TestReportPdf::pageKeepsItsSizeAndOrientation() {
 }
 
 QTEST_MAIN(TestReportPdf)
+// What a PDF writes is counted before it is written: a picture drawn on page after page is written
+// once while it can be held, and again on every page when several too large to hold take turns.
+void TestReportPdf::picturesWrittenPerDocumentBounded_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<int>("distinct");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("the wanted list's logo on 26,000 pages") << QSize(1562, 406) << 1 << 26000 << "";
+    QTest::newRow("four covers of 25 million pixels") << QSize(5000, 5000) << 4 << 1 << "";
+    QTest::newRow("four covers on each of 4 pages") << QSize(5000, 5000) << 4 << 4 << "";
+    QTest::newRow("four covers on each of 5 pages") << QSize(5000, 5000) << 4 << 5
+        << "The report's pictures would be written as 500 million pixels, more than the 400 million a PDF may take";
+    QTest::newRow("four covers on each of 26,000 pages") << QSize(5000, 5000) << 4 << 26000 << "as 2600000 million pixels";
+}
+
+void TestReportPdf::picturesWrittenPerDocumentBounded() {
+    QFETCH(QSize, picture);
+    QFETCH(int, distinct);
+    QFETCH(int, pages);
+    QFETCH(QString, error);
+    // Counting needs only each picture's size: its bytes are never decoded.
+    Page page;
+    for (int i = 0; i < distinct; ++i) {
+        const report::PagePicture held =
+            report::PagePicture::compressed(QByteArray("not decoded"), report::PagePicture::Encoding::Jpeg, picture, true);
+        const QRectF place(5 + (i % 2) * 100, 5 + (i / 2) * 140, 95, 130);
+        page.ops.push_back(report::ImageOp{place, place, held, QByteArray()});
+    }
+    const StoredDocument document(QSizeF(210, 297), std::vector<Page>(size_t(pages), page));
+    const auto why = report::whyTooMuchForPdf(*document.knownWork());
+    QCOMPARE(why.value_or(QString()).isEmpty(), error.isEmpty());
+    if (error.isEmpty())
+        return;
+    QVERIFY2(why->contains(error), qPrintable(*why));
+    // Refused before anything is written: a file already there stays as it was.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    QFile before(pdf);
+    QVERIFY(before.open(QIODevice::WriteOnly));
+    before.write("before");
+    before.close();
+    try {
+        report::writePdf(document, pdf);
+        QFAIL("written");
+    } catch (const KovaltError& e) {
+        QCOMPARE(e.message(), *why);
+    }
+    QFile after(pdf);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), QByteArray("before"));
+}
+
 #include "tst_reportpdf.moc"

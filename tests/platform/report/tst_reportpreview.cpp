@@ -47,6 +47,20 @@ QString progressText(PreviewWindow* window) {
     return QString();
 }
 
+// A page within every bound of a page that still takes long to draw on the screen: 10,000 lines of
+// 25 letters at 200 points, whose glyphs are too large to cache and are drawn as outlines.
+Page heavyPage() {
+    Page page;
+    const Font font{QStringLiteral("DejaVu Sans"), 200, true, Qt::black};
+    for (int i = 0; i < 10000; ++i) {
+        QString text;
+        for (int c = 0; c < 25; ++c)
+            text += QChar(u'A' + (i + c * 7) % 26);
+        page.ops.push_back(TextOp{QRectF((i % 5) * 40, (i / 5) % 290, 200, 70), text, font, Align::Left, QColor()});
+    }
+    return page;
+}
+
 void trigger(PreviewWindow* window, const QString& caption) {
     QAction* action = window->command(caption);
     QVERIFY2(action, qPrintable(caption));
@@ -67,6 +81,8 @@ private slots:
     void drawsOnlyWhatIsInView();
     void pictureScaledOncePerSize();
     void keysReadOnAndTurnPages();
+    void heavyPageDrawnInSteps();
+    void escapeClosesWhileAPageIsDrawn();
     void everyCommandVisibleAt1024();
     void placedOnOtherPaper_data();
     void placedOnOtherPaper();
@@ -299,6 +315,57 @@ void TestReportPreview::keysReadOnAndTurnPages() {
     QCOMPARE(key(Qt::Key_Home), QStringLiteral("1@0"));
     QCOMPARE(key(Qt::Key_PageUp), QStringLiteral("1@0")); // nothing before the first page
     QCOMPARE(pageText(&window), QStringLiteral("Page 1 of 3"));
+}
+
+// A page that takes longer than a blink is drawn in steps: the window answers keys meanwhile, and
+// the page grows until it is whole.
+void TestReportPreview::heavyPageDrawnInSteps() {
+    Page light;
+    light.ops.push_back(FillOp{QRectF(0, 0, 210, 297), Qt::yellow});
+    PreviewWindow window;
+    window.setDocument(std::make_shared<StoredDocument>(QSizeF(210, 297), std::vector<Page>{heavyPage(), light}));
+    window.showNormal();
+    window.resize(1024, 740);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* view = window.findChild<PageView*>();
+    view->repaint();
+    QVERIFY2(view->isDrawing(), "the heavy page was drawn in one go");
+    // Turning the page is answered before the heavy one is done, and the drawing of it given up.
+    QTest::keyClick(&window, Qt::Key_Right);
+    QCOMPARE(window.currentPage(), 1);
+    view->repaint();
+    QVERIFY(!view->isDrawing());
+    QCOMPARE(view->accessibleName(), QStringLiteral("Page 2 of 2"));
+    // Back on it, it is drawn on in steps until it is whole.
+    QTest::keyClick(&window, Qt::Key_Left);
+    view->repaint();
+    QVERIFY(view->isDrawing());
+    QTRY_VERIFY_WITH_TIMEOUT(!view->isDrawing(), 120000);
+    QCOMPARE(view->accessibleName(), QStringLiteral("Page 1 of 2"));
+    const QImage shown = view->grab().toImage();
+    int dark = 0;
+    for (int y = PageView::desk; y < shown.height(); y += 4) {
+        for (int x = PageView::desk; x < shown.width() - PageView::desk; x += 4)
+            dark += qGray(shown.pixel(x, y)) < 100;
+    }
+    QVERIFY2(dark > 1000, qPrintable(QString::number(dark)));
+}
+
+// Escape closes the preview at once, while a heavy page is still being drawn; its drawing stops.
+void TestReportPreview::escapeClosesWhileAPageIsDrawn() {
+    PreviewWindow window;
+    window.setDocument(std::make_shared<StoredDocument>(QSizeF(210, 297), std::vector<Page>{heavyPage()}));
+    window.showNormal();
+    window.resize(1024, 740);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* view = window.findChild<PageView*>();
+    view->repaint();
+    QVERIFY(view->isDrawing());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
+    QVERIFY(!view->isDrawing());
+    // The page was never finished: closing did not wait for it.
+    QCOMPARE(view->accessibleName(), QStringLiteral("Report page"));
 }
 
 void TestReportPreview::everyCommandVisibleAt1024() {

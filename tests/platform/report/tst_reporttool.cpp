@@ -1,6 +1,11 @@
 // kovalt-report run as a script runs it: PDFs of both reports checked with pdfinfo for their page
 // count and A4 paper, a saved report converted, and the refusals with their exit codes.
+#include <QDir>
 #include <QProcess>
+#include <QtEndian>
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -30,6 +35,31 @@ Run run(const QString& program, const QStringList& args) {
             QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
+// A report file of `pages` A4 pages of 10,000 fills each in the present version: within every bound
+// of a PDF, and some seconds to convert.
+QByteArray manyFills(int pages) {
+    const auto f64 = [](double value) {
+        QByteArray bytes(8, '\0');
+        quint64 bits;
+        std::memcpy(&bits, &value, 8);
+        qToLittleEndian(bits, bytes.data());
+        return bytes;
+    };
+    const auto u32 = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        qToLittleEndian(value, bytes.data());
+        return bytes;
+    };
+    QByteArray page = u32(10000);
+    for (int i = 0; i < 10000; ++i)
+        page += QByteArray(1, '\1') + f64((i % 100) * 2) + f64((i / 100) * 2.9) + f64(1.9) + f64(2.8) +
+                u32(0xff000000u | quint32(i) * 2654435761u % 0xffffffu);
+    const QByteArray plain = f64(210) + f64(297) + u32(quint32(pages)) + page.repeated(pages);
+    const QByteArray packed = qCompress(plain).mid(4);
+    return QByteArray("KVLTQRP\n\2\0\0\0", 12) + u32(0) + u32(quint32(plain.size())) + u32(quint32(packed.size())) +
+           packed;
+}
+
 } // namespace
 
 class TestReportTool : public QObject {
@@ -43,6 +73,9 @@ private slots:
     void convertSavedReport();
     void refusals_data();
     void refusals();
+    void stopsCleanlyOnASignal_data();
+    void stopsCleanlyOnASignal();
+    void tooMuchForAPdfRefusedBeforeWriting();
 
 private:
     // "Pages" and "Page size" as pdfinfo prints them.
@@ -178,6 +211,75 @@ void TestReportTool::refusals() {
     QVERIFY2(result.err.contains(QStringLiteral("kovalt-report: ")), qPrintable(result.err));
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("x.pdf"))));
+}
+
+void TestReportTool::stopsCleanlyOnASignal_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+// Stopped while it writes, convert removes its temporary file and leaves the output as it was.
+void TestReportTool::stopsCleanlyOnASignal() {
+    QFETCH(int, signal);
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("big.qrp"));
+    const QString pdf = dir.filePath(QStringLiteral("big.pdf"));
+    for (const auto& [path, bytes] : {std::pair{input, manyFills(100)}, std::pair{pdf, QByteArray("the PDF before")}}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const auto others = [&] {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("^(?!big\\.qrp$|big\\.pdf$)")));
+    };
+    QProcess process;
+    process.start(m_tool, {QStringLiteral("convert"), input, pdf});
+    QVERIFY(process.waitForStarted());
+    // A file it holds open in the output's folder, other than the report file: the file it writes
+    // beside the output (on Linux one without a name until it is renamed into place).
+    const auto writing = [&] {
+        for (int fd = 3; fd < 64; ++fd) {
+            char target[4096];
+            const QByteArray link = QStringLiteral("/proc/%1/fd/%2").arg(process.processId()).arg(fd).toLocal8Bit();
+            const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+            const QString named = length > 0 ? QFile::decodeName(QByteArray(target, int(length))) : QString();
+            if (named.startsWith(dir.path() + QLatin1Char('/')) && named != input)
+                return true;
+        }
+        return false;
+    };
+    // Once it has begun to write beside the output, the signal.
+    QTRY_VERIFY_WITH_TIMEOUT(writing() || process.state() == QProcess::NotRunning, 60000);
+    QVERIFY2(process.state() == QProcess::Running, "the conversion ended before it could be stopped");
+    ::kill(pid_t(process.processId()), signal);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 128 + signal);
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("Stopped before the end; nothing was written")), qPrintable(err));
+    QCOMPARE(others(), QStringList());
+    QFile kept(pdf);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("the PDF before"));
+}
+
+// A document past what a PDF may take is refused before a byte is written, naming the figure;
+// the preview still opens it.
+void TestReportTool::tooMuchForAPdfRefusedBeforeWriting() {
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("huge.qrp"));
+    QFile file(input);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(manyFills(251));
+    file.close();
+    const QString pdf = dir.filePath(QStringLiteral("huge.pdf"));
+    const Run result = run(m_tool, {QStringLiteral("convert"), input, pdf});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("The report draws 2510000 operations, more than the 2500000 a PDF may take")),
+             qPrintable(result.err));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("huge.qrp")});
+    QCOMPARE(report::loadReport(input)->pageCount(), 251);
 }
 
 QTEST_MAIN(TestReportTool)
