@@ -4,7 +4,11 @@
 # beside mediainfo given the same files; then the system calls kovalt-inspect makes per file (strace).
 # Then 1,000 MP4 and Matroska films (half each): one kovalt-inspect --each process against mediainfo
 # and ffprobe once per file, mediainfo given them all, and the floor: media_floor, one process that
-# only opens each file with avformat_open_input and reads its stream parameters.
+# only opens each file with avformat_open_input and reads its stream parameters. kovalt-inspect reads
+# them through its film-reading helper (kovalt-probe) and, for the comparison, in its own process as
+# before the helper (KOVALT_PROBE_IN_PROCESS=1); then the first film of a session: kovalt-inspect on
+# one film, started afresh each time, through the helper against in-process (the helper's start
+# against the FFmpeg module's load).
 #   bench/bench_inspect.sh [path/to/kovalt-inspect] [count] [collection|media]
 # With "collection" as the third argument only the one-process runs are made (the per-file runs of
 # ffprobe and mediainfo take minutes); with "media" only the MP4 and Matroska films are timed.
@@ -53,6 +57,21 @@ one_process() {
     last=$(echo "$start $end" | awk '{ print $2 - $1 }')
 }
 
+# One real film (XVID video, MP3 audio, 2 s) written by ffmpeg, copied to `count` distinct files.
+avi_films() {
+ffmpeg -loglevel error -y -f lavfi -i testsrc=size=640x272:rate=25 -f lavfi -i sine -t 2 \
+    -c:v mpeg4 -vtag XVID -c:a libmp3lame -b:a 128k "$work/film.avi"
+mkdir "$work/files"
+i=0
+while [ $i -lt "$count" ]; do
+    cp "$work/film.avi" "$work/files/film$i.avi"
+    i=$((i + 1))
+done
+list="$work/list"
+ls "$work/files"/*.avi > "$list"
+cat "$work/files"/*.avi > /dev/null # all in the page cache for every tool alike
+}
+
 avi_runs() {
 avi_films
 echo "== $count AVI files ($(stat -c %s "$work/film.avi") bytes each), $(nproc) CPU(s), $(uname -sr)"
@@ -84,6 +103,26 @@ echo "calls on the film's file (one file):"
 strace -e trace=%file,%desc -o "$work/trace" "$program" "$first" > /dev/null
 awk -v f="$first" 'index($0, f) && /^openat/ { on = 1 } on { print } on && /^close\(/ { exit }' "$work/trace" |
     sed "s|$work/files/||"
+}
+
+# first_film FILM: kovalt-inspect FILM 100 times, through the helper and in-process, alternating.
+first_film() {
+    runs=100
+    helper=0
+    alone=0
+    i=0
+    while [ $i -lt $runs ]; do
+        a=$(now)
+        "$program" "$1" > /dev/null
+        b=$(now)
+        KOVALT_PROBE_IN_PROCESS=1 "$program" "$1" > /dev/null
+        c=$(now)
+        helper=$(echo "$helper $a $b" | awk '{ print $1 + $3 - $2 }')
+        alone=$(echo "$alone $b $c" | awk '{ print $1 + $3 - $2 }')
+        i=$((i + 1))
+    done
+    echo "$helper $alone $runs" |
+        awk '{ printf "first film (kovalt-inspect FILM, %d runs): %.2f ms through the helper, %.2f ms in-process: the helper adds %.2f ms\n", $3, 1000 * $1 / $3, 1000 * $2 / $3, 1000 * ($1 - $2) / $3 }'
 }
 
 media_runs() {
@@ -120,8 +159,13 @@ echo "-- all files in one process"
 one_process "kovalt-inspect --each --json FILE..." "$program" --each --json
 each=$last
 results=$(grep -c '"video_codec": "H264"' "$work/out")
+one_process "  the same in-process (KOVALT_PROBE_IN_PROCESS=1)" env KOVALT_PROBE_IN_PROCESS=1 "$program" --each --json
+in_process=$last
 one_process "media_floor FILE... (avformat_open_input only)" "$floor"
 floor_time=$last
+echo "$each $in_process $floor_time" |
+    awk '{ printf "through the helper: %.2f times in-process; in-process: %.2f times the floor\n", $1 / $2, $2 / $3 }'
+first_film "$(head -n 1 "$list")"
 one_process "mediainfo FILE..." mediainfo
 echo "$each $floor_time $last $results" |
     awk '{ printf "--each: %d results; %.2f times the floor; mediainfo given every file takes %.1f times as long\n", $4, $1 / $2, $3 / $1 }'
