@@ -24,6 +24,7 @@
 #include "platform/ui/HandlerGuard.h"
 #include "platform/widgets/LanguageRadio.h"
 #include "scanwindow/DiscScanWindow.h"
+#include "scanwindow/DroppedFolders.h"
 #include "store/PickListBoxes.h"
 
 TINSERTREC* INSERTREC = nullptr;
@@ -269,18 +270,6 @@ QStringList TINSERTREC::droppedFilmFiles(const QMimeData* mime) {
             files << info.filePath();
     }
     return files;
-}
-
-QStringList TINSERTREC::droppedFolders(const QMimeData* mime) {
-    QStringList folders;
-    if (!mime || !mime->hasUrls())
-        return folders;
-    for (const QUrl& url : mime->urls()) {
-        const QFileInfo info(url.toLocalFile());
-        if (url.isLocalFile() && info.isDir())
-            folders << info.absoluteFilePath();
-    }
-    return folders;
 }
 
 void TINSERTREC::dragEnterEvent(QDragEnterEvent* event) {

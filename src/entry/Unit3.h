@@ -121,7 +121,6 @@ private:
     void applyCaptions(bool inEnglish);
     void showTexts(const AviTexts& texts);
     static QStringList droppedFilmFiles(const QMimeData* mime);
-    static QStringList droppedFolders(const QMimeData* mime);
     // Writes back the lists this showing read; failures are reported together, once.
     void saveLists();
 

@@ -2,6 +2,9 @@
 #include "scanwindow/DiscScanWindow.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +20,7 @@
 #include "platform/widgets/CasedLineEdit.h"
 #include "platform/widgets/LanguageRadio.h"
 #include "scan/DiscScan.h"
+#include "scanwindow/DroppedFolders.h"
 #include "scanwindow/FilmListView.h"
 #include "scanwindow/FoundFilmsModel.h"
 #include "scanwindow/InsertSummary.h"
@@ -27,11 +31,20 @@ namespace {
 // Films checked against the catalogue per turn of the event loop: a few milliseconds' work.
 constexpr int statusSlice = 200;
 
+// The pointer shows the wait for as long as the insert holds the window (one transaction).
+struct WaitCursor {
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 } // namespace
 
 DiscScanWindow::DiscScanWindow(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("DiscScanWindow"));
     setClientSize(1040, 604);
+    setAcceptDrops(true);
     m_runner = new ScanRunner(this);
     films = new FoundFilmsModel(this);
     buildControls();
@@ -303,8 +316,12 @@ void DiscScanWindow::insertClick() {
         return;
     }
     // The titles as they are now, against the catalogue as it is now and against each other.
-    scan::markStatuses(ticked);
-    const scan::InsertOutcome outcome = scan::insertFilms(ticked, scanLanguage());
+    scan::InsertOutcome outcome;
+    {
+        const WaitCursor waiting;
+        scan::markStatuses(ticked);
+        outcome = scan::insertFilms(ticked, scanLanguage());
+    }
     films->markInsertAttempt(rows, ticked, outcome);
     QStringList refusals;
     for (const scan::InsertOutcome::Refused& r : outcome.refused)
@@ -330,4 +347,17 @@ void DiscScanWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     TForm::keyPressEvent(event);
+}
+
+void DiscScanWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFolders(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void DiscScanWindow::dropEvent(QDropEvent* event) {
+    const QStringList folders = droppedFolders(event->mimeData());
+    if (folders.isEmpty())
+        return;
+    event->acceptProposedAction();
+    ui::guard([this, &folders] { open(english(), folders); });
 }

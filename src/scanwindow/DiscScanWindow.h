@@ -63,6 +63,9 @@ public:
 protected:
     void FormClose() override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A folder dropped on the window is scanned, as one dropped on the title entry.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildControls();

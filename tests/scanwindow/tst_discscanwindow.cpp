@@ -375,6 +375,14 @@ void TestDiscScanWindow::droppedFolderOpensTheWindowOnIt() {
     QVERIFY(f.entry->Edit1->text().isEmpty());
     QCOMPARE(f.catalogue.count(), 0);
 
+    // A folder dropped on the window itself is scanned in its turn.
+    bool taken = false;
+    drop(w, {m_disc}, &taken);
+    QVERIFY(taken);
+    QCOMPARE(w->folders(), QStringList{m_disc});
+    QVERIFY(waitForScan(w));
+    QCOMPARE(w->films->rowCount(), 4);
+
     // A file dropped still goes to the title entry, as before.
     drop(f.entry.get(), {m_disc + QStringLiteral("/Casablanca (1942).avi")});
     QCOMPARE(f.entry->Edit1->text(), QStringLiteral("CASABLANCA (1942)"));
