@@ -1,6 +1,7 @@
 // The scan itself: the walk, each folder's films, the notes and the progress.
 #include "scan/DiscScan.h"
 
+#include "scan/FilmPool.h"
 #include "scan/FilmTitle.h"
 #include "scan/FolderFilms.h"
 #include "scan/FolderWalk.h"
@@ -49,27 +50,32 @@ ScanResult scanFolders(const ScanOptions& options) {
         result.filesSeen = seen;
         report();
     };
+    FilmPool pool(FilmPool::defaultReaders(), context, [&](FoundFilm&& film) {
+        ++progress.filmsRead;
+        if (options.onFilm)
+            options.onFilm(film);
+        result.films.append(std::move(film));
+        report();
+    });
     events.folder = [&](const FolderListing& listing) {
         if (cancelled(options.cancel))
             return;
         progress.folder = listing.path.shown;
         report();
-        const FolderOutcome outcome = readFolder(listing, context, [&](FoundFilm&& film) {
-            ++progress.filmsRead;
-            if (options.onFilm)
-                options.onFilm(film);
-            result.films.append(std::move(film));
-            report();
-        });
-        result.otherFiles += outcome.otherFiles;
-        for (const LeftOutFile& file : outcome.leftOut) {
+        FolderPlan plan = planFolder(listing, context);
+        result.otherFiles += plan.otherFiles;
+        for (const LeftOutFile& file : std::as_const(plan.leftOut)) {
             ++progress.filmsRead;
             if (options.onLeftOut)
                 options.onLeftOut(file);
             result.leftOut.append(file);
         }
+        for (FilmJob& job : plan.films)
+            pool.submit(std::move(job));
     };
-    const bool finished = walkFolders(options.roots, options.cancel, events);
+    const bool walked = walkFolders(options.roots, options.cancel, events);
+    pool.finish();
+    const bool finished = walked;
     result.cancelled = !finished || cancelled(options.cancel);
     report();
     return result;

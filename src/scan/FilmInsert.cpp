@@ -14,6 +14,9 @@ InsertOutcome insertFilms(const QList<FoundFilm>& films, AviLanguage language) {
     catalogue.setDatabaseName(store::kAlias);
     catalogue.setTableName(store::kCatalogueFile);
     catalogue.open();
+    // This cursor only writes: its view is narrowed to the empty title (an engine range, at most one
+    // record), so each post does not look for the new record's place among all the others.
+    catalogue.setRange(QStringLiteral(""));
     catalogue.startTransaction();
     try {
         for (int i = 0; i < films.size(); ++i) {

@@ -14,6 +14,7 @@ namespace scan {
 QString ReadablePaths::pathOf(const DiskName& file) {
     if (QFile::encodeName(file.shown) == file.raw)
         return file.shown;
+    const std::lock_guard<std::mutex> locked(m_mutex);
     if (!m_links) {
         m_links = std::make_unique<QTemporaryDir>();
         if (!m_links->isValid())
@@ -28,7 +29,7 @@ QString ReadablePaths::pathOf(const DiskName& file) {
 }
 
 PartsRead readParts(const QList<DiskName>& files, AviLanguage language, ReadablePaths& paths,
-                    store::NewRecord& record) {
+                    ProbeClient& client, store::NewRecord& record) {
     PartsRead read;
     FilmTotals totals;
     AviTexts texts;
@@ -41,7 +42,7 @@ PartsRead readParts(const QList<DiskName>& files, AviLanguage language, Readable
             return read;
         }
         try {
-            const std::optional<FilmResult> result = inspectFilm(totals, paths.pathOf(file), language);
+            const std::optional<FilmResult> result = inspectFilm(totals, paths.pathOf(file), language, client);
             if (!result) {
                 read.notes << texts::cannotOpen(file.shown, language);
                 return read;

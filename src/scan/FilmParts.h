@@ -8,10 +8,13 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <mutex>
 
 #include "entry/AviInspection.h"
 #include "scan/FolderWalk.h"
 #include "store/NewRecord.h"
+
+class ProbeClient;
 
 namespace scan {
 
@@ -21,9 +24,10 @@ namespace scan {
 // folder that lives as long as this object.
 class ReadablePaths {
 public:
-    QString pathOf(const DiskName& file);
+    QString pathOf(const DiskName& file); // safe from several threads
 
 private:
+    std::mutex m_mutex;
     std::unique_ptr<QTemporaryDir> m_links;
     int m_count = 0;
 };
@@ -35,8 +39,9 @@ struct PartsRead {
 
 // Inspects `files` in order as the parts of one film and writes the technical fields into `record`
 // as the title entry's boxes would hold them. A part that cannot be opened or does not belong with
-// the ones before it is a note, and the film is not readable.
+// the ones before it is a note, and the film is not readable. Films that are no AVI are read by
+// `client`'s helper.
 PartsRead readParts(const QList<DiskName>& files, AviLanguage language, ReadablePaths& paths,
-                    store::NewRecord& record);
+                    ProbeClient& client, store::NewRecord& record);
 
 } // namespace scan

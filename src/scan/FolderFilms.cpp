@@ -119,11 +119,10 @@ void findCover(const QHash<QString, DiskName>& files, const QStringList& names, 
 
 } // namespace
 
-FolderOutcome readFolder(const FolderListing& listing, const FolderContext& context,
-                         const std::function<void(FoundFilm&&)>& onFilm) {
-    FolderOutcome outcome;
+FolderPlan planFolder(const FolderListing& listing, const FolderContext& context) {
+    FolderPlan plan;
     const auto leaveOut = [&](const DiskName& file, LeftOutReason reason) {
-        outcome.leftOut.append(LeftOutFile{file.shown, reason, texts::leftOutWhy(reason, context.language)});
+        plan.leftOut.append(LeftOutFile{file.shown, reason, texts::leftOutWhy(reason, context.language)});
     };
     QHash<QString, DiskName> byLowerName;
     QList<DiskName> filmFiles;
@@ -131,7 +130,7 @@ FolderOutcome readFolder(const FolderListing& listing, const FolderContext& cont
         const QString name = lastName(file.shown);
         byLowerName.insert(name.toLower(), file);
         if (!hasFilmExtension(name)) {
-            ++outcome.otherFiles;
+            ++plan.otherFiles;
             continue;
         }
         if (const std::optional<LeftOutReason> reason = leftOutReason(name, listing.trail))
@@ -143,25 +142,25 @@ FolderOutcome readFolder(const FolderListing& listing, const FolderContext& cont
         if (hasFilmExtension(lastName(other.shown)))
             leaveOut(other, LeftOutReason::NotAFile);
         else
-            ++outcome.otherFiles;
+            ++plan.otherFiles;
     }
     const QList<PartGroup> groups = groupParts(filmFiles);
     const bool alone = groups.size() == 1;
     const QString folderName = lastName(listing.path.shown);
     for (const PartGroup& group : groups) {
-        if (context.cancel && context.cancel->load(std::memory_order_relaxed)) {
-            outcome.cancelled = true;
-            return outcome;
-        }
-        FoundFilm film;
+        FilmJob job;
+        job.files = group.files;
+        job.alone = alone;
+        job.folderFiles = byLowerName;
+        FoundFilm& film = job.film;
         for (const DiskName& file : group.files)
             film.files << file.shown;
-        QStringList names{group.name};
+        job.names = QStringList{group.name};
         for (const DiskName& file : group.files)
-            names << baseNameOf(file);
-        names.removeDuplicates();
+            job.names << baseNameOf(file);
+        job.names.removeDuplicates();
         QString nfoTitle;
-        readNfoInto(byLowerName, names, alone, context.language, film, nfoTitle);
+        readNfoInto(byLowerName, job.names, alone, context.language, film, nfoTitle);
         const ChosenTitle chosen = chooseTitle(nfoTitle, group.name, folderName);
         film.title = chosen.title;
         film.titleFrom = chosen.from;
@@ -172,15 +171,21 @@ FolderOutcome readFolder(const FolderListing& listing, const FolderContext& cont
         if (group.repeatedNumber > 0) {
             film.notes << texts::repeatedPart(group.repeatedNumber, context.language);
             film.readable = false;
-        } else {
-            const PartsRead read = readParts(group.files, context.language, *context.paths, film.record);
-            film.readable = read.readable;
-            film.notes << read.notes;
+            job.read = false;
         }
-        findCover(byLowerName, names, alone, context, group.files.first(), film);
-        onFilm(std::move(film));
+        plan.films.append(std::move(job));
     }
-    return outcome;
+    return plan;
+}
+
+void completeFilm(FilmJob& job, const FolderContext& context, ProbeClient& client) {
+    FoundFilm& film = job.film;
+    if (job.read) {
+        const PartsRead read = readParts(job.files, context.language, *context.paths, client, film.record);
+        film.readable = read.readable;
+        film.notes << read.notes;
+    }
+    findCover(job.folderFiles, job.names, job.alone, context, job.files.first(), film);
 }
 
 } // namespace scan
