@@ -285,9 +285,12 @@ AttachedPicture fromMp4(const FilmFile& f, qint64 limit) {
     int steps = 0;
     Box moov, udta, meta, ilst, covr, data;
     if (!findBox(f, 0, f.size(), "moov", moov, steps) || !findBox(f, moov.dataStart, moov.end, "udta", udta, steps) ||
-        !findBox(f, udta.dataStart, udta.end, "meta", meta, steps) ||
-        // 'meta' is a full box: four bytes of version and flags before its children.
-        !findBox(f, meta.dataStart + 4, meta.end, "ilst", ilst, steps) ||
+        !findBox(f, udta.dataStart, udta.end, "meta", meta, steps))
+        return {};
+    // In MP4 'meta' is a full box (four bytes of version and flags before its children); QuickTime
+    // writes it without them, its 'hdlr' child right at the start.
+    const qint64 children = f.read(meta.dataStart + 4, 4) == "hdlr" ? meta.dataStart : meta.dataStart + 4;
+    if (!findBox(f, children, meta.end, "ilst", ilst, steps) ||
         !findBox(f, ilst.dataStart, ilst.end, "covr", covr, steps) ||
         !findBox(f, covr.dataStart, covr.end, "data", data, steps))
         return {};

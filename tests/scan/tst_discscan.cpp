@@ -5,6 +5,7 @@
 #include "platform/db/EngineError.h"
 #include "platform/db/Table.h"
 #include "scan/AttachedCover.h"
+#include "scan/CoverFiles.h"
 #include "scan/DiscScan.h"
 #include "store/CatalogueTables.h"
 #include "support/FilePermissions.h"
@@ -14,6 +15,7 @@
 #include "support/SmallDisk.h"
 #include "support/TempCatalogue.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -37,6 +39,7 @@ private slots:
     void attachedCovers();
     void attachedCoverTooLarge();
     void dryRunWritesNoCover();
+    void storedCoverNeverReplacesAnother();
     void cancelStopsSoon();
     void statusesAgainstCatalogueAndScan();
     void insertWritesTheRecords();
@@ -271,15 +274,21 @@ void TestDiscScan::unreadableFolderIsANote() {
     const QString r = root.path();
     put(r + "/Locked/Heat.mkv", "x");
     put(r + "/Open/readme.txt", "x");
+    put(r + "/Open/Ran.avi", "x");
     QVERIFY(QFile::setPermissions(r + "/Locked", QFileDevice::Permissions()));
+    QVERIFY(QFile::setPermissions(r + "/Open/Ran.avi", QFileDevice::Permissions()));
     // A missing root is a note too, and the other roots are still read.
     const QString outcome = support::withPermissionsBinding([&] {
         const scan::ScanResult result = scanOf({r + "/Missing", r}, covers.path());
-        return result.notes.join(u'|') + QStringLiteral(" films=%1 other=%2").arg(result.films.size()).arg(result.otherFiles);
+        QString films;
+        for (const scan::FoundFilm& f : result.films)
+            films += QStringLiteral(" %1 readable=%2 %3").arg(f.title).arg(f.readable).arg(f.notes.join(u'|'));
+        return result.notes.join(u'|') + QStringLiteral(" other=%1").arg(result.otherFiles) + films;
     });
     QFile::setPermissions(r + "/Locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // An unreadable film file is listed with a note, and never inserted.
     QCOMPARE(outcome, "Folder not read: " + r + "/Missing (No such file or directory)|Folder not read: " + r +
-                          "/Locked (Permission denied) films=0 other=1");
+                          "/Locked (Permission denied) other=1 RAN readable=0 cannot be read: " + r + "/Open/Ran.avi");
 }
 
 void TestDiscScan::attachedCovers_data() {
@@ -309,7 +318,7 @@ void TestDiscScan::attachedCovers() {
     const QString coversFolder = covers.filePath("kovalt/covers"); // made by the scan
     scan::ScanResult result = scanOf({root.path()}, coversFolder);
     QCOMPARE(result.films.size(), 1);
-    const scan::FoundFilm& heat = result.films[0];
+    const scan::FoundFilm heat = result.films[0]; // a copy: the scan below replaces `result`
     QVERIFY(heat.coverFromFilm);
     QVERIFY2(heat.record.cover.startsWith(coversFolder + "/HEAT-"), qPrintable(heat.record.cover));
     const QByteArray stored = bytesOf(heat.record.cover);
@@ -350,6 +359,26 @@ void TestDiscScan::dryRunWritesNoCover() {
     const scan::ScanResult real = scanOf({root.path()}, coversFolder, true);
     QCOMPARE(dry.films[0].record.cover, real.films[0].record.cover); // the path it would have had
     QVERIFY(QFileInfo::exists(real.films[0].record.cover));
+}
+
+void TestDiscScan::storedCoverNeverReplacesAnother() {
+    QTemporaryDir covers;
+    const scan::CoverStore store(covers.path(), true);
+    const QByteArray heat = bytesOf(film("cover.jpg")), other = bytesOf(film("other.jpg"));
+    const QString first = store.store(heat, "HEAT");
+    QCOMPARE(store.store(heat, "HEAT"), first); // the same picture again: the same file
+    const QString second = store.store(other, "HEAT");
+    QVERIFY(second != first);
+    // A file already holding the name a picture would get, with other bytes, is left as it is.
+    const QString third = covers.filePath("RAN-" + QCryptographicHash::hash(heat, QCryptographicHash::Sha1).toHex().left(10) + ".jpg");
+    put(third, "not this picture");
+    const QString moved = store.store(heat, "RAN");
+    QCOMPARE(moved, third.chopped(4) + "-2.jpg");
+    QCOMPARE(bytesOf(third), QByteArray("not this picture"));
+    QCOMPARE(bytesOf(first), heat);
+    QCOMPARE(bytesOf(second), other);
+    QCOMPARE(bytesOf(moved), heat);
+    QCOMPARE(QDir(covers.path()).entryList(QDir::Files | QDir::Hidden).size(), 4); // no temporary left
 }
 
 void TestDiscScan::cancelStopsSoon() {
