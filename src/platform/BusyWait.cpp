@@ -5,19 +5,21 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <atomic>
 #include <utility>
 
 namespace busywait {
 
 namespace {
-std::chrono::milliseconds processBound = kWindows;
+// Set at start-up; read by every thread whose statement waits (local SQL runs queries side by side).
+std::atomic<std::chrono::milliseconds::rep> processBound = kWindows.count();
 std::function<void()> longWaitNotice;
 std::function<void()> ranOutNotice;
-bool refusing = false;
+std::atomic<bool> refusing = false;
 } // namespace
 
 void setBound(std::chrono::milliseconds bound) {
-    processBound = bound;
+    processBound = bound.count();
 }
 
 std::chrono::milliseconds bound() {
@@ -25,7 +27,7 @@ std::chrono::milliseconds bound() {
     const int fromEnvironment = qEnvironmentVariableIntValue("KOVALT_BUSY_WAIT_MS", &ok);
     if (ok && fromEnvironment >= 0)
         return std::chrono::milliseconds(fromEnvironment);
-    return processBound;
+    return std::chrono::milliseconds(processBound.load());
 }
 
 void setWaitNotice(std::function<void()> notice) {

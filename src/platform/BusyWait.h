@@ -22,7 +22,8 @@ void setBound(std::chrono::milliseconds bound);
 // program's (tests keep their waits short with it).
 std::chrono::milliseconds bound();
 
-// Run once per wait that lasts long enough to be seen (the windows' wait cursor); none by default.
+// Run once per wait that lasts long enough to be seen (the windows' wait cursor); none by default. The
+// notices run on the thread that waits, which may be another than the windows' (set them at start-up).
 void setWaitNotice(std::function<void()> notice);
 // After this long a wait is told.
 inline constexpr std::chrono::milliseconds kNoticeAfter{100};

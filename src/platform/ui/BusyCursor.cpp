@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QThread>
 #include <QTimer>
 
 #include "platform/BusyWait.h"
@@ -16,8 +17,14 @@ namespace {
 
 bool cursorShown = false;
 
+// A statement of local SQL waits on a thread of its own while the windows' thread waits for it: only
+// the windows' thread touches the cursor and the event loop.
+bool onTheWindowsThread() {
+    return qApp && QThread::currentThread() == qApp->thread();
+}
+
 void showUntilTheEventLoopRuns() {
-    if (cursorShown || !qApp)
+    if (cursorShown || !onTheWindowsThread())
         return;
     cursorShown = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -28,7 +35,7 @@ void showUntilTheEventLoopRuns() {
 }
 
 void refuseUntilTheEventLoopRuns() {
-    if (busywait::refusingAtOnce() || !qApp)
+    if (busywait::refusingAtOnce() || !onTheWindowsThread())
         return;
     busywait::setRefusingAtOnce(true);
     QTimer::singleShot(0, qApp, [] { busywait::setRefusingAtOnce(false); });
