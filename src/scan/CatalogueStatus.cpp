@@ -29,7 +29,9 @@ void markStatuses(QList<FoundFilm>& films) {
         film.status = FilmStatus::New;
         if (film.record.title.isEmpty())
             continue;
-        if (catalogue.findKey(film.record.title)) {
+        // The view narrowed to this title by the key's own comparison: a record there is this film.
+        catalogue.setRange(film.record.title);
+        if (catalogue.recordCount() > 0) {
             film.status = FilmStatus::InCatalogue;
             continue;
         }
