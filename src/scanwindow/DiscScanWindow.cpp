@@ -323,9 +323,13 @@ void DiscScanWindow::insertClick() {
         outcome = scan::insertFilms(ticked, scanLanguage());
     }
     films->markInsertAttempt(rows, ticked, outcome);
+    // The reasons of films the catalogue turned down; those passed over for their status are
+    // counted by it.
     QStringList refusals;
-    for (const scan::InsertOutcome::Refused& r : outcome.refused)
-        refusals << r.why;
+    for (const scan::InsertOutcome::Refused& r : outcome.refused) {
+        if (r.index >= 0 && r.index < ticked.size() && ticked[r.index].canInsert())
+            refusals << r.why;
+    }
     summary->setText(insertSummary(outcome.inserted, films->tally(), m_leftOut, refusals, en));
 }
 
