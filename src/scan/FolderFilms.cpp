@@ -111,7 +111,7 @@ void findCover(const QHash<QString, DiskName>& files, const QStringList& names, 
             return;
         }
         film.record.cover = path;
-        film.coverFromFilm = true;
+        film.coverFromFilm = beside.raw.isEmpty(); // a copy of the JPEG beside it is no picture of the film's
     } catch (const KovaltError& error) {
         film.notes << texts::attachedCoverUnusable(error.message(), context.language);
     }

@@ -40,6 +40,7 @@ private slots:
     void attachedCoverTooLarge();
     void dryRunWritesNoCover();
     void storedCoverNeverReplacesAnother();
+    void coverPathTooLongIsCopied();
     void cancelStopsSoon();
     void statusesAgainstCatalogueAndScan();
     void insertWritesTheRecords();
@@ -379,6 +380,20 @@ void TestDiscScan::storedCoverNeverReplacesAnother() {
     QCOMPARE(bytesOf(second), other);
     QCOMPARE(bytesOf(moved), heat);
     QCOMPARE(QDir(covers.path()).entryList(QDir::Files | QDir::Hidden).size(), 4); // no temporary left
+}
+
+void TestDiscScan::coverPathTooLongIsCopied() {
+    QTemporaryDir root, covers;
+    // A path past the Cover field's 200 characters would be stored cut, naming no file.
+    const QString deep = root.filePath(QString(120, u'd') + "/" + QString(90, u'e'));
+    copy(film("a.mkv"), deep + "/Heat.mkv");
+    copy(film("cover.jpg"), deep + "/Heat.jpg");
+    const scan::ScanResult result = scanOf({root.path()}, covers.path());
+    QCOMPARE(result.films.size(), 1);
+    const scan::FoundFilm& heat = result.films[0];
+    QVERIFY2(heat.record.cover.startsWith(covers.path() + "/HEAT-"), qPrintable(heat.record.cover));
+    QVERIFY(!heat.coverFromFilm);
+    QCOMPARE(bytesOf(heat.record.cover), bytesOf(film("cover.jpg")));
 }
 
 void TestDiscScan::cancelStopsSoon() {
