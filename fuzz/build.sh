@@ -35,8 +35,12 @@ compile() {
     echo "$out/$name"
 }
 
-# Every unit of the platform folder itself (configuration, paths, file stamps, replacing files).
+# Every unit of the platform folder itself (configuration, paths, file stamps, replacing files). The
+# version header the CMake build writes is written here the same way.
 platform=$(ls "$root"/src/platform/*.cpp)
+mkdir -p "$out/generated"
+cmake -DSOURCE_DIR="$root" -DOUTPUT="$out/generated/KovaltVersion.h" -DVERSION=fuzz -P "$root/cmake/WriteVersion.cmake"
+FLAGS="$FLAGS -I$out/generated"
 
 build() {
     case $1 in
@@ -46,10 +50,12 @@ build() {
     media_fuzz)
         # FFmpeg is the system's own, not instrumented: coverage counts the header read around it.
         compile media_fuzz "Qt6Core libavformat libavcodec libavutil" "" "$root/src/entry/ffmpeg/FfmpegProbe.cpp" \
+            "$root/src/entry/ffmpeg/CutShortFile.cpp" "$root/src/entry/MediaFailure.cpp" \
             "$root/src/entry/MediaInspection.cpp" "$root/src/entry/MediaTexts.cpp" "$root/src/entry/MediaModule.cpp" \
             "$root/src/entry/AviInspection.cpp" "$root/src/entry/AviReader.cpp" "$root/src/entry/AviTexts.cpp" ;;
     jpeg_fuzz)
-        compile jpeg_fuzz "Qt6Gui libjpeg" "" "$root/src/platform/picture/JpegDecoder.cpp" ;;
+        compile jpeg_fuzz "Qt6Gui libjpeg" "" "$root/src/platform/picture/JpegDecoder.cpp" \
+            "$root/src/platform/picture/Picture.cpp" ;;
     nfo_fuzz)
         compile nfo_fuzz Qt6Core "" "$root/src/scan/NfoReader.cpp" ;;
     picklist_fuzz)
@@ -72,6 +78,14 @@ targets=${*:-"avi_fuzz media_fuzz jpeg_fuzz nfo_fuzz picklist_fuzz table_fuzz"}
 if [ $# -eq 0 ] && [ -f "$here/report_fuzz.cpp" ]; then
     targets="$targets report_fuzz"
 fi
+# The targets compile side by side (each is one compiler run over its sources); any failure fails all.
+pids=""
 for target in $targets; do
-    build "$target"
+    build "$target" &
+    pids="$pids $!"
 done
+status=0
+for pid in $pids; do
+    wait "$pid" || status=1
+done
+exit "$status"
