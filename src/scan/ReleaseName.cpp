@@ -56,7 +56,11 @@ const QRegularExpression& dottedTags() {
 
 bool isYear(const QString& token) {
     static const QRegularExpression year(QStringLiteral("^[\\(\\[]?(19\\d\\d|20\\d\\d)[\\)\\]]?$"));
-    return year.match(token).hasMatch();
+    if (year.match(token).hasMatch())
+        return true;
+    // The release group hung on the year: "1995-GRP".
+    const qsizetype dash = token.lastIndexOf(u'-');
+    return dash > 0 && year.match(token.left(dash)).hasMatch();
 }
 
 bool isStrong(const QString& token) {

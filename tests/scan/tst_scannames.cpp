@@ -36,6 +36,7 @@ void TestScanNames::releaseNames_data() {
     QTest::newRow("bracketed tags first") << "[YTS] Heat 1995 BRRip" << "Heat";
     QTest::newRow("no year: the first tag ends it") << "Alien.Director's.Cut.DVDRip.XviD-GRP" << "Alien Director's Cut";
     QTest::newRow("group hung on a codec") << "Heat.x264-SPARKS" << "Heat";
+    QTest::newRow("group hung on the year") << "Heat.1995-GRP" << "Heat";
     QTest::newRow("dotted codec") << "Ran.H.264.AAC" << "Ran";
     QTest::newRow("dotted audio") << "Brazil.DD5.1.1080p" << "Brazil";
     QTest::newRow("language tag before the source") << "Amelie.FRENCH.DVDRip.XviD" << "Amelie";
