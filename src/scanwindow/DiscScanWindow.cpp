@@ -271,8 +271,10 @@ void DiscScanWindow::scanFinished(const ScanRunner::Outcome& outcome) {
     m_cancelled = outcome.cancelled;
     m_progress.filesSeen = outcome.filesSeen;
     cancelButton->setEnabled(false); // nothing left to cancel: the check after the scan is short
-    if (!outcome.error.isEmpty())
+    if (!outcome.error.isEmpty() && outcome.errorDetail.isEmpty())
         ui::dialogs().showError(outcome.error);
+    else if (!outcome.error.isEmpty())
+        ui::dialogs().showDetailedError(outcome.error, outcome.errorDetail);
     // What was found until a cancel can still be inserted: its statuses are checked all the same, a
     // slice at a time so the window keeps repainting however long the list.
     if (films->rowCount() > 0)

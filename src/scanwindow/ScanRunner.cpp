@@ -72,6 +72,7 @@ void ScanRunner::start(const QStringList& roots, const QString& discId, AviLangu
             outcome.otherFiles = result.otherFiles;
         } catch (const KovaltError& error) {
             outcome.error = error.message();
+            outcome.errorDetail = error.detail();
         } catch (const std::exception& error) {
             outcome.error = QString::fromLocal8Bit(error.what());
         }

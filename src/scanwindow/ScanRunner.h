@@ -36,6 +36,7 @@ public:
         qint64 filesSeen = 0;
         int otherFiles = 0;
         QString error; // the scan could not run (its covers folder cannot be made)
+        QString errorDetail; // the system's reason, when the error has one
     };
 
 signals:

@@ -103,6 +103,7 @@ private slots:
     void titlesEditedInTheirCellAndTicksByClickAndSpace();
     void aRenamedFilmLeavesTheCatalogueTitleAlone();
     void refusedInsertsChangeNothing();
+    void aScanThatCannotRunIsReported();
     void droppedFolderOpensTheWindowOnIt();
     void theButtonMovesNoControl();
     void cancelMidScanKeepsWhatWasFound();
@@ -356,6 +357,25 @@ void TestDiscScanWindow::refusedInsertsChangeNothing() {
     QTest::mouseClick(w->insertButton, Qt::LeftButton);
     QCOMPARE(f.dialogs.errors.size(), 2);
     QCOMPARE(f.catalogue.count(), 4);
+}
+
+void TestDiscScanWindow::aScanThatCannotRunIsReported() {
+    // The folder for the pictures films carry cannot be made: a file stands where it would go.
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const QString blocked = m_work.filePath(QStringLiteral("blocked"));
+    QVERIFY(writeFile(blocked, "not a folder"));
+    qputenv("XDG_DATA_HOME", blocked.toUtf8());
+    EntryWindows f;
+    DiscScanWindow* w = openOn(f, m_disc);
+    const bool ended = waitForScan(w);
+    qputenv("XDG_DATA_HOME", dataHome);
+    QVERIFY(ended);
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY2(f.dialogs.errors[0].contains(blocked), qPrintable(f.dialogs.errors[0]));
+    QCOMPARE(w->films->rowCount(), 0);
+    QVERIFY(w->scanButton->isEnabled());
+    QVERIFY(w->chooseButton->isEnabled());
+    QVERIFY(!w->cancelButton->isEnabled());
 }
 
 void TestDiscScanWindow::droppedFolderOpensTheWindowOnIt() {
