@@ -30,6 +30,9 @@ struct SpawnSetup {
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
 
+// How long receive() looks for an answer before it sleeps.
+constexpr std::chrono::microseconds spinTime{1000};
+
 } // namespace
 
 HelperProcess::HelperProcess(const QByteArray& program) {
@@ -85,6 +88,18 @@ bool HelperProcess::send(const void* data, size_t size) {
 HelperProcess::Received HelperProcess::receive(void* into, size_t size,
                                                std::chrono::steady_clock::time_point deadline) {
     auto* at = static_cast<char*>(into);
+    // A small film's headers are read in a fraction of a millisecond, and waking this thread from
+    // sleep on another processor would cost about as much again: look without sleeping first.
+    const auto spinUntil = std::chrono::steady_clock::now() + spinTime;
+    while (size > 0 && std::chrono::steady_clock::now() < spinUntil) {
+        const ssize_t n = ::recv(m_socket, at, size, MSG_DONTWAIT);
+        if (n > 0) {
+            at += n;
+            size -= size_t(n);
+        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+            return Received::Ended;
+        }
+    }
     while (size > 0) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)

@@ -120,11 +120,13 @@ KovaltMediaFacts ProbeClient::probe(const QByteArray& path, const KovaltMediaLim
         return cannotOpen(ENAMETOOLONG);
     const std::lock_guard lock(m_mutex);
     const probe::RequestHead head{limits, uint32_t(path.size()), 0};
+    QByteArray request(reinterpret_cast<const char*>(&head), sizeof head);
+    request += path;
     // A helper that ended between two files (killed from outside) is replaced once.
     for (int attempt = 0;; ++attempt) {
         if (!m_process)
             start(language);
-        if (m_process->send(&head, sizeof head) && m_process->send(path.constData(), size_t(path.size())))
+        if (m_process->send(request.constData(), size_t(request.size())))
             break;
         if (attempt > 0)
             failed(QStringLiteral("the reading process ended before it was asked"),
@@ -134,15 +136,10 @@ KovaltMediaFacts ProbeClient::probe(const QByteArray& path, const KovaltMediaLim
 
     const qint64 waitSeconds = probe::waitSeconds(limits);
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(waitSeconds);
-    probe::AnswerHead answer{};
-    KovaltMediaFacts facts{};
-    HelperProcess::Received got = m_process->receive(&answer, sizeof answer, deadline);
-    if (got == HelperProcess::Received::Whole && answer.factsSize == sizeof facts)
-        got = m_process->receive(&facts, sizeof facts, deadline);
-    else if (got == HelperProcess::Received::Whole)
-        got = HelperProcess::Received::Ended; // an answer of another shape: no more is trusted
-    if (got == HelperProcess::Received::Whole && sane(facts))
-        return facts;
+    probe::Answer answer{};
+    const HelperProcess::Received got = m_process->receive(&answer, sizeof answer, deadline);
+    if (got == HelperProcess::Received::Whole && answer.head.factsSize == sizeof answer.facts && sane(answer.facts))
+        return answer.facts;
 
     if (got == HelperProcess::Received::TimedOut)
         failed(QStringLiteral("no answer within %1 seconds").arg(waitSeconds),

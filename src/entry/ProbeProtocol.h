@@ -4,8 +4,10 @@
 // both sides are built from this header in the same build, and the helper links no Qt.
 //
 //   helper -> program, once, after it has confined itself:  Hello
-//   program -> helper, per file:  RequestHead, then pathLength bytes of the path (no terminator)
-//   helper -> program, per file:  AnswerHead, then the KovaltMediaFacts struct as it is in memory
+//   program -> helper, per file:  RequestHead, then pathLength bytes of the path (no terminator),
+//                                  in one write
+//   helper -> program, per file:  Answer (AnswerHead, then the KovaltMediaFacts struct as it is in
+//                                  memory), in one write
 //
 // Nothing else is ever written on these pipes. A helper that ends instead of answering has failed on
 // that file; its exit status or signal tells the program why (see the limits below).
@@ -17,7 +19,7 @@
 namespace probe {
 
 // Changes whenever a message's layout or meaning does; sizes alone miss a field moved or renamed.
-constexpr uint32_t protocolVersion = 2;
+constexpr uint32_t protocolVersion = 3;
 
 struct Hello {
     uint32_t version;    // protocolVersion of the helper's build: a helper of another build is refused
@@ -34,7 +36,14 @@ struct RequestHead {
 
 struct AnswerHead {
     uint32_t factsSize; // sizeof(KovaltMediaFacts): the facts follow whole
+    uint32_t reserved;  // 0: the facts start 8-aligned, as in Answer
 };
+
+struct Answer {
+    AnswerHead head;
+    KovaltMediaFacts facts;
+};
+static_assert(sizeof(Answer) == sizeof(AnswerHead) + sizeof(KovaltMediaFacts), "no padding on the pipe");
 
 // The longest path a request carries (the system's own PATH_MAX); a longer one is never sent.
 constexpr uint32_t maxPathLength = 4096;

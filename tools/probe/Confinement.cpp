@@ -55,6 +55,8 @@ constexpr int allowedCalls[] = {
     // A pipe reaches nothing outside the process; the sanitizers' runtime checks whether memory is
     // readable by writing it into one.
     SCMP_SYS(pipe), SCMP_SYS(pipe2),
+    // Waiting for the next request.
+    SCMP_SYS(poll), SCMP_SYS(ppoll),
 };
 
 bool installFilter() {
@@ -105,10 +107,14 @@ void limitProcessorTime(long long seconds) {
     rusage used{};
     getrusage(RUSAGE_SELF, &used);
     const long long spent = used.ru_utime.tv_sec + used.ru_stime.tv_sec;
-    // The hard limit stays as it is so the next file can be given its own time; past the soft limit
-    // the system sends SIGXCPU, whose default action ends the process.
-    rlimit limit{};
-    getrlimit(RLIMIT_CPU, &limit);
+    // The hard limit stays as it was given so the next file can be given its own time; past the
+    // soft limit the system sends SIGXCPU, whose default action ends the process.
+    static const rlimit given = [] {
+        rlimit l{};
+        getrlimit(RLIMIT_CPU, &l);
+        return l;
+    }();
+    rlimit limit = given;
     const rlim_t wanted = rlim_t(spent + seconds);
     limit.rlim_cur = limit.rlim_max == RLIM_INFINITY || wanted < limit.rlim_max ? wanted : limit.rlim_max;
     setrlimit(RLIMIT_CPU, &limit);

@@ -13,6 +13,9 @@
 #endif
 
 #include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <time.h>
 #include <csignal>
 #include <cstring>
 #include <new>
@@ -31,17 +34,57 @@ namespace {
 
 enum class Got { Whole, End, Short };
 
-Got readWhole(int fd, void* into, size_t size) {
-    auto* at = static_cast<char*>(into);
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, at + done, size - done);
-        if (n < 0 && errno == EINTR)
+// How long the helper keeps looking for the next request before it sleeps: the program asks for the
+// next file within microseconds, and waking a sleeping process on another processor costs more
+// than the read of a small film's headers.
+constexpr long spinNanos = 300'000;
+
+long long nowNanos() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
+}
+
+// Up to `size` bytes from standard input (non-blocking): what is there after a short spin, else
+// after sleeping until something comes. 0 at the end, -1 on an error.
+ssize_t readSome(char* into, size_t size) {
+    const long long until = nowNanos() + spinNanos;
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, into, size);
+        if (n >= 0)
+            return n;
+        if (errno == EINTR)
             continue;
-        if (n <= 0)
-            return done == 0 ? Got::End : Got::Short;
-        done += size_t(n);
+        if (errno != EAGAIN)
+            return -1;
+        if (nowNanos() < until)
+            continue;
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        ::poll(&in, 1, -1);
     }
+}
+
+// One request: its head and its path, read in as few calls as the program's one write allows.
+Got readRequest(probe::RequestHead& head, std::string& path) {
+    static char buffer[sizeof(probe::RequestHead) + probe::maxPathLength];
+    size_t have = 0;
+    size_t wanted = sizeof head;
+    while (have < wanted) {
+        // Never more than this request: the program sends the next only after the answer.
+        const ssize_t n = readSome(buffer + have, wanted - have + (have < sizeof head ? probe::maxPathLength : 0));
+        if (n <= 0)
+            return have == 0 && n == 0 ? Got::End : Got::Short;
+        have += size_t(n);
+        if (have >= sizeof head && wanted == sizeof head) {
+            std::memcpy(&head, buffer, sizeof head);
+            if (head.pathLength == 0 || head.pathLength > probe::maxPathLength)
+                return Got::Short;
+            wanted = sizeof head + head.pathLength;
+        }
+    }
+    if (have != wanted)
+        return Got::Short; // more than one request at once: not the program speaking
+    path.assign(buffer + sizeof head, head.pathLength);
     return Got::Whole;
 }
 
@@ -50,6 +93,11 @@ bool writeWhole(int fd, const void* from, size_t size) {
     size_t done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd, at + done, size - done);
+        if (n < 0 && errno == EAGAIN) {
+            pollfd out{fd, POLLOUT, 0};
+            ::poll(&out, 1, -1);
+            continue;
+        }
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -80,27 +128,23 @@ int serve() {
                              confinement::confine() ? 1u : 0u};
     if (!writeWhole(STDOUT_FILENO, &hello, sizeof hello))
         return 0;
+    ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
     std::string path;
-    KovaltMediaFacts facts{};
+    probe::Answer answer{{sizeof(KovaltMediaFacts), 0}, {}};
     for (;;) {
         probe::RequestHead head{};
-        const Got got = readWhole(STDIN_FILENO, &head, sizeof head);
+        const Got got = readRequest(head, path);
         if (got == Got::End)
             return 0; // the program is done with this helper
-        if (got == Got::Short || head.pathLength == 0 || head.pathLength > probe::maxPathLength)
+        if (got == Got::Short)
             return probe::badRequestExit;
-        path.resize(head.pathLength);
-        if (readWhole(STDIN_FILENO, path.data(), path.size()) != Got::Whole)
-            return probe::badRequestExit;
-
         confinement::limitProcessorTime(probe::processorSeconds(head.limits));
         allocation::clear();
-        read(path, head.limits, facts);
+        read(path, head.limits, answer.facts);
         // FFmpeg goes on after many a refused allocation, so what it found then is not trusted.
         if (allocation::refused())
             return probe::memoryLimitExit;
-        const probe::AnswerHead answer{sizeof facts};
-        if (!writeWhole(STDOUT_FILENO, &answer, sizeof answer) || !writeWhole(STDOUT_FILENO, &facts, sizeof facts))
+        if (!writeWhole(STDOUT_FILENO, &answer, sizeof answer))
             return 0;
     }
 }
