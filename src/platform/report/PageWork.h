@@ -86,9 +86,9 @@ private:
 constexpr double pdfDotsPerInch = 1200;
 // Four cover sheets of four 25-million-pixel covers; the wanted list draws its logo once.
 constexpr qint64 maxPdfPicturePixels = 400'000'000;
-// The longest wanted list, 25,001 pages, draws about 1.3 million operations; twice that, at a few
-// microseconds each, is written within seconds.
-constexpr qint64 maxPdfOps = 2'500'000;
+// The longest wanted list, 25,001 pages, draws 2.1 million operations (18 s as PDF); a little more
+// leaves room for a list of the most pages a file holds, 26,000.
+constexpr qint64 maxPdfOps = 3'000'000;
 // A wanted list of 26,000 pages writes about a hundred megabytes.
 constexpr qint64 maxPdfBytes = 2LL * 1024 * 1024 * 1024;
 

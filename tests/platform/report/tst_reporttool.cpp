@@ -271,15 +271,15 @@ void TestReportTool::tooMuchForAPdfRefusedBeforeWriting() {
     const QString input = dir.filePath(QStringLiteral("huge.qrp"));
     QFile file(input);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(manyFills(251));
+    file.write(manyFills(301));
     file.close();
     const QString pdf = dir.filePath(QStringLiteral("huge.pdf"));
     const Run result = run(m_tool, {QStringLiteral("convert"), input, pdf});
     QCOMPARE(result.exitCode, 1);
-    QVERIFY2(result.err.contains(QStringLiteral("The report draws 2510000 operations, more than the 2500000 a PDF may take")),
+    QVERIFY2(result.err.contains(QStringLiteral("The report draws 3010000 operations, more than the 3000000 a PDF may take")),
              qPrintable(result.err));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("huge.qrp")});
-    QCOMPARE(report::loadReport(input)->pageCount(), 251);
+    QCOMPARE(report::loadReport(input)->pageCount(), 301);
 }
 
 QTEST_MAIN(TestReportTool)
