@@ -18,9 +18,12 @@
 // Nothing may follow the last page.
 //
 // A file to load is untrusted: every count, length, size and number is checked before it is used
-// (the page between 10 mm and A0, at most maxReportPages pages, a bounded number of operations and
-// characters a page), so a damaged or crafted file is refused with a clear error, never with a
-// crash, an unbounded allocation or a page that takes long to draw.
+// (the page between 10 mm and A0, at most maxReportPages pages, a bounded number of operations,
+// characters and picture pixels to scale a page, PageCodec.h and PageWork.h), so a damaged or
+// crafted file is refused with a clear error, never with a crash, an unbounded allocation or a page
+// that takes long to draw. The packed pages are unpacked a piece at a time while they are read and
+// held packed page by page (PackedDocument.h), so memory follows the file's size, not its pages;
+// what a PDF of the document takes is counted then, for writePdf() to refuse before writing.
 
 #include <QByteArray>
 #include <QString>
