@@ -1,6 +1,8 @@
 // The scan itself: the walk, each folder's films, the notes and the progress.
 #include "scan/DiscScan.h"
 
+#include <QElapsedTimer>
+
 #include "scan/FilmPool.h"
 #include "scan/FilmTitle.h"
 #include "scan/FolderFilms.h"
@@ -31,7 +33,13 @@ ScanResult scanFolders(const ScanOptions& options) {
 
     ScanResult result;
     ScanProgress progress;
-    const auto report = [&] {
+    // At most every 50 ms, and once at the end: a window is told often enough to move its bar, and
+    // never once per entry of a folder of thousands.
+    QElapsedTimer sinceReport;
+    const auto report = [&](bool always = false) {
+        if (!always && sinceReport.isValid() && sinceReport.elapsed() < 50)
+            return;
+        sinceReport.start();
         progress.filesSeen = result.filesSeen;
         if (options.onProgress)
             options.onProgress(progress);
@@ -75,9 +83,8 @@ ScanResult scanFolders(const ScanOptions& options) {
     };
     const bool walked = walkFolders(options.roots, options.cancel, events);
     pool.finish();
-    const bool finished = walked;
-    result.cancelled = !finished || cancelled(options.cancel);
-    report();
+    result.cancelled = !walked || cancelled(options.cancel);
+    report(true);
     return result;
 }
 

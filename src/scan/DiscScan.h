@@ -40,7 +40,7 @@ struct ScanOptions {
     const std::atomic_bool* cancel = nullptr;
     // Each called on the scanning thread, as things are found; any may be left empty. A window
     // queues them to its own thread (a queued signal, QMetaObject::invokeMethod).
-    std::function<void(const ScanProgress&)> onProgress; // at most every few hundred entries
+    std::function<void(const ScanProgress&)> onProgress; // at most every 50 ms, and once at the end
     std::function<void(const FoundFilm&)> onFilm;       // each film, status still New
     std::function<void(const LeftOutFile&)> onLeftOut;
     std::function<void(const QString&)> onNote;         // a general note (unreadable folder, loop, ...)
