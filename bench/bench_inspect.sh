@@ -105,6 +105,33 @@ awk -v f="$first" 'index($0, f) && /^openat/ { on = 1 } on { print } on && /^clo
     sed "s|$work/files/||"
 }
 
+# The three one-process runs again, alternating, 7 rounds: the least time of each, since other work
+# on the machine only ever adds to a run.
+helper_against_in_process() {
+    best_helper=999
+    best_alone=999
+    best_floor=999
+    round=0
+    while [ $round -lt 7 ]; do
+        # shellcheck disable=SC2046
+        a=$(now); "$program" --each --json $(cat "$list") > /dev/null; b=$(now)
+        # shellcheck disable=SC2046
+        KOVALT_PROBE_IN_PROCESS=1 "$program" --each --json $(cat "$list") > /dev/null; c=$(now)
+        # shellcheck disable=SC2046
+        "$floor" $(cat "$list") > /dev/null; d=$(now)
+        set -- $(echo "$a $b $c $d $best_helper $best_alone $best_floor" | awk '{
+            h = $2 - $1; i = $3 - $2; f = $4 - $3
+            printf "%f %f %f", (h < $5 ? h : $5), (i < $6 ? i : $6), (f < $7 ? f : $7) }')
+        best_helper=$1
+        best_alone=$2
+        best_floor=$3
+        round=$((round + 1))
+    done
+    echo "$best_helper $best_alone $best_floor $count" | awk '{
+        printf "least of 7: through the helper %.3f ms/file, in-process %.3f ms/file, floor %.3f ms/file\n", 1000 * $1 / $4, 1000 * $2 / $4, 1000 * $3 / $4
+        printf "through the helper: %.2f times in-process, %.2f times the floor; in-process: %.2f times the floor\n", $1 / $2, $1 / $3, $2 / $3 }'
+}
+
 # first_film FILM: kovalt-inspect FILM 100 times, through the helper and in-process, alternating.
 first_film() {
     runs=100
@@ -160,11 +187,9 @@ one_process "kovalt-inspect --each --json FILE..." "$program" --each --json
 each=$last
 results=$(grep -c '"video_codec": "H264"' "$work/out")
 one_process "  the same in-process (KOVALT_PROBE_IN_PROCESS=1)" env KOVALT_PROBE_IN_PROCESS=1 "$program" --each --json
-in_process=$last
 one_process "media_floor FILE... (avformat_open_input only)" "$floor"
 floor_time=$last
-echo "$each $in_process $floor_time" |
-    awk '{ printf "through the helper: %.2f times in-process; in-process: %.2f times the floor\n", $1 / $2, $2 / $3 }'
+helper_against_in_process
 first_film "$(head -n 1 "$list")"
 one_process "mediainfo FILE..." mediainfo
 echo "$each $floor_time $last $results" |
