@@ -67,6 +67,13 @@ QByteArray Reader::bytes(quint32 limit) {
     return QByteArray(at, size);
 }
 
+QByteArray Reader::bytesInPlace(quint32 limit) {
+    const quint32 size = u32();
+    if (size > limit)
+        fail(QStringLiteral("a length is out of range"));
+    return QByteArray::fromRawData(take(size), size);
+}
+
 QString Reader::string(quint32 limit) {
     return QString::fromUtf8(bytes(limit));
 }

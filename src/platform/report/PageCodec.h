@@ -48,6 +48,8 @@ public:
     // A count of items each taking at least `itemBytes`: never more than the stream can hold.
     quint32 count(qint64 itemBytes);
     QByteArray bytes(quint32 limit);
+    // The same bytes not copied: valid while the bytes this reader reads stay.
+    QByteArray bytesInPlace(quint32 limit);
     QString string(quint32 limit = maxTextBytes);
     QColor colour() { return QColor::fromRgba(u32()); }
 

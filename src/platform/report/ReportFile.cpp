@@ -408,7 +408,8 @@ std::shared_ptr<const Document> reportFromBytes(const QByteArray& bytes) {
     const quint32 plainSize = in.u32();
     if (plainSize > quint32(maxReportFileBytes))
         Reader::fail(QStringLiteral("the pages are too large"));
-    const QByteArray packed = in.bytes(quint32(std::min<qint64>(in.remaining(), maxReportFileBytes)));
+    // Inflated where it lies in the file's bytes, which outlive the reading.
+    const QByteArray packed = in.bytesInPlace(quint32(std::min<qint64>(in.remaining(), maxReportFileBytes)));
     if (in.remaining() != 0)
         Reader::fail(QStringLiteral("data follows the last page"));
     // Unpacked a piece at a time: only the page being read is held unpacked.
