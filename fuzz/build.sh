@@ -52,6 +52,7 @@ build() {
         compile media_fuzz "Qt6Core libavformat libavcodec libavutil" "" "$root/src/entry/ffmpeg/FfmpegProbe.cpp" \
             "$root/src/entry/ffmpeg/CutShortFile.cpp" "$root/src/entry/MediaFailure.cpp" \
             "$root/src/entry/MediaInspection.cpp" "$root/src/entry/MediaTexts.cpp" "$root/src/entry/MediaModule.cpp" \
+            "$root/src/entry/ProbeClient.cpp" "$root/src/entry/HelperProcess.cpp" \
             "$root/src/entry/AviInspection.cpp" "$root/src/entry/AviReader.cpp" "$root/src/entry/AviTexts.cpp" ;;
     jpeg_fuzz)
         compile jpeg_fuzz "Qt6Gui libjpeg" "" "$root/src/platform/picture/JpegDecoder.cpp" \
