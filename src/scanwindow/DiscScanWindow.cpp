@@ -235,9 +235,14 @@ QString DiscScanWindow::countsText() const {
         state = texts::pick(en, "Scan cancelled.", "Analisi annullata.");
     else if (m_finished)
         state = texts::pick(en, "Scan complete.", "Analisi completata.");
-    return texts::pick(en, "%1 %2 films found, %3 files left out, %4 entries seen.",
-                       "%1 %2 film trovati, %3 file esclusi, %4 voci esaminate.")
-        .arg(state, locale.toString(films->rowCount()), locale.toString(qsizetype(m_leftOut.size())),
+    const int found = films->rowCount();
+    const qsizetype leftOut = m_leftOut.size();
+    const QString filmsText = found == 1 ? texts::pick(en, "film found", "film trovato")
+                                         : texts::pick(en, "films found", "film trovati");
+    const QString leftOutText = leftOut == 1 ? texts::pick(en, "file left out", "file escluso")
+                                             : texts::pick(en, "files left out", "file esclusi");
+    return texts::pick(en, "%1 %2 %3, %4 %5, %6 entries seen.", "%1 %2 %3, %4 %5, %6 voci esaminate.")
+        .arg(state, locale.toString(found), filmsText, locale.toString(leftOut), leftOutText,
              locale.toString(m_progress.filesSeen))
         .trimmed();
 }
