@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -56,7 +57,7 @@ QByteArray reportFile(const QByteArray& pages, const QList<QByteArray>& jpegs = 
     QByteArray file = QByteArray("KVLTQRP\n", 8) + QByteArray("\2\0\0\0", 4) + u32(quint32(jpegs.size()));
     for (const QByteArray& jpeg : jpegs)
         file += QByteArray(1, '\2') + u32(quint32(jpeg.size())) + jpeg;
-    const QByteArray packed = qCompress(pages, 9).mid(4);
+    const QByteArray packed = qCompress(pages, 6).mid(4);
     return file + u32(quint32(pages.size())) + u32(quint32(packed.size())) + packed;
 }
 
@@ -70,6 +71,21 @@ QByteArray fillsFile(int pageCount, int fills) {
         page += QByteArray(1, '\1') + rect((i % 100) * 2, (i / 100) * 2.9, 1.9, 2.8) +
                 u32(QColor::fromHsv(i % 360, 200, 200).rgba());
     return reportFile(a4(pageCount) + page.repeated(pageCount));
+}
+
+// Fills at places and in colours that hardly pack: the largest file's worth of pages the format
+// takes (255 MB unpacked, 175 MB packed), every page different.
+QByteArray unpackableFillsFile(int pageCount) {
+    QRandomGenerator random(1);
+    QByteArray pages = a4(pageCount);
+    for (int p = 0; p < pageCount; ++p) {
+        pages += u32(10000);
+        for (int i = 0; i < 10000; ++i)
+            pages += QByteArray(1, '\1') + rect(random.bounded(65536) / 327.0, random.bounded(65536) / 220.0,
+                                                random.bounded(65536) / 6553.0, random.bounded(65536) / 6553.0) +
+                     u32(random.generate());
+    }
+    return reportFile(pages);
 }
 
 QByteArray emptyTextsFile(int pageCount, int texts) {
@@ -233,6 +249,7 @@ struct Case {
 QList<Case> cases() {
     return {
         {QStringLiteral("725 pages of 10,000 fills"), QStringLiteral("fills.qrp"), [](const QString&) { return fillsFile(725, 10000); }},
+        {QStringLiteral("690 pages of 10,000 fills that hardly pack"), QStringLiteral("unpackable.qrp"), [](const QString&) { return unpackableFillsFile(690); }},
         {QStringLiteral("440 pages of 10,000 empty texts"), QStringLiteral("texts.qrp"), [](const QString&) { return emptyTextsFile(440, 10000); }},
         {QStringLiteral("one 5000 x 5000 JPEG at 10,000 sizes on one page"), QStringLiteral("sizes.qrp"), pictureAtManySizes},
         {QStringLiteral("four 5000 x 5000 JPEGs on each of 26,000 pages"), QStringLiteral("covers.qrp"), fourCoversOnEveryPage},
