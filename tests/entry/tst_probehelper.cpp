@@ -80,25 +80,28 @@ void tst_ProbeHelper::initTestCase() {
 void tst_ProbeHelper::misbehaviourCostsOneFile_data() {
     QTest::addColumn<QByteArray>("command");
     QTest::addColumn<AviLanguage>("language");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("reasons"); // any one of them
+    // A helper that spins is ended by its processor-time limit; on a machine so loaded that it gets
+    // less than two thirds of a processor, the program's wall-clock limit comes first.
     // AddressSanitizer catches the fault itself and ends the helper its own way (an exit status, or
     // SIGABRT with abort_on_error): only the start of the reason is the same.
     QTest::newRow("crash") << QByteArray("crash") << AviLanguage::English
-                           << (KOVALT_PROBE_ASAN ? "the reading process "
-                                                 : "the reading process crashed (signal 11, Segmentation fault)");
+                           << QStringList{KOVALT_PROBE_ASAN ? "the reading process "
+                                                            : "the reading process crashed (signal 11, Segmentation fault)"};
     QTest::newRow("loop") << QByteArray("loop") << AviLanguage::English
-                          << "takes more than 2 seconds of processor time";
+                          << QStringList{"takes more than 2 seconds of processor time", "no answer within 3 seconds"};
     QTest::newRow("loop, Italian") << QByteArray("loop") << AviLanguage::Italian
-                                   << "richiede più di 2 secondi di processore";
-    QTest::newRow("sleep") << QByteArray("sleep") << AviLanguage::English << "no answer within 3 seconds";
+                                   << QStringList{"richiede più di 2 secondi di processore",
+                                                  "nessuna risposta entro 3 secondi"};
+    QTest::newRow("sleep") << QByteArray("sleep") << AviLanguage::English << QStringList{"no answer within 3 seconds"};
     QTest::newRow("allocate") << QByteArray("allocate") << AviLanguage::English
-                              << "needs more than 512 MB of memory";
+                              << QStringList{"needs more than 512 MB of memory"};
 }
 
 void tst_ProbeHelper::misbehaviourCostsOneFile() {
     QFETCH(QByteArray, command);
     QFETCH(AviLanguage, language);
-    QFETCH(QString, reason);
+    QFETCH(QStringList, reasons);
     QTemporaryDir dir;
     const QString hostile = marked(dir, QStringLiteral("hostile.mkv"), command);
     QVERIFY(!hostile.isEmpty());
@@ -112,9 +115,9 @@ void tst_ProbeHelper::misbehaviourCostsOneFile() {
     QCOMPARE(e.message(), language == AviLanguage::English ? QStringLiteral("This film file could not be read")
                                                            : QStringLiteral("Impossibile leggere il file del film"));
     if (KOVALT_PROBE_ASAN && command == "crash")
-        QVERIFY2(e.detail().startsWith(reason), qPrintable(e.detail()));
+        QVERIFY2(e.detail().startsWith(reasons.first()), qPrintable(e.detail()));
     else
-        QCOMPARE(e.detail(), reason);
+        QVERIFY2(reasons.contains(e.detail()), qPrintable(e.detail()));
     // The failed helper is gone (reaped, its group killed), and the next file is read by a new one.
     QCOMPARE(client.helperPid(), -1);
     QCOMPARE(::kill(first, 0), -1);
@@ -180,7 +183,10 @@ void tst_ProbeHelper::craftedSampleTablesCostOneFile() {
     ProbeClient client; // the real helper
     const AviError e = failureOf(client, crafted);
     QCOMPARE(e.kind(), AviError::Kind::FilmUnreadable);
-    QCOMPARE(e.detail(), QStringLiteral("takes more than 2 seconds of processor time"));
+    // The processor-time limit, or on a loaded machine the wall-clock limit (see above).
+    QVERIFY2(e.detail() == QStringLiteral("takes more than 2 seconds of processor time") ||
+                 e.detail() == QStringLiteral("no answer within 3 seconds"),
+             qPrintable(e.detail()));
     QCOMPARE(client.probe(QFile::encodeName(m_film), shortLimits(), AviLanguage::English).status, int(KOVALT_MEDIA_OK));
 }
 

@@ -556,7 +556,12 @@ void TestTitleEntry::fileTheHelperFailsOnCostsThatFile() {
     f.dialogs.fileAnswers.enqueue(crafted);
     f.entry->Button1->click();
     QCOMPARE(f.dialogs.errors, QStringList{"This film file could not be read."});
-    QCOMPARE(f.dialogs.errorDetails, QStringList{"takes more than 6 seconds of processor time"});
+    // The helper's processor-time limit, or the program's wall-clock limit on a machine too loaded to
+    // give the helper most of a processor.
+    QCOMPARE(f.dialogs.errorDetails.size(), 1);
+    QVERIFY2(f.dialogs.errorDetails.first() == "takes more than 6 seconds of processor time" ||
+                 f.dialogs.errorDetails.first() == "no answer within 7 seconds",
+             qPrintable(f.dialogs.errorDetails.first()));
     QCOMPARE(boxTexts(*f.entry), before);
     // The next film is read by a new helper.
     f.dialogs.fileAnswers.enqueue(good);

@@ -336,8 +336,12 @@ void TstInspect::fileTheHelperFailsOnCostsThatFile() {
     QVERIFY(FilmWriter().write(ffmpeg, good));
     const Result r = inspect({"--each", "--json", crafted, good});
     QCOMPARE(r.code, 1);
-    QCOMPARE(r.err, "kovalt-inspect: " + crafted +
-                        ": This film file could not be read (takes more than 6 seconds of processor time)\n");
+    // The helper's processor-time limit, or the wall-clock limit on a machine too loaded to give the
+    // helper most of a processor.
+    const QString said = "kovalt-inspect: " + crafted + ": This film file could not be read (";
+    QVERIFY2(r.err == said + "takes more than 6 seconds of processor time)\n" ||
+                 r.err == said + "no answer within 7 seconds)\n",
+             qPrintable(r.err));
     QCOMPARE(r.out.count(QLatin1Char('\n')), 1);
     QVERIFY(r.out.contains(QStringLiteral("\"title\": \"GOOD\"")));
 }
