@@ -56,7 +56,9 @@ QString italianDetail(const KovaltMediaFacts& facts) {
     case KOVALT_DETAIL_SAMPLE_BEYOND_END:
         return QStringLiteral("un campione è oltre la fine del file");
     case KOVALT_DETAIL_READ_BYTES_SPENT:
-        return QStringLiteral("legge più di %1 MB di intestazioni").arg(facts.detailFigure >> 20);
+        return facts.detailFigure >= (1 << 20)
+                   ? QStringLiteral("legge più di %1 MB di intestazioni").arg(facts.detailFigure >> 20)
+                   : QStringLiteral("legge più di %1 byte di intestazioni").arg(facts.detailFigure);
     case KOVALT_DETAIL_READ_TIME_SPENT:
         return QStringLiteral("richiede più di %1 secondi").arg((facts.detailFigure + 999'999) / 1'000'000);
     case KOVALT_DETAIL_TOO_MANY_STREAMS:

@@ -7,6 +7,7 @@
 #include "entry/ProbeClient.h"
 #include "support/AviWriter.h"
 #include "support/FilmWriter.h"
+#include "support/HostileFilms.h"
 #include "support/RequiredTool.h"
 
 #include <QDir>
@@ -122,6 +123,7 @@ private slots:
     void fileThatCannotBeOpened();
     void readBudgetEndsTheRead_data();
     void readBudgetEndsTheRead();
+    void tooManyTracksAreNamed();
 
 private:
     QString m_ffmpeg;
@@ -657,14 +659,31 @@ void tst_MediaInspection::fileThatCannotBeOpened() {
 void tst_MediaInspection::readBudgetEndsTheRead_data() {
     QTest::addColumn<qint64>("readBytes");
     QTest::addColumn<qint64>("timeLimitMicros");
-    QTest::newRow("bytes") << qint64(3000) << qint64(5'000'000);
-    QTest::newRow("time") << qint64(64 << 20) << qint64(0);
+    QTest::addColumn<QString>("english"); // the detail names the limit reached
+    QTest::addColumn<QString>("italian");
+    QTest::newRow("bytes") << qint64(3000) << qint64(5'000'000) << "reads more than 3000 bytes of headers"
+                           << "legge più di 3000 byte di intestazioni";
+    QTest::newRow("64 MB") << qint64(64 << 20) << qint64(5'000'000) << "" << "";
+    QTest::newRow("time") << qint64(64 << 20) << qint64(0) << "takes more than 0 seconds"
+                          << "richiede più di 0 secondi";
 }
 
 void tst_MediaInspection::readBudgetEndsTheRead() {
     QFETCH(qint64, readBytes);
     QFETCH(qint64, timeLimitMicros);
+    QFETCH(QString, english);
+    QFETCH(QString, italian);
     KOVALT_REQUIRE_TOOL(ffmpeg, "ffmpeg", "ffmpeg");
+    if (english.isEmpty()) {
+        // The program's own budget, named as the user reads it.
+        KovaltMediaFacts facts{};
+        facts.status = KOVALT_MEDIA_TOO_SLOW;
+        facts.detailCode = KOVALT_DETAIL_READ_BYTES_SPENT;
+        facts.detailFigure = mediaLimits().readBytes;
+        std::strcpy(facts.detail, "reads more than 64 MB of headers");
+        QCOMPARE(mediaFailure(facts, AviLanguage::Italian).detail(), QStringLiteral("legge più di 64 MB di intestazioni"));
+        return;
+    }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Film.mp4"));
     QVERIFY(FilmWriter().write(ffmpeg, path)); // its header at the end, past the budget
@@ -675,9 +694,30 @@ void tst_MediaInspection::readBudgetEndsTheRead() {
     const QByteArray name = QFile::encodeName(path);
     QCOMPARE(mediaProbe(AviLanguage::English)(name.constData(), &limits, &facts), int(KOVALT_MEDIA_TOO_SLOW));
     QCOMPARE(mediaFailure(facts, AviLanguage::English).kind(), AviError::Kind::FilmTooSlow);
+    QCOMPARE(mediaFailure(facts, AviLanguage::English).detail(), english);
+    QCOMPARE(mediaFailure(facts, AviLanguage::Italian).detail(), italian);
     // With the program's budget the same file is read whole.
     limits = mediaLimits();
     QCOMPARE(mediaProbe(AviLanguage::English)(name.constData(), &limits, &facts), int(KOVALT_MEDIA_OK));
+}
+
+void tst_MediaInspection::tooManyTracksAreNamed() {
+    KOVALT_REQUIRE_TOOL(ffmpeg, "ffmpeg", "ffmpeg");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tracks.mp4"));
+    QString error;
+    QVERIFY2(hostile::writeSampleTableFilm(ffmpeg, path, 101, 1, &error), qPrintable(error));
+    for (const AviLanguage language : {AviLanguage::English, AviLanguage::Italian}) {
+        try {
+            inspectMedia({}, path, language);
+            QFAIL("a film of 101 tracks was read");
+        } catch (const AviError& e) {
+            QCOMPARE(e.kind(), AviError::Kind::DamagedFilm);
+            // FFmpeg's own word for it would be "Cannot allocate memory".
+            QCOMPARE(e.detail(), language == AviLanguage::English ? QStringLiteral("more than 100 tracks")
+                                                                  : QStringLiteral("più di 100 tracce"));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_MediaInspection)

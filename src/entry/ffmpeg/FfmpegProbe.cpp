@@ -229,8 +229,12 @@ int failWith(KovaltMediaFacts& facts, int status, int error) {
 int failSpent(KovaltMediaFacts& facts, const Source& source, const KovaltMediaLimits& limits) {
     char text[sizeof facts.detail];
     if (source.bytesSpent()) {
-        std::snprintf(text, sizeof text, "reads more than %lld MB of headers",
-                      static_cast<long long>(limits.readBytes >> 20));
+        if (limits.readBytes >= (1 << 20))
+            std::snprintf(text, sizeof text, "reads more than %lld MB of headers",
+                          static_cast<long long>(limits.readBytes >> 20));
+        else
+            std::snprintf(text, sizeof text, "reads more than %lld bytes of headers",
+                          static_cast<long long>(limits.readBytes));
         fail(facts, KOVALT_MEDIA_TOO_SLOW, KOVALT_DETAIL_READ_BYTES_SPENT, text);
         facts.detailFigure = limits.readBytes;
     } else {
@@ -433,8 +437,7 @@ int probe(Source& source, const KovaltMediaLimits& limits, KovaltMediaFacts& fac
     const int probeBytes = int(std::clamp<int64_t>(limits.probeBytes, 4096, 1 << 24));
     const int score = av_probe_input_buffer2(io.get(), &format, "", nullptr, 0, probeBytes);
     if (source.exhausted())
-        return fail(facts, KOVALT_MEDIA_TOO_SLOW, KOVALT_DETAIL_BUDGET_RECOGNISING,
-                    "the read budget ran out while recognising the file");
+        return failSpent(facts, source, limits);
     if (score < 0 && score != AVERROR_INVALIDDATA && score != AVERROR_EOF)
         return failWith(facts, KOVALT_MEDIA_DAMAGED, score);
     if (score < 0 || !isFilmContainer(format)) {
