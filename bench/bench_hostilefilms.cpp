@@ -113,5 +113,17 @@ int main(int argc, char** argv) {
         print("helper", inspect(program, QFile::encodeName(path), false, cap, err));
         print("in-process", inspect(program, QFile::encodeName(path), true, cap, err));
     }
+    for (const int tags : {1'000, 10'000, 100'000}) {
+        const QString path = dir.filePath(QStringLiteral("crafted.mkv"));
+        QString error;
+        if (!hostile::writeManyTagsFilm(path, tags, &error)) {
+            std::fprintf(stderr, "bench_hostilefilms: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("Matroska, %d tags (%lld bytes)\n", tags, static_cast<long long>(QFile(path).size()));
+        const QString err = dir.filePath(QStringLiteral("err"));
+        print("helper", inspect(program, QFile::encodeName(path), false, cap, err));
+        print("in-process", inspect(program, QFile::encodeName(path), true, cap, err));
+    }
     return 0;
 }

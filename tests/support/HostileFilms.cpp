@@ -45,7 +45,52 @@ int rewriteTables(QByteArray& b, qsizetype begin, qsizetype end, quint32 samples
     return changed;
 }
 
+// An EBML element: its ID's bytes, its size (8-byte form), its body.
+QByteArray element(quint32 id, const QByteArray& body) {
+    QByteArray out;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        if ((id >> shift) != 0)
+            out += char((id >> shift) & 0xFF);
+    out += char(0x01);
+    for (int shift = 48; shift >= 0; shift -= 8)
+        out += char((quint64(body.size()) >> shift) & 0xFF);
+    return out + body;
+}
+
+QByteArray uintElement(quint32 id, quint32 value) {
+    QByteArray body(4, 0);
+    qToBigEndian(value, body.data());
+    return element(id, body);
+}
+
 } // namespace
+
+bool writeManyTagsFilm(const QString& path, int tags, QString* error) {
+    const QByteArray header = element(0x1A45DFA3, element(0x4282, "matroska") + uintElement(0x4287, 4) +
+                                                      uintElement(0x4285, 2));
+    const QByteArray info = element(0x1549A966, uintElement(0x2AD7B1, 1'000'000) + element(0x4D80, "kovalt"));
+    const QByteArray video = element(0xE0, uintElement(0xB0, 320) + uintElement(0xBA, 240));
+    const QByteArray track = element(0xAE, uintElement(0xD7, 1) + uintElement(0x73C5, 1) + uintElement(0x83, 1) +
+                                               element(0x86, "V_MPEG4/ISO/AVC") + video);
+    QByteArray all;
+    for (int i = 0; i < tags; ++i) {
+        const QByteArray simple =
+            element(0x67C8, element(0x45A3, "T" + QByteArray::number(i)) + element(0x4487, "v"));
+        all += element(0x7373, element(0x63C0, QByteArray()) + simple);
+    }
+    // One cluster of one block (track 1, time 0, a key frame) ends the headers, as FFmpeg wants.
+    const QByteArray cluster =
+        element(0x1F43B675, uintElement(0xE7, 0) + element(0xA3, QByteArray("\x81\x00\x00\x80", 4) + QByteArray(16, 0)));
+    const QByteArray segment =
+        element(0x18538067, info + element(0x1654AE6B, track) + element(0x1254C367, all) + cluster);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(header + segment) != header.size() + segment.size()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
 
 bool writeSampleTableFilm(const QString& ffmpeg, const QString& path, int tracks, quint32 samples,
                           QString* error) {

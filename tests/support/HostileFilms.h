@@ -13,4 +13,9 @@ namespace hostile {
 bool writeSampleTableFilm(const QString& ffmpeg, const QString& path, int tracks, quint32 samples,
                           QString* error = nullptr);
 
+// A Matroska file of one H.264 video track (one block of zeros) whose Tags hold `tags` tags of
+// distinct names: FFmpeg adds each to a dictionary it searches whole, so the time grows with the
+// square of the count. Written directly; false with the reason in `error` when it cannot be.
+bool writeManyTagsFilm(const QString& path, int tags, QString* error = nullptr);
+
 } // namespace hostile
