@@ -3,6 +3,7 @@
 // middle run, so one run disturbed by the machine does not move the figure).
 
 #include <algorithm>
+#include <functional>
 
 #include <QElapsedTimer>
 #include <QList>
@@ -14,4 +15,16 @@ inline double ms(const QElapsedTimer& timer) {
 inline double median(QList<double> values) {
     std::sort(values.begin(), values.end());
     return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+// The median, in milliseconds, of `runs` runs of `work`.
+inline double medianMs(int runs, const std::function<void()>& work) {
+    QList<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times << ms(timer);
+    }
+    return median(times);
 }

@@ -21,24 +21,13 @@
 #include "support/TempCatalogue.h"
 
 #include "PlainSql.h"
+#include "Timing.h"
 
 using namespace store::field;
 
 namespace {
 
 QTextStream out(stdout);
-
-double medianMs(int runs, const std::function<void()>& work) {
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times << timer.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 long peakKiB() {
     rusage usage{};

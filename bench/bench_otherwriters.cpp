@@ -15,23 +15,13 @@
 #include "store/CatalogueTables.h"
 #include "support/TempCatalogue.h"
 
+#include "Timing.h"
+
 using namespace store::field;
 
 namespace {
 
 QTextStream out(stdout);
-
-double medianMs(int runs, const std::function<void()>& work) {
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times << timer.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void openCatalogue(db::Table& table, bool follows) {
     table.setDatabaseName(store::kAlias);

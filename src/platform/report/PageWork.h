@@ -11,6 +11,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/report/PictureSizeKey.h"
+
 namespace report {
 
 struct Page;
@@ -49,16 +51,8 @@ public:
     qint64 pixelsWritten() const { return m_written; }
 
 private:
-    struct Key {
-        qint64 picture;
-        int width, height;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            return std::hash<qint64>()(k.picture) ^ (size_t(k.width) * 1000003u) ^ (size_t(k.height) << 20);
-        }
-    };
+    using Key = PictureSizeKey;
+    using KeyHash = PictureSizeKeyHash;
     std::unordered_map<Key, QImage, KeyHash> m_held;
     qint64 m_heldBytes = 0;
     std::optional<Key> m_last;

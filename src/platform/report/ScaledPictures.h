@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "platform/report/PagePicture.h"
+#include "platform/report/PictureSizeKey.h"
 
 namespace report {
 
@@ -51,16 +52,8 @@ private:
         QSize size;
         QImage image;
     };
-    struct Key {
-        qint64 picture;
-        int width, height;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            return std::hash<qint64>()(k.picture) ^ (size_t(k.width) * 1000003u) ^ (size_t(k.height) << 20);
-        }
-    };
+    using Key = PictureSizeKey;
+    using KeyHash = PictureSizeKeyHash;
     const QImage* find(qint64 key, QSize size);
     void keep(qint64 key, QSize size, const QImage& image);
     QImage halved(const QImage& picture);
