@@ -10,6 +10,7 @@
 #include "ReportCommands.h"
 #include "StopSignals.h"
 #include "covers/CoverLayouts.h"
+#include "platform/BusyWait.h"
 #include "platform/Error.h"
 #include "platform/ProgramVersion.h"
 #include "platform/report/Renderer.h"
@@ -45,8 +46,11 @@ int main(int argc, char** argv) {
     const QString command = args.takeFirst();
     // Writing a long report stops cleanly on Ctrl+C or a kill, leaving no partial file; the preview
     // is a window and ends as windows do.
-    if (command != QLatin1String("preview"))
+    if (command != QLatin1String("preview")) {
         reportcli::noteStopSignals();
+        // A command waits for another program's change of the catalogue as kovalt-admin does.
+        busywait::setBound(busywait::kCommands);
+    }
 
     // Options with a value, then the plain arguments.
     QMap<QString, QString> options;
