@@ -28,24 +28,11 @@
 #include "platform/report/Records.h"
 #include "platform/report/ReportFile.h"
 #include "support/JpegFixtures.h"
+#include "support/LittleEndianBytes.h"
 
 extern char** environ;
 
 namespace {
-
-QByteArray u32(quint32 value) {
-    QByteArray bytes(4, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray f64(double value) {
-    QByteArray bytes(8, '\0');
-    quint64 bits;
-    std::memcpy(&bits, &value, 8);
-    qToLittleEndian(bits, bytes.data());
-    return bytes;
-}
 
 QByteArray rect(double x, double y, double w, double h) {
     return f64(x) + f64(y) + f64(w) + f64(h);

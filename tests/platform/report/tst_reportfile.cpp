@@ -18,6 +18,7 @@
 #include "platform/report/ReportFile.h"
 #include "platform/report/ScaledPictures.h"
 #include "support/JpegFixtures.h"
+#include "support/LittleEndianBytes.h"
 
 #include <sys/stat.h>
 #include <functional>
@@ -58,20 +59,6 @@ std::shared_ptr<Document> smallDocument() {
                               Font{QStringLiteral("Verdana"), 10, true, Qt::black}, Align::Left, Qt::white});
     std::vector<Page> pages{page};
     return std::make_shared<StoredDocument>(QSizeF(210, 297), pages);
-}
-
-QByteArray u32(quint32 value) {
-    QByteArray bytes(4, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray f64(double value) {
-    QByteArray bytes(8, '\0');
-    quint64 bits;
-    std::memcpy(&bits, &value, 8);
-    qToLittleEndian(bits, bytes.data());
-    return bytes;
 }
 
 quint32 crc32(const QByteArray& data) {
