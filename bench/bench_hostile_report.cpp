@@ -28,6 +28,7 @@
 #include "platform/report/Records.h"
 #include "platform/report/ReportFile.h"
 #include "support/JpegFixtures.h"
+#include "support/CountedTitles.h"
 #include "support/LittleEndianBytes.h"
 
 extern char** environ;
@@ -112,16 +113,6 @@ QByteArray fourCoversOnEveryPage(const QString& dir) {
         page += pictureOp(i, 5 + (i % 2) * 100, 5 + (i / 2) * 140, 95, 130);
     return reportFile(a4(26000) + page.repeated(26000), jpegs);
 }
-
-class CountedTitles : public report::Records {
-public:
-    explicit CountedTitles(int count) : m_count(count) {}
-    int count() const override { return m_count; }
-    QString text(int row, const QString&) const override { return QStringLiteral("FILM %1").arg(row); }
-
-private:
-    int m_count;
-};
 
 struct Child {
     int status = -1;

@@ -25,10 +25,6 @@ constexpr std::array<char, 4> tag(const char (&s)[5]) {
     return {s[0], s[1], s[2], s[3]};
 }
 
-QString text(AviLanguage language, const char* english, const char* italian) {
-    return QString::fromUtf8(language == AviLanguage::English ? english : italian);
-}
-
 // The total frame count of the extended header ("LIST" "odml" holding "dmlh"), looked for among the
 // chunks of the header list. Anything unexpected ends the search quietly: the header list stays
 // usable without it.
@@ -65,7 +61,7 @@ std::optional<quint32> extendedFrameTotal(avi::HeaderReader& reader) {
 
 Header readHeader(avi::HeaderReader& reader, AviLanguage language) {
     if (reader.fourcc(8) != tag("AVI "))
-        throw AviError(AviError::Kind::NotAvi, text(language, "This file is no avi", "Il file non è un Avi"));
+        throw AviError(AviError::Kind::NotAvi, inLanguage(language, "This file is no avi", "Il file non è un Avi"));
     Header h;
     // The header sizes are the unsigned 32-bit values of the layout; offsets are 64-bit.
     const quint32 riffSize = reader.u32(4);
@@ -187,20 +183,20 @@ AviError partMismatch(AviError::Kind kind, AviLanguage language) {
     using K = AviError::Kind;
     switch (kind) {
     case K::DifferentResolutions:
-        return AviError(kind, text(language, "Files have different resolutions",
+        return AviError(kind, inLanguage(language, "Files have different resolutions",
                                    "Questo file ha una risoluzione diversa!"));
     case K::DifferentAudioCodecs:
-        return AviError(kind, text(language, "Files have different audio codecs",
+        return AviError(kind, inLanguage(language, "Files have different audio codecs",
                                    "Questo file ha un codec audio diverso!"));
     case K::DifferentAudioChannels:
-        return AviError(kind, text(language, "Files have different audio channels",
+        return AviError(kind, inLanguage(language, "Files have different audio channels",
                                    "Questo file ha canali audio differenti!"));
     case K::DifferentKinds:
-        return AviError(kind, text(language, "The parts are files of different kinds",
+        return AviError(kind, inLanguage(language, "The parts are files of different kinds",
                                    "Le parti sono file di tipo diverso"));
     default:
         return AviError(K::DifferentCodecs,
-                        text(language, "Files have different codecs", "Questo file ha un codec diverso!"));
+                        inLanguage(language, "Files have different codecs", "Questo file ha un codec diverso!"));
     }
 }
 

@@ -15,6 +15,14 @@
 
 enum class AviLanguage { English, Italian };
 
+// A text in the language of a message: the English or the Italian given (UTF-8).
+inline QString inLanguage(AviLanguage language, const char* english, const char* italian) {
+    return QString::fromUtf8(language == AviLanguage::Italian ? italian : english);
+}
+inline QString inLanguage(AviLanguage language, const QString& english, const QString& italian) {
+    return language == AviLanguage::Italian ? italian : english;
+}
+
 // What the window keeps between files of one film. A default-constructed value is a new film: the
 // window's reset (FormCreate, "Reset All") is `totals = AviTotals{}`.
 struct AviTotals {

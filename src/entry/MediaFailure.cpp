@@ -10,10 +10,6 @@
 
 namespace {
 
-QString text(AviLanguage language, const char* english, const char* italian) {
-    return QString::fromUtf8(language == AviLanguage::English ? english : italian);
-}
-
 // The Italian for each class of detail; the English is the module's own text.
 QString italianDetail(const KovaltMediaFacts& facts) {
     const QString said = QString::fromUtf8(facts.detail);
@@ -108,20 +104,20 @@ AviError mediaFailure(const KovaltMediaFacts& facts, AviLanguage language) {
     switch (facts.status) {
     case KOVALT_MEDIA_TOO_SLOW:
         return AviError(K::FilmTooSlow,
-                        text(language, "This film file takes too long to read",
+                        inLanguage(language, "This film file takes too long to read",
                              "Il file del film richiede troppo tempo per la lettura"),
                         detail);
     case KOVALT_MEDIA_DAMAGED:
         return AviError(K::DamagedFilm,
-                        text(language, "This film file is damaged", "Il file del film è danneggiato"),
+                        inLanguage(language, "This film file is damaged", "Il file del film è danneggiato"),
                         detail);
     case KOVALT_MEDIA_INCOMPLETE:
         return AviError(K::IncompleteFilm,
-                        text(language, "This film file is incomplete", "Il file del film è incompleto") +
+                        inLanguage(language, "This film file is incomplete", "Il file del film è incompleto") +
                             QStringLiteral(": ") +
                             media::presentText(facts.fileSize, facts.expectedSize, language),
                         detail);
     default:
-        return AviError(K::NotFilm, text(language, "This file is no film", "Il file non è un film"), detail);
+        return AviError(K::NotFilm, inLanguage(language, "This file is no film", "Il file non è un film"), detail);
     }
 }

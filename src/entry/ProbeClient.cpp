@@ -21,12 +21,8 @@ using Clock = std::chrono::steady_clock;
 // How long a helper may take to start and confine itself (a loaded machine, a sanitizer build).
 constexpr std::chrono::seconds startLimit{10};
 
-QString text(AviLanguage language, const QString& english, const QString& italian) {
-    return language == AviLanguage::English ? english : italian;
-}
-
 [[noreturn]] void helperMissing(AviLanguage language, const QString& english, const QString& italian) {
-    throw AviError(AviError::Kind::FilmModuleMissing, text(language, english, italian));
+    throw AviError(AviError::Kind::FilmModuleMissing, inLanguage(language, english, italian));
 }
 
 // A helper's answer comes from a process that read a hostile file: its texts are ended and its
@@ -108,9 +104,9 @@ void ProbeClient::start(AviLanguage language) {
 void ProbeClient::failed(const QString& englishReason, const QString& italianReason, AviLanguage language) {
     m_process.reset(); // killed and reaped; the next file starts a new helper
     throw AviError(AviError::Kind::FilmUnreadable,
-                   text(language, QStringLiteral("This film file could not be read"),
+                   inLanguage(language, QStringLiteral("This film file could not be read"),
                         QStringLiteral("Impossibile leggere il file del film")),
-                   text(language, englishReason, italianReason));
+                   inLanguage(language, englishReason, italianReason));
 }
 
 KovaltMediaFacts ProbeClient::probe(const QByteArray& path, const KovaltMediaLimits& limits, AviLanguage language) {

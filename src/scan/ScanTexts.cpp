@@ -5,38 +5,30 @@
 
 namespace scan::texts {
 
-namespace {
-
-QString pick(AviLanguage language, const char* english, const char* italian) {
-    return QString::fromUtf8(language == AviLanguage::Italian ? italian : english);
-}
-
-} // namespace
-
 QString leftOutWhy(LeftOutReason reason, AviLanguage language) {
     switch (reason) {
     case LeftOutReason::Sample:
-        return pick(language, "a sample", "un campione");
+        return inLanguage(language, "a sample", "un campione");
     case LeftOutReason::Trailer:
-        return pick(language, "a trailer", "un trailer");
+        return inLanguage(language, "a trailer", "un trailer");
     case LeftOutReason::Extra:
-        return pick(language, "an extra (making of, featurette, deleted scene...)",
+        return inLanguage(language, "an extra (making of, featurette, deleted scene...)",
                     "un contenuto extra (making of, featurette, scena tagliata...)");
     case LeftOutReason::Episode:
-        return pick(language, "an episode of a series", "un episodio di una serie");
+        return inLanguage(language, "an episode of a series", "un episodio di una serie");
     case LeftOutReason::NotAFile:
-        return pick(language, "not a regular file (a pipe, socket or device): never opened",
+        return inLanguage(language, "not a regular file (a pipe, socket or device): never opened",
                     "non è un file normale (pipe, socket o dispositivo): mai aperto");
     }
     return {};
 }
 
 QString unreadableFolder(const QString& path, const QString& reason, AviLanguage language) {
-    return pick(language, "Folder not read: %1 (%2)", "Cartella non letta: %1 (%2)").arg(path, reason);
+    return inLanguage(language, "Folder not read: %1 (%2)", "Cartella non letta: %1 (%2)").arg(path, reason);
 }
 
 QString folderSeenBefore(const QString& path, AviLanguage language) {
-    return pick(language, "Folder already read through another path (a link loop?): %1",
+    return inLanguage(language, "Folder already read through another path (a link loop?): %1",
                 "Cartella già letta da un altro percorso (un ciclo di collegamenti?): %1")
         .arg(path);
 }
@@ -46,70 +38,70 @@ QString missingParts(const QList<int>& numbers, AviLanguage language) {
     for (int n : numbers)
         list << QString::number(n);
     if (numbers.size() == 1)
-        return pick(language, "part %1 is missing", "manca la parte %1").arg(list.first());
-    return pick(language, "parts %1 are missing", "mancano le parti %1").arg(list.join(QStringLiteral(", ")));
+        return inLanguage(language, "part %1 is missing", "manca la parte %1").arg(list.first());
+    return inLanguage(language, "parts %1 are missing", "mancano le parti %1").arg(list.join(QStringLiteral(", ")));
 }
 
 QString repeatedPart(int number, AviLanguage language) {
-    return pick(language, "two files are part %1: not inserted", "due file sono la parte %1: non inserito")
+    return inLanguage(language, "two files are part %1: not inserted", "due file sono la parte %1: non inserito")
         .arg(number);
 }
 
 QString cannotOpen(const QString& path, AviLanguage language) {
-    return pick(language, "cannot be read: %1", "illeggibile: %1").arg(path);
+    return inLanguage(language, "cannot be read: %1", "illeggibile: %1").arg(path);
 }
 
 QString partRefused(const QString& path, const QString& why, AviLanguage language) {
-    return pick(language, "%1: %2 (not inserted)", "%1: %2 (non inserito)").arg(path, why);
+    return inLanguage(language, "%1: %2 (not inserted)", "%1: %2 (non inserito)").arg(path, why);
 }
 
 QString nfoUnreadable(const QString& nfoName, const QString& why, AviLanguage language) {
-    return pick(language, "%1 not read as a film's NFO: %2", "%1 non letto come NFO del film: %2").arg(nfoName, why);
+    return inLanguage(language, "%1 not read as a film's NFO: %2", "%1 non letto come NFO del film: %2").arg(nfoName, why);
 }
 
 QString nfoCut(const QString& nfoName, AviLanguage language) {
-    return pick(language, "%1 is longer than 1 MiB: only its start was read",
+    return inLanguage(language, "%1 is longer than 1 MiB: only its start was read",
                 "%1 supera 1 MiB: ne è stato letto solo l'inizio")
         .arg(nfoName);
 }
 
 QString nfoEntities(const QString& nfoName, AviLanguage language) {
-    return pick(language, "%1 declares or uses entities of its own: they were left out",
+    return inLanguage(language, "%1 declares or uses entities of its own: they were left out",
                 "%1 dichiara o usa entità proprie: sono state tralasciate")
         .arg(nfoName);
 }
 
 QString coverNotJpeg(const QString& name, AviLanguage language) {
-    return pick(language, "%1 is no JPEG picture: not used as the cover", "%1 non è un'immagine JPEG: non usata come copertina")
+    return inLanguage(language, "%1 is no JPEG picture: not used as the cover", "%1 non è un'immagine JPEG: non usata come copertina")
         .arg(name);
 }
 
 QString attachedCoverTooLarge(qint64 bytes, AviLanguage language) {
-    return pick(language, "the picture attached to the film is too large (%1 MB): not used",
+    return inLanguage(language, "the picture attached to the film is too large (%1 MB): not used",
                 "l'immagine allegata al film è troppo grande (%1 MB): non usata")
         .arg(bytes / (1024 * 1024));
 }
 
 QString attachedCoverUnusable(const QString& why, AviLanguage language) {
-    return pick(language, "the picture attached to the film was not saved: %1",
+    return inLanguage(language, "the picture attached to the film was not saved: %1",
                 "l'immagine allegata al film non è stata salvata: %1")
         .arg(why);
 }
 
 QString alreadyInCatalogue(AviLanguage language) {
-    return pick(language, "already in the catalogue", "già nel catalogo");
+    return inLanguage(language, "already in the catalogue", "già nel catalogo");
 }
 
 QString repeatedInScan(AviLanguage language) {
-    return pick(language, "the same title as another film of this scan", "lo stesso titolo di un altro film di questa scansione");
+    return inLanguage(language, "the same title as another film of this scan", "lo stesso titolo di un altro film di questa scansione");
 }
 
 QString noTitle(AviLanguage language) {
-    return pick(language, "no title", "nessun titolo");
+    return inLanguage(language, "no title", "nessun titolo");
 }
 
 QString fieldRefused(const QString& why, AviLanguage language) {
-    return pick(language, "a field was refused: %1", "un campo è stato rifiutato: %1").arg(why);
+    return inLanguage(language, "a field was refused: %1", "un campo è stato rifiutato: %1").arg(why);
 }
 
 } // namespace scan::texts

@@ -18,6 +18,7 @@
 #include "platform/report/ReportFile.h"
 #include "platform/report/ScaledPictures.h"
 #include "support/JpegFixtures.h"
+#include "support/CountedTitles.h"
 #include "support/LittleEndianBytes.h"
 
 #include <sys/stat.h>
@@ -117,17 +118,6 @@ QString errorOf(const std::function<void()>& work) {
     }
     return QString();
 }
-
-// Titles made when asked for, for lists too long to hold.
-class CountedTitles : public Records {
-public:
-    explicit CountedTitles(int count) : m_count(count) {}
-    int count() const override { return m_count; }
-    QString text(int row, const QString&) const override { return QStringLiteral("FILM %1").arg(row); }
-
-private:
-    int m_count;
-};
 
 QString fixture(const QString& name) {
     return QFINDTESTDATA(QStringLiteral("fixtures/") + name);
