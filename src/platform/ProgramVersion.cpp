@@ -13,17 +13,18 @@ QString versionText() {
 }
 
 std::optional<int> answerHelpOrVersion(int argc, char** argv, const QString& name, const QString& usage) {
-    if (argc != 2)
-        return std::nullopt;
     QTextStream out(stdout);
-    const QString option = QString::fromLocal8Bit(argv[1]);
-    if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
-        out << usage;
-        if (!usage.endsWith(u'\n'))
-            out << '\n';
-        return 0;
+    // Help asked anywhere on the line, after a verb or a file too, is the usage and nothing else.
+    for (int i = 1; i < argc; ++i) {
+        const QString word = QString::fromLocal8Bit(argv[i]);
+        if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
+            out << usage;
+            if (!usage.endsWith(u'\n'))
+                out << '\n';
+            return 0;
+        }
     }
-    if (option == QLatin1String("--version")) {
+    if (argc == 2 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--version")) {
         out << name << ' ' << versionText() << '\n';
         return 0;
     }

@@ -18,6 +18,8 @@ private slots:
     void createThenCheck();
     void usageErrors_data();
     void usageErrors();
+    void helpAfterAVerb_data();
+    void helpAfterAVerb();
     void driveRefusesWhatIsNotAFolder_data();
     void driveRefusesWhatIsNotAFolder();
     void reindexBringsOlderIndexesUpToDate();
@@ -33,8 +35,9 @@ private:
         QString out;
         QString err;
     };
-    Result admin(const QStringList& arguments);
+    Result admin(const QStringList& arguments, const QString& workingFolder = {});
     Result adminOn(const TempCatalogue& catalogue, const QStringList& arguments);
+    QByteArray configurationBytes() const;
     QString m_program;
     QTemporaryDir m_dir;
 };
@@ -45,8 +48,10 @@ void TstAdmin::initTestCase() {
     QVERIFY(m_dir.isValid());
 }
 
-TstAdmin::Result TstAdmin::admin(const QStringList& arguments) {
+TstAdmin::Result TstAdmin::admin(const QStringList& arguments, const QString& workingFolder) {
     QProcess process;
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KOVALT_ENGINE_CONFIG"), m_dir.filePath(QStringLiteral("engine.ini")));
     process.setProcessEnvironment(env);
@@ -54,6 +59,12 @@ TstAdmin::Result TstAdmin::admin(const QStringList& arguments) {
     process.waitForFinished(30000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+// The engine configuration admin() runs on, empty while there is none.
+QByteArray TstAdmin::configurationBytes() const {
+    QFile file(m_dir.filePath(QStringLiteral("engine.ini")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Run on a TempCatalogue's configuration; standard input is a pipe, as in a script.
@@ -118,13 +129,48 @@ void TstAdmin::usageErrors_data() {
     QTest::newRow("alias without folder") << QStringList{"alias", "KOVALT"};
     QTest::newRow("drive not a letter") << QStringList{"drive", "AB", "/tmp"};
     QTest::newRow("create with extra") << QStringList{"create", "now"};
+    // An option where a name or folder stands is not taken for a file to write.
+    QTest::newRow("export to an option") << QStringList{"export", "--fast"};
+    QTest::newRow("alias to an option") << QStringList{"alias", "KOVALT", "--fast"};
+    QTest::newRow("backup to an option") << QStringList{"backup", "-x"};
+    QTest::newRow("restore from an option") << QStringList{"restore", "--all"};
+    QTest::newRow("exchange from an option") << QStringList{"exchange", "--all"};
 }
 
+// Refused with the usage, and nothing written: no file in the working folder, the configuration as it was.
 void TstAdmin::usageErrors() {
     QFETCH(QStringList, arguments);
-    const Result r = admin(arguments);
+    QTemporaryDir working;
+    const QByteArray configuration = configurationBytes();
+    const Result r = admin(arguments, working.path());
     QCOMPARE(r.code, 2);
     QVERIFY(r.err.startsWith(QStringLiteral("usage: kovalt-admin")));
+    QCOMPARE(QDir(working.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(configurationBytes(), configuration);
+}
+
+void TstAdmin::helpAfterAVerb_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("export") << QStringList{"export", "--help"};
+    QTest::newRow("alias") << QStringList{"alias", "KOVALT", "--help"};
+    QTest::newRow("drive") << QStringList{"drive", "A", "-h"};
+    QTest::newRow("backup") << QStringList{"backup", "--help"};
+    QTest::newRow("import") << QStringList{"import", "--help"};
+    QTest::newRow("scan") << QStringList{"scan", "--dry-run", "--help"};
+    QTest::newRow("erase") << QStringList{"erase", "--help"};
+}
+
+// "--help" after a verb is the usage on standard output, as before one, and does nothing else.
+void TstAdmin::helpAfterAVerb() {
+    QFETCH(QStringList, arguments);
+    QTemporaryDir working;
+    const QByteArray configuration = configurationBytes();
+    const Result r = admin(arguments, working.path());
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.out.startsWith(QStringLiteral("usage: kovalt-admin")), qPrintable(r.out));
+    QCOMPARE(r.err, QString());
+    QCOMPARE(QDir(working.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(configurationBytes(), configuration);
 }
 
 void TstAdmin::driveRefusesWhatIsNotAFolder_data() {

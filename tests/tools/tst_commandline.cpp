@@ -60,13 +60,17 @@ class TestCommandLine : public QObject {
 private slots:
     void helpAndVersion_data() {
         QTest::addColumn<QString>("program");
-        for (const char* name : {"kovalt", "kovalt-admin", "kovalt-inspect", "kovalt-report"})
-            QTest::newRow(name) << QString::fromLatin1(name);
+        QTest::addColumn<QStringList>("before"); // words before a "--help" that still asks for help
+        QTest::newRow("kovalt") << QStringLiteral("kovalt") << QStringList{"film.avi"};
+        QTest::newRow("kovalt-admin") << QStringLiteral("kovalt-admin") << QStringList{"export"};
+        QTest::newRow("kovalt-inspect") << QStringLiteral("kovalt-inspect") << QStringList{"film.mkv", "--json"};
+        QTest::newRow("kovalt-report") << QStringLiteral("kovalt-report") << QStringList{"convert"};
     }
 
     // Both on standard output with exit 0, and without a display for the window program.
     void helpAndVersion() {
         QFETCH(QString, program);
+        QFETCH(QStringList, before);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -74,6 +78,11 @@ private slots:
         QCOMPARE(help.code, 0);
         QVERIFY2(help.out.startsWith(QStringLiteral("usage: ")), qPrintable(help.out));
         QVERIFY2(help.err.isEmpty(), qPrintable(help.err));
+        // After a verb or a file, the same usage and nothing done.
+        const Run later = run(built(program), before + QStringList{QStringLiteral("--help")}, env);
+        QCOMPARE(later.code, 0);
+        QCOMPARE(later.out, help.out);
+        QVERIFY2(later.err.isEmpty(), qPrintable(later.err));
         const Run version = run(built(program), {QStringLiteral("--version")}, env);
         QCOMPARE(version.code, 0);
         QVERIFY2(QRegularExpression(QStringLiteral("^%1 \\d+\\.\\d+").arg(program)).match(version.out).hasMatch(),

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/EngineConfig.h"
@@ -208,10 +209,24 @@ QString failureText(const KovaltError& error) {
     return error.message();
 }
 
+namespace {
+
+// A word that starts with a dash is an option; the verbs that take only names and folders take none,
+// so "export --fast" is refused instead of writing a file named "--fast".
+bool onlyNames(const QStringList& arguments) {
+    return std::none_of(arguments.cbegin() + 1, arguments.cend(),
+                        [](const QString& word) { return word.startsWith(u'-'); });
+}
+
+} // namespace
+
 int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     const QString command = arguments.value(0);
     const auto arity = arguments.size();
     try {
+        if (!onlyNames(arguments) && command != QLatin1String("import") && command != QLatin1String("scan") &&
+            command != QLatin1String("erase"))
+            return usage(err);
         if (command == QLatin1String("alias") && arity == 3 && !arguments[1].isEmpty() &&
             !arguments[2].isEmpty())
             return setAlias(arguments, out);
