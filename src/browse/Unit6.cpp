@@ -42,8 +42,6 @@ const QString actorPrompt = QStringLiteral("Filter by Actor");
 const QString ratePrompt = QStringLiteral("Filter by Rate");
 const QString englishSearchPrompt = QStringLiteral(" Fast Search...");
 const QString italianSearchPrompt = QStringLiteral(" Ricerca Rapida...");
-const QString italianChangedElsewhere =
-    QStringLiteral("Un altro programma sta modificando il catalogo; riprova quando avr\u00e0 finito");
 
 // Which filter box an index stands for, and the field it compares.
 const QString& kindIndex = store::indexes::ByKind;
@@ -382,8 +380,7 @@ void TGUARDA::rateChange() {
 }
 
 void TGUARDA::refuseWhileChangedElsewhere(const db::EngineError& error) const {
-    const QString english = QString::fromUtf8(db::kChangedElsewhere);
-    throw KovaltError(Radio2->isChecked() ? italianChangedElsewhere : english, error.detail());
+    db::refuseChangedElsewhere(error, Radio2->isChecked());
 }
 
 void TGUARDA::setPrompt(QComboBox* box, const QString& prompt) {

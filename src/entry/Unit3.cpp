@@ -252,6 +252,9 @@ void TINSERTREC::ImgBtn1Click() {
 
 void TINSERTREC::Table1PostError(db::Table& table, const db::EngineError& error) {
     table.cancel();
+    // The window's boxes keep the film, to be inserted again once the other program is done.
+    if (error.kind() == db::EngineError::Kind::Busy)
+        db::refuseChangedElsewhere(error, !english());
     // Only a title already stored is reported as one; any other failure (a read-only catalogue, a
     // full disk, a lock) goes on with the engine's own message, so nobody hunts for a duplicate.
     if (error.isKeyViolation())

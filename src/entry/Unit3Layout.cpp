@@ -160,6 +160,7 @@ void TINSERTREC::buildControls() {
     Table1->setTableName(QStringLiteral("Kovalt.DB"));
     Table1->setOnPostError(
         [this](db::Table& table, const db::EngineError& error) { Table1PostError(table, error); });
+    Table1->setOnBusy([this](db::Table&, const db::EngineError& error) { db::refuseChangedElsewhere(error, !english()); });
     DataSource1 = new db::DataSource(this);
     DataSource1->setDataSet(Table1);
 

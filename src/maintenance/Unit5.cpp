@@ -52,6 +52,7 @@ TUTILITY::TUTILITY(QWidget* parent) : TForm(parent) {
     Table1->setTableName(store::kCatalogueFile);
     Table1->setOnBeforePost([this](db::Table& table) { Table1BeforePost(table); });
     Table1->setOnPostError([this](db::Table& table, const db::EngineError& error) { Table1PostError(table, error); });
+    Table1->setOnBusy([this](db::Table&, const db::EngineError& error) { db::refuseChangedElsewhere(error, !english()); });
     DataSource1 = new db::DataSource(this);
     DataSource1->setDataSet(Table1);
     Sound2 = new SoundPlayer(QStringLiteral("sounds\\02.wav"), this);
@@ -188,6 +189,9 @@ void TUTILITY::Table1BeforePost(db::Table& table) {
 // Any refused write: the change is dropped and the operation that wrote stops. A title the catalogue
 // already holds is the usual cause and has its own words; any other failure keeps the engine's.
 void TUTILITY::Table1PostError(db::Table& table, const db::EngineError& error) {
+    // Another program's change held the catalogue: the edit stays, to be posted again once it is done.
+    if (error.kind() == db::EngineError::Kind::Busy)
+        db::refuseChangedElsewhere(error, !english());
     table.cancel();
     if (error.kind() == db::EngineError::Kind::KeyViolation)
         throw KovaltError(duplicateTitle);

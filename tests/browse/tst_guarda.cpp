@@ -16,7 +16,6 @@
 #include "browse/CoverPicture.h"
 #include "browse/Unit6.h"
 #include "platform/BusyWait.h"
-#include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/ui/BusyCursor.h"
@@ -31,6 +30,7 @@
 #include "platform/widgets/LanguageRadio.h"
 #include "support/AccessibleTree.h"
 #include "support/JpegFixtures.h"
+#include "support/OtherProgramWriting.h"
 
 using namespace Qt::StringLiterals;
 
@@ -87,19 +87,6 @@ struct Browse {
     RecordingSoundDevice sounds;
     TempCatalogue catalogue;
     TGUARDA window;
-};
-
-// Another program in the middle of a long write: its exclusive lock keeps every reader out until
-// it ends (or the object goes).
-class OtherProgramWriting {
-public:
-    explicit OtherProgramWriting(const QString& file) : m_conn(db::sql::open(file, db::sql::OpenMode::ReadWrite)) {
-        db::sql::exec(m_conn.get(), QStringLiteral("BEGIN EXCLUSIVE"), file);
-    }
-    void finish() { m_conn.reset(); }
-
-private:
-    db::sql::Connection m_conn;
 };
 
 QStringList gridTitles(const DBGrid* grid) {
@@ -643,7 +630,7 @@ void TestGuarda::catalogueHeldByAnotherProgramLeavesTheWindowAsItWas() {
     QCOMPARE(currentTitle(*b.window.Table1), QStringLiteral("BLADE RUNNER"));
     b.dialogs.errors.clear();
 
-    OtherProgramWriting other(b.catalogue.catalogueFile());
+    support::OtherProgramWriting other(b.catalogue.catalogueFile());
     qputenv("KOVALT_BUSY_WAIT_MS", "300");
     auto act = [&] {
         if (action == "filter")

@@ -203,18 +203,24 @@ void TestInsertConfirm::duplicateTitleRefusedAndBoxesKept() {
 void TestInsertConfirm::failedWriteNamesItsCause_data() {
     QTest::addColumn<QString>("secondTitle");
     QTest::addColumn<bool>("lockedByAnotherProgram");
+    QTest::addColumn<bool>("italian");
     QTest::addColumn<QString>("messageStart");
-    QTest::newRow("title already stored") << "dune" << false << "ERROR! TITLE ALREADY IN DATABASE!";
-    // Any other failure keeps the engine's own words: no duplicate to look for.
-    QTest::newRow("catalogue locked") << "arrival" << true
+    QTest::newRow("title already stored") << "dune" << false << false << "ERROR! TITLE ALREADY IN DATABASE!";
+    // Any other failure keeps its own words: no duplicate to look for; in the window's language.
+    QTest::newRow("catalogue locked") << "arrival" << true << false
                                       << "The catalogue is being changed by another program; try again when it has finished.";
+    QTest::newRow("catalogue locked, Italiano")
+        << "arrival" << true << true << "Un altro programma sta modificando il catalogo; riprova quando avr\u00e0 finito.";
 }
 
 void TestInsertConfirm::failedWriteNamesItsCause() {
     QFETCH(QString, secondTitle);
     QFETCH(bool, lockedByAnotherProgram);
+    QFETCH(bool, italian);
     QFETCH(QString, messageStart);
     EntryWindows f;
+    if (italian)
+        f.entry->Radio1->click();
     fill(*f.entry, {{"Edit1", "Dune"}});
     f.insert();
     QVERIFY(f.dialogs.errors.isEmpty());
@@ -226,7 +232,9 @@ void TestInsertConfirm::failedWriteNamesItsCause() {
         db::sql::exec(other.get(), "BEGIN IMMEDIATE", f.catalogue.catalogueFile());
     }
     fill(*f.entry, {{"Edit1", secondTitle}, {"Memo1", "kept"}});
+    qputenv("KOVALT_BUSY_WAIT_MS", "300");
     f.insert();
+    qunsetenv("KOVALT_BUSY_WAIT_MS");
     other.reset();
 
     QCOMPARE(f.dialogs.errors.size(), 1);

@@ -1,6 +1,7 @@
 // The record editor from the keyboard: Tab leaves the plot box and the three list boxes, a new record
 // in the grid is a blank row before the current one, Escape drops a pending edit or new record in the
-// grid and in the field boxes, Enter in the grid posts.
+// grid and in the field boxes, Enter in the grid posts; an edit refused while another program writes
+// the catalogue is kept.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +11,10 @@
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBNavigator.h"
+#include "platform/widgets/LanguageRadio.h"
+#include "support/OtherProgramWriting.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -83,6 +88,8 @@ private slots:
     void titleTypedInCellEditorIsStored();
     void untitledNewRowIsRefused_data();
     void untitledNewRowIsRefused();
+    void editHeldByAnotherProgramIsKept_data();
+    void editHeldByAnotherProgramIsKept();
 };
 
 void TstEditorKeys::tabLeavesMultiLineBoxes_data() {
@@ -294,6 +301,46 @@ void TstEditorKeys::untitledNewRowIsRefused() {
     QApplication::processEvents();
     QCOMPARE(e.catalogue.count(), 5);
     QCOMPARE(e.stored(QStringLiteral("HEAT"), QStringLiteral("Kind")).toString(), QStringLiteral("DRAMA"));
+}
+
+void TstEditorKeys::editHeldByAnotherProgramIsKept_data() {
+    QTest::addColumn<bool>("italian");
+    QTest::newRow("English") << false;
+    QTest::newRow("Italiano") << true;
+}
+
+// A title typed while another program holds the catalogue past the wait (made short here): Post
+// says so plainly in the window's language and the edit stays, so Post once the other program is
+// done stores what was typed.
+void TstEditorKeys::editHeldByAnotherProgramIsKept() {
+    QFETCH(bool, italian);
+    Editor e;
+    showActive(e);
+    if (italian)
+        QTest::mouseClick(e.window.Radio2, Qt::LeftButton);
+    QVERIFY(e.table().findKey(QStringLiteral("MATRIX")));
+    QWidget* editor = openCellEditor(e.window.DBGrid1);
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Leon"));
+
+    support::OtherProgramWriting other(e.catalogue.catalogueFile());
+    qputenv("KOVALT_BUSY_WAIT_MS", "300");
+    finishTyping(e, editor, QStringLiteral("post"), 0);
+    qunsetenv("KOVALT_BUSY_WAIT_MS");
+    const QString message = italian ? u"Un altro programma sta modificando il catalogo; riprova quando avr\u00e0 finito."_s
+                                    : u"The catalogue is being changed by another program; try again when it has finished."_s;
+    QCOMPARE(e.dialogs.errors, QStringList{message});
+    QVERIFY2(e.dialogs.errorDetails.value(0).contains(e.catalogue.catalogueFile()), qPrintable(e.dialogs.errorDetails.value(0)));
+    QCOMPARE(e.table().state(), db::TableState::Edit);
+
+    other.finish();
+    e.dialogs.errors.clear();
+    QTest::mouseClick(e.window.DBNavigator1->button(DBNavigator::Button::Post), Qt::LeftButton);
+    QCOMPARE(e.dialogs.errors, QStringList());
+    QCOMPARE(e.table().state(), db::TableState::Browse);
+    QCOMPARE(e.stored(QStringLiteral("LEON"), QStringLiteral("Title")).toString(), QStringLiteral("Leon"));
+    QCOMPARE(e.stored(QStringLiteral("MATRIX"), QStringLiteral("Title")).toString(), QStringLiteral("<missing>"));
 }
 
 KOVALT_RELOCATED_TEST_MAIN(TstEditorKeys)

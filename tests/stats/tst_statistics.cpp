@@ -20,10 +20,13 @@
 #include "stats/Unit7.h"
 #include "store/CatalogueTables.h"
 #include "support/GridRows.h"
+#include "support/OtherProgramWriting.h"
 #include "support/TempCatalogue.h"
 
 using Films = QList<Film>;
 using Labels = QMap<QString, QString>; // label name -> text shown
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -72,6 +75,7 @@ private slots:
     void largeCountsReadWhole();
     void languageChangesOnlyCaptions();
     void closeReleasesEverythingAndReopens();
+    void heldByAnotherProgramSaysSoInTheWindowsLanguage();
     void oldWidthCatalogueOpens();
 
 private:
@@ -367,6 +371,28 @@ void TstStatistics::closeReleasesEverythingAndReopens() {
     QCOMPARE(window->Label22->text(), "1920x1080");
     QCOMPARE(window->Label17->text(), "ZARDOZ");
     QCOMPARE(window->Label28->text(), "2 Kovalt GigaByte");
+}
+
+// Shown while another program holds the catalogue past the wait (made short here): the plain
+// message in the window's language; once the other program is done, the next showing counts.
+void TstStatistics::heldByAnotherProgramSaysSoInTheWindowsLanguage() {
+    TSTATISTICS* window = open({film("ALIEN", true)});
+    QTest::mouseClick(window->Radio1, Qt::LeftButton); // Italiano
+    QVERIFY(window->Close());
+    window->Table1->open();
+    support::OtherProgramWriting other(m_catalogue->catalogueFile());
+    qputenv("KOVALT_BUSY_WAIT_MS", "300");
+    window->Show();
+    qunsetenv("KOVALT_BUSY_WAIT_MS");
+    QCOMPARE(m_dialogs->errors,
+             QStringList{u"Un altro programma sta modificando il catalogo; riprova quando avr\u00e0 finito."_s});
+    other.finish();
+    window->Close();
+    window->Table1->open();
+    m_dialogs->errors.clear();
+    window->Show();
+    QCOMPARE(m_dialogs->errors, QStringList());
+    QCOMPARE(window->Label1->text(), "1");
 }
 
 // A catalogue made with the old 7-character Videoformat keeps opening and cutting at its own width.

@@ -10,6 +10,7 @@
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
 #include "support/AdminRun.h"
+#include "support/OtherProgramWriting.h"
 #include "support/SmallDisk.h"
 #include "support/TableFileTamper.h"
 #include "support/TempCatalogue.h"
@@ -444,9 +445,7 @@ void TstAdminTransfer::commandsRefusedWhileAnotherProgramWrites() {
     TempCatalogue cat;
     cat.addFilm({.title = QStringLiteral("MATRIX"), .kind = QStringLiteral("SCI-FI")});
     const QString file = cat.catalogueFile();
-    db::sql::Connection other = db::sql::open(file, db::sql::OpenMode::ReadWrite);
-    db::sql::exec(other.get(), QStringLiteral("BEGIN EXCLUSIVE"), file);
-    db::sql::exec(other.get(), QStringLiteral("UPDATE records SET Kind = 'HELD'"), file);
+    support::OtherProgramWriting other(file, QStringLiteral("UPDATE records SET Kind = 'HELD'"));
     qputenv("KOVALT_BUSY_WAIT_MS", "300");
     const Result r = admin(arguments, header + "NEW FILM,,,,,,,,,,,,,\r\n");
     qunsetenv("KOVALT_BUSY_WAIT_MS");
@@ -454,7 +453,7 @@ void TstAdminTransfer::commandsRefusedWhileAnotherProgramWrites() {
     QCOMPARE(r.err, error.replace("%1", file).replace("%2", cat.driveA()));
     QCOMPARE(r.out, QString());
     QVERIFY(!QFileInfo::exists(cat.floppyFile()));
-    db::sql::exec(other.get(), QStringLiteral("COMMIT"), file);
+    other.finish();
     QCOMPARE(cat.count(), 1);
     QCOMPARE(stored(QStringLiteral("MATRIX"), store::field::Kind).toString(), QStringLiteral("HELD"));
 }
@@ -465,16 +464,14 @@ void TstAdminTransfer::commandWaitsForAnotherProgramToFinish() {
     TempCatalogue cat;
     cat.addFilm({.title = QStringLiteral("MATRIX"), .kind = QStringLiteral("SCI-FI")});
     const QString file = cat.catalogueFile();
-    db::sql::Connection other = db::sql::open(file, db::sql::OpenMode::ReadWrite);
-    db::sql::exec(other.get(), QStringLiteral("BEGIN EXCLUSIVE"), file);
-    db::sql::exec(other.get(), QStringLiteral("UPDATE records SET Kind = 'HELD'"), file);
+    support::OtherProgramWriting other(file, QStringLiteral("UPDATE records SET Kind = 'HELD'"));
     QProcess import;
     import.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kovalt-admin"), {"import", "-"});
     QVERIFY(import.waitForStarted());
     import.write(header + "NEW FILM,,,,,,,,,,,,,\r\n");
     import.closeWriteChannel();
     QVERIFY(!import.waitForFinished(500)); // still waiting for the catalogue
-    db::sql::exec(other.get(), QStringLiteral("COMMIT"), file);
+    other.finish();
     QVERIFY(import.waitForFinished(60000));
     QCOMPARE(QString::fromUtf8(import.readAllStandardError()), QString());
     QCOMPARE(import.exitCode(), 0);

@@ -211,11 +211,13 @@ QString failureText(const KovaltError& error) {
 
 namespace {
 
-// A word that starts with a dash is an option; the verbs that take only names and folders take none,
-// so "export --fast" is refused instead of writing a file named "--fast".
+// A word that starts with a dash is an option (a lone "-" is standard input or output); the verbs
+// that take only names and folders take none, so "export --fast" is refused instead of writing a
+// file named "--fast".
 bool onlyNames(const QStringList& arguments) {
-    return std::none_of(arguments.cbegin() + 1, arguments.cend(),
-                        [](const QString& word) { return word.startsWith(u'-'); });
+    return std::none_of(arguments.cbegin() + 1, arguments.cend(), [](const QString& word) {
+        return word.startsWith(u'-') && word != QLatin1String("-");
+    });
 }
 
 } // namespace

@@ -10,6 +10,8 @@ namespace db {
 // A Busy error's message, shown as it is: the file and SQLite's words are its detail.
 inline constexpr char kChangedElsewhere[] =
     "The catalogue is being changed by another program; try again when it has finished";
+inline constexpr char kChangedElsewhereItalian[] =
+    "Un altro programma sta modificando il catalogo; riprova quando avr\u00e0 finito";
 
 class EngineError : public KovaltError {
 public:
@@ -30,5 +32,11 @@ public:
 private:
     Kind m_kind;
 };
+
+// A window's refusal of a Busy error: the plain message in the window's language, the file and
+// SQLite's words kept as its detail.
+[[noreturn]] inline void refuseChangedElsewhere(const EngineError& busy, bool italian) {
+    throw KovaltError(QString::fromUtf8(italian ? kChangedElsewhereItalian : kChangedElsewhere), busy.detail());
+}
 
 } // namespace db

@@ -12,6 +12,7 @@
 #include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 #include "store/CatalogueTables.h"
+#include "support/OtherProgramWriting.h"
 #include "support/TempCatalogue.h"
 
 using namespace store::field;
@@ -31,20 +32,10 @@ QString title(int number) {
     return QStringLiteral("FILM %1").arg(number, 7, 10, QLatin1Char('0'));
 }
 
-// Another program in the middle of a long write: its exclusive lock keeps every reader out.
-class OtherWriter {
-public:
-    explicit OtherWriter(const QString& file)
-        : m_file(file), m_conn(db::sql::open(file, db::sql::OpenMode::ReadWrite)) {
-        db::sql::exec(m_conn.get(), QStringLiteral("BEGIN EXCLUSIVE"), file);
-        db::sql::exec(m_conn.get(), QStringLiteral("UPDATE records SET Kind = 'HELD'"), file);
-    }
-    void finish() { db::sql::exec(m_conn.get(), QStringLiteral("COMMIT"), m_file); }
-
-private:
-    QString m_file;
-    db::sql::Connection m_conn;
-};
+// Another program in the middle of a long write, its change pending.
+support::OtherProgramWriting otherWriter(const QString& file) {
+    return support::OtherProgramWriting(file, QStringLiteral("UPDATE records SET Kind = 'HELD'"));
+}
 
 // What a user sees of a cursor, read without touching the file.
 struct Shown {
@@ -103,7 +94,7 @@ void TstOtherWriters::readHeldPastTheWaitKeepsTheView() {
     QCOMPARE(before.title, title(3));
     const QString neighbour = t.valueAt(4, Title).toString();
 
-    OtherWriter other(cat.catalogueFile());
+    auto other = otherWriter(cat.catalogueFile());
     {
         const ShortWait wait("50");
         try {
@@ -150,7 +141,7 @@ void TstOtherWriters::busyEventGivesItsOwnWords() {
     Table t;
     openCatalogue(t);
     t.setOnBusy([](Table&, const EngineError& e) { throw KovaltError(QStringLiteral("occupato"), e.detail()); });
-    OtherWriter other(cat.catalogueFile());
+    auto other = otherWriter(cat.catalogueFile());
     const ShortWait wait("50");
     try {
         t.setIndexName(store::indexes::ByKind);
@@ -177,7 +168,7 @@ void TstOtherWriters::waitThatEndsInTimeGoesOn() {
     std::promise<void> holding;
     std::promise<void> moving;
     std::thread other([&] {
-        OtherWriter writer(cat.catalogueFile());
+        auto writer = otherWriter(cat.catalogueFile());
         holding.set_value();
         moving.get_future().wait();
         // Long enough for the wait to be told; the cursor waits up to the process's bound of seconds.
