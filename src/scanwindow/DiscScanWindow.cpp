@@ -2,7 +2,6 @@
 #include "scanwindow/DiscScanWindow.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -17,6 +16,7 @@
 #include "app/Artwork.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HandlerGuard.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/widgets/CasedLineEdit.h"
 #include "platform/widgets/LanguageRadio.h"
 #include "scan/DiscScan.h"
@@ -30,14 +30,6 @@ namespace {
 
 // Films checked against the catalogue per turn of the event loop: a few milliseconds' work.
 constexpr int statusSlice = 200;
-
-// The pointer shows the wait for as long as the insert holds the window (one transaction).
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -325,7 +317,7 @@ void DiscScanWindow::insertClick() {
     // The titles as they are now, against the catalogue as it is now and against each other.
     scan::InsertOutcome outcome;
     {
-        const WaitCursor waiting;
+        const ui::WaitCursor waiting; // the insert holds the window for one transaction
         scan::markStatuses(ticked);
         outcome = scan::insertFilms(ticked, scanLanguage());
     }
