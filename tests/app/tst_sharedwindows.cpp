@@ -81,10 +81,10 @@ void TestSharedWindows::helpTextsNameButtonsAsTheirLanguageShowsThem_data() {
     // "Edit Database" is the main menu's button, which shows English words in every language.
     QTest::newRow("browse") << "GUARDAHELP" << QStringList{"All"} << QStringList{"Tutti"};
     QTest::newRow("title entry") << "INSERTRECHELP"
-                                 << QStringList{"Open File", "Insert in database", "Edit Database",
-                                                "Edit Database"}
-                                 << QStringList{"Apri File", "Inserisci Nuovo", "Edit Database",
-                                                "Edit Database"};
+                                 << QStringList{"Open File", "Insert in database", "Whole folder...",
+                                                "Insert ticked", "Edit Database", "Edit Database"}
+                                 << QStringList{"Apri File", "Inserisci Nuovo", "Cartella intera...",
+                                                "Inserisci i selezionati", "Edit Database", "Edit Database"};
     QTest::newRow("record editor") << "UTILITYHELP" << QStringList{"Save"} << QStringList{"Salva"};
     QTest::newRow("exchange") << "SCAMBIOHELP" << QStringList{"Edit Database", "Edit Database"}
                               << QStringList{"Edit Database", "Edit Database"};
