@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <functional>
+#include <set>
 
 #include "entry/AviInspection.h" // AviLanguage
 #include "scan/FoundFilm.h"
@@ -64,9 +65,25 @@ struct ScanResult {
 // damaged NFO or film is a note. Throws KovaltError only when the covers folder cannot be made.
 ScanResult scanFolders(const ScanOptions& options);
 
+// The titles of the readable films checked so far, compared as the title key compares them: kept
+// from one markStatuses call to the next when a long list is checked a slice at a time.
+class TitlesSeen {
+public:
+    bool contains(const QString& title) const { return m_titles.count(title) > 0; }
+    void insert(const QString& title) { m_titles.insert(title); }
+
+private:
+    struct KeyOrder {
+        bool operator()(const QString& a, const QString& b) const;
+    };
+    std::set<QString, KeyOrder> m_titles;
+};
+
 // Sets each film's status: InCatalogue when the catalogue (alias KOVALT) holds its title by the key's
-// comparison (letter case does not count), Repeated when an earlier readable film in `films` has it,
-// New otherwise. Throws the engine's error when the catalogue cannot be opened.
+// comparison (letter case does not count), Repeated when an earlier readable film in `films` (or in
+// `seen`, from earlier slices) has it, New otherwise. Throws the engine's error when the catalogue
+// cannot be opened.
+void markStatuses(QList<FoundFilm>& films, TitlesSeen& seen);
 void markStatuses(QList<FoundFilm>& films);
 
 struct InsertOutcome {

@@ -103,23 +103,14 @@ bool FoundFilmsModel::checkSomeStatuses(int count) {
         }
     }
     try {
-        // The catalogue's answer for this slice; a repeat of a film in an earlier slice is found here.
-        scan::markStatuses(films);
+        // The catalogue's answer for this slice; a repeat of a film in an earlier slice is found too.
+        scan::markStatuses(films, check.titlesBefore);
     } catch (...) {
         abandonStatusCheck();
         throw;
     }
-    for (int i = 0; i < rows.size(); ++i) {
-        FilmStatus now = films[i].status;
-        const QString key = films[i].record.title.toCaseFolded();
-        if (now != FilmStatus::InCatalogue) {
-            if (check.titlesBefore.contains(key))
-                now = FilmStatus::Repeated;
-            else if (films[i].readable && !key.isEmpty())
-                check.titlesBefore.insert(key);
-        }
-        applyStatus(rows[i], now, check);
-    }
+    for (int i = 0; i < rows.size(); ++i)
+        applyStatus(rows[i], films[i].status, check);
     check.next = to;
     const bool done = to >= m_rows.size();
     if (done) {

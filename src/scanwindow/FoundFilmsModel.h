@@ -10,7 +10,6 @@
 
 #include <QAbstractTableModel>
 #include <QList>
-#include <QSet>
 
 #include <optional>
 
@@ -107,7 +106,7 @@ private:
         int next = 0;
         int renamedRow = -1;
         bool first = true; // no status was known before: a repeat is unticked whatever it was
-        QSet<QString> titlesBefore;
+        scan::TitlesSeen titlesBefore;
     };
     void applyStatus(int row, scan::FilmStatus now, const Check& check);
 
