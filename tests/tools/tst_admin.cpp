@@ -18,8 +18,6 @@ private slots:
     void createThenCheck();
     void usageErrors_data();
     void usageErrors();
-    void helpAfterAVerb_data();
-    void helpAfterAVerb();
     void driveRefusesWhatIsNotAFolder_data();
     void driveRefusesWhatIsNotAFolder();
     void reindexBringsOlderIndexesUpToDate();
@@ -124,51 +122,39 @@ void TstAdmin::createThenCheck() {
 
 void TstAdmin::usageErrors_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("nothing") << QStringList{};
-    QTest::newRow("unknown") << QStringList{"frobnicate"};
-    QTest::newRow("alias without folder") << QStringList{"alias", "KOVALT"};
-    QTest::newRow("drive not a letter") << QStringList{"drive", "AB", "/tmp"};
-    QTest::newRow("create with extra") << QStringList{"create", "now"};
+    QTest::addColumn<bool>("help"); // asked for: the usage on standard output with exit 0
+    QTest::newRow("nothing") << QStringList{} << false;
+    QTest::newRow("unknown") << QStringList{"frobnicate"} << false;
+    QTest::newRow("alias without folder") << QStringList{"alias", "KOVALT"} << false;
+    QTest::newRow("drive not a letter") << QStringList{"drive", "AB", "/tmp"} << false;
+    QTest::newRow("create with extra") << QStringList{"create", "now"} << false;
     // An option where a name or folder stands is not taken for a file to write.
-    QTest::newRow("export to an option") << QStringList{"export", "--fast"};
-    QTest::newRow("alias to an option") << QStringList{"alias", "KOVALT", "--fast"};
-    QTest::newRow("backup to an option") << QStringList{"backup", "-x"};
-    QTest::newRow("restore from an option") << QStringList{"restore", "--all"};
-    QTest::newRow("exchange from an option") << QStringList{"exchange", "--all"};
+    QTest::newRow("export to an option") << QStringList{"export", "--fast"} << false;
+    QTest::newRow("alias to an option") << QStringList{"alias", "KOVALT", "--fast"} << false;
+    QTest::newRow("backup to an option") << QStringList{"backup", "-x"} << false;
+    QTest::newRow("restore from an option") << QStringList{"restore", "--all"} << false;
+    QTest::newRow("exchange from an option") << QStringList{"exchange", "--all"} << false;
+    // Help after a verb is the same usage as before one.
+    QTest::newRow("export --help") << QStringList{"export", "--help"} << true;
+    QTest::newRow("alias --help") << QStringList{"alias", "KOVALT", "--help"} << true;
+    QTest::newRow("drive -h") << QStringList{"drive", "A", "-h"} << true;
+    QTest::newRow("backup --help") << QStringList{"backup", "--help"} << true;
+    QTest::newRow("import --help") << QStringList{"import", "--help"} << true;
+    QTest::newRow("scan --help") << QStringList{"scan", "--dry-run", "--help"} << true;
+    QTest::newRow("erase --help") << QStringList{"erase", "--help"} << true;
 }
 
-// Refused with the usage, and nothing written: no file in the working folder, the configuration as it was.
+// The usage, and nothing written: no file in the working folder, the configuration as it was.
 void TstAdmin::usageErrors() {
     QFETCH(QStringList, arguments);
+    QFETCH(bool, help);
     QTemporaryDir working;
     const QByteArray configuration = configurationBytes();
     const Result r = admin(arguments, working.path());
-    QCOMPARE(r.code, 2);
-    QVERIFY(r.err.startsWith(QStringLiteral("usage: kovalt-admin")));
-    QCOMPARE(QDir(working.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
-    QCOMPARE(configurationBytes(), configuration);
-}
-
-void TstAdmin::helpAfterAVerb_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("export") << QStringList{"export", "--help"};
-    QTest::newRow("alias") << QStringList{"alias", "KOVALT", "--help"};
-    QTest::newRow("drive") << QStringList{"drive", "A", "-h"};
-    QTest::newRow("backup") << QStringList{"backup", "--help"};
-    QTest::newRow("import") << QStringList{"import", "--help"};
-    QTest::newRow("scan") << QStringList{"scan", "--dry-run", "--help"};
-    QTest::newRow("erase") << QStringList{"erase", "--help"};
-}
-
-// "--help" after a verb is the usage on standard output, as before one, and does nothing else.
-void TstAdmin::helpAfterAVerb() {
-    QFETCH(QStringList, arguments);
-    QTemporaryDir working;
-    const QByteArray configuration = configurationBytes();
-    const Result r = admin(arguments, working.path());
-    QCOMPARE(r.code, 0);
-    QVERIFY2(r.out.startsWith(QStringLiteral("usage: kovalt-admin")), qPrintable(r.out));
-    QCOMPARE(r.err, QString());
+    QCOMPARE(r.code, help ? 0 : 2);
+    const QString& usage = help ? r.out : r.err;
+    QVERIFY2(usage.startsWith(QStringLiteral("usage: kovalt-admin")), qPrintable(r.out + r.err));
+    QCOMPARE(help ? r.err : r.out, QString());
     QCOMPARE(QDir(working.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     QCOMPARE(configurationBytes(), configuration);
 }
