@@ -193,7 +193,10 @@ void TSCAMBIO::buildControls() {
 }
 
 void TSCAMBIO::connectHandlers() {
-    auto guarded = [](auto handler) { return [handler] { ui::guard(handler); }; };
+    // Another program's change of the catalogue or of the list is told in the window's language.
+    auto guarded = [this](auto handler) {
+        return [this, handler] { ui::guard([this, &handler] { db::refusingChangedElsewhere(!english(), handler); }); };
+    };
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(ImgBtn3, &ImageButton::clicked, this, guarded([this] { ImgBtn3Click(); }));
     connect(button2, &ImageButton::clicked, this, guarded([this] { Button5Click(); }));
@@ -226,9 +229,11 @@ void TSCAMBIO::setCount(QLabel* counter, int count) {
 
 // The window hides the menu itself, whoever shows it; the list starts empty at every showing.
 void TSCAMBIO::FormShow() {
-    Table1->open();
-    Table3->open();
-    setCount(Label4, Table1->recordCount());
+    db::refusingChangedElsewhere(!english(), [this] {
+        Table1->open();
+        Table3->open();
+        setCount(Label4, Table1->recordCount());
+    });
     if (MAIN)
         MAIN->Hide();
     Button1->click();
@@ -272,13 +277,20 @@ void TSCAMBIO::ImgBtn3Click() {
     if (!ui::dialogs().showDrivePrompt(prompt))
         return; // cancelled: the list stays as it is
     progress->setPosition(0);
+    // Whatever the engine's reason (no floppy, no copy on it, a damaged file), the user is told the
+    // one thing he can act on; only another program's change of the list is told as that.
+    const auto floppyDamaged = [this] {
+        return KovaltError(english() ? QStringLiteral("Floppy Damaged or not present!")
+                                     : QStringLiteral("Floppy Danneggiato o Assente!"));
+    };
     try {
         BatchMove3.execute();
+    } catch (const db::EngineError& error) {
+        if (error.kind() == db::EngineError::Kind::Busy)
+            throw;
+        throw floppyDamaged();
     } catch (...) {
-        // Whatever the engine's reason (no floppy, no copy on it, a damaged file), the user is told
-        // the one thing he can act on.
-        throw KovaltError(english() ? QStringLiteral("Floppy Damaged or not present!")
-                                    : QStringLiteral("Floppy Danneggiato o Assente!"));
+        throw floppyDamaged();
     }
     setCount(Label1, Table3->recordCount());
     Label2->setText(english() ? QStringLiteral("Titles to verify") : QStringLiteral("Titoli da verificare"));

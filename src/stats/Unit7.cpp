@@ -127,16 +127,12 @@ void TSTATISTICS::Radio1Click() {
 // Every value comes from the first row of its query. The main menu only shows the window on a
 // catalogue that holds at least one record, so the total is at least 1.
 void TSTATISTICS::FormShow() {
-    try {
+    db::refusingChangedElsewhere(Radio1->isChecked(), [this] {
         Table1->refresh();
         for (db::Query* query : queries())
             query->close(); // a query left open by a failed showing runs again
         db::Query::openTogether(queries()); // the figures beside the two count lists
-    } catch (const db::EngineError& error) {
-        if (error.kind() == db::EngineError::Kind::Busy)
-            db::refuseChangedElsewhere(error, Radio1->isChecked());
-        throw;
-    }
+    });
     const qint64 total = Table1->recordCount();
     Label1->setText(QString::number(total));
     const auto figure = [this](const char* column) { return Query1->value(QString::fromLatin1(column)); };

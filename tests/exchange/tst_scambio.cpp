@@ -1,6 +1,6 @@
 // The exchange window on real tables: loading a friend's copy, the exchange, the list's states as
-// Label2 tells them in both languages, a missing or damaged copy, Ctrl+Delete on both grids, and the
-// progress bar's few repaints.
+// Label2 tells them in both languages, a missing or damaged copy, Ctrl+Delete on both grids, the
+// progress bar's few repaints, and the list held by another program.
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -19,6 +19,7 @@
 #include "platform/widgets/ImageButton.h"
 #include "platform/widgets/LanguageRadio.h"
 #include "support/FriendCopy.h"
+#include "support/OtherProgramWriting.h"
 #include "support/TempCatalogue.h"
 
 namespace {
@@ -78,6 +79,8 @@ private slots:
     void printListPreviewsTheList();
     void helpOpensModally();
     void loadFromFolderChosenInPrompt();
+    void listHeldByAnotherProgram_data();
+    void listHeldByAnotherProgram();
 };
 
 void TestScambio::exchangeLeavesTheTitlesILack_data() {
@@ -418,4 +421,47 @@ void TestScambio::loadFromFolderChosenInPrompt() {
 }
 
 QTEST_MAIN(TestScambio)
+
+void TestScambio::listHeldByAnotherProgram_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("italian");
+    for (const char* action : {"load", "exchange"}) {
+        QTest::addRow("%s, English", action) << QString::fromLatin1(action) << false;
+        QTest::addRow("%s, Italian", action) << QString::fromLatin1(action) << true;
+    }
+}
+
+// Loading a friend's copy or exchanging while another program holds the list past the wait (made
+// short here): the plain message in the window's language, not a damaged floppy, and the list as it
+// was. Once the other program is done, the same works.
+void TestScambio::listHeldByAnotherProgram() {
+    QFETCH(QString, action);
+    QFETCH(bool, italian);
+    Exchange e({"A"});
+    writeFriendCopy({"A", "B", "C"});
+    if (italian)
+        e.italian();
+    e.window.Show();
+    if (action == "exchange")
+        e.window.ImgBtn3->click();
+    const QStringList before = e.list();
+    e.dialogs.errors.clear();
+
+    support::OtherProgramWriting other(e.catalogue.exchangeFile());
+    qputenv("KOVALT_BUSY_WAIT_MS", "300");
+    ImageButton* button = action == "load" ? e.window.ImgBtn3 : e.window.button2;
+    button->click();
+    qunsetenv("KOVALT_BUSY_WAIT_MS");
+    QCOMPARE(e.dialogs.errors,
+             QStringList{italian ? QStringLiteral("Un altro programma sta modificando il catalogo; riprova quando avr\u00e0 finito.")
+                                 : QStringLiteral("The catalogue is being changed by another program; try again when it has finished.")});
+    other.finish();
+    QCOMPARE(e.list(), before);
+
+    e.dialogs.errors.clear();
+    button->click();
+    QCOMPARE(e.dialogs.errors, QStringList());
+    QCOMPARE(e.list(), action == "load" ? (QStringList{"A", "B", "C"}) : (QStringList{"B", "C"}));
+}
+
 #include "tst_scambio.moc"

@@ -39,4 +39,15 @@ private:
     throw KovaltError(QString::fromUtf8(italian ? kChangedElsewhereItalian : kChangedElsewhere), busy.detail());
 }
 
+// Runs a window's `work`; a Busy error it raises is refused in the window's language instead.
+template <typename Work> decltype(auto) refusingChangedElsewhere(bool italian, Work&& work) {
+    try {
+        return work();
+    } catch (const EngineError& error) {
+        if (error.kind() == EngineError::Kind::Busy)
+            refuseChangedElsewhere(error, italian);
+        throw;
+    }
+}
+
 } // namespace db
