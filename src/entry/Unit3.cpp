@@ -22,7 +22,7 @@
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HandlerGuard.h"
-#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WhileWindowWaits.h"
 #include "platform/widgets/LanguageRadio.h"
 #include "scanwindow/DiscScanWindow.h"
 #include "scanwindow/DroppedFolders.h"
@@ -72,9 +72,10 @@ void TINSERTREC::OpenAvi(const QString& path) {
     const AviLanguage language = english() ? AviLanguage::English : AviLanguage::Italian;
     std::optional<FilmResult> result;
     try {
-        // A hostile file may hold the reading for up to the film-reading helper's time limit.
-        const ui::WaitCursor waiting;
-        result = inspectFilm(m_film, path, language);
+        // A hostile file may hold the reading for up to the film-reading helper's time limit: the
+        // window keeps answering meanwhile.
+        const FilmTotals before = m_film;
+        result = ui::whileWindowWaits([&before, &path, language] { return inspectFilm(before, path, language); });
     } catch (const AviError& error) {
         // A read error goes on to the caller, who shows it; the inspection's own refusals end here.
         if (error.isReadError())

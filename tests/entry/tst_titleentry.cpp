@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include "EntryFixture.h"
@@ -554,7 +555,19 @@ void TestTitleEntry::fileTheHelperFailsOnCostsThatFile() {
     EntryWindows f;
     const QStringList before = boxTexts(*f.entry);
     f.dialogs.fileAnswers.enqueue(crafted);
+    // The window's thread goes on while the helper reads (painting, answering the desktop), under
+    // the wait cursor.
+    bool answered = false;
+    bool waitCursor = false;
+    QTimer::singleShot(200, [&] {
+        answered = true;
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
+    });
     f.entry->Button1->click();
+    QVERIFY(answered);
+    QVERIFY(waitCursor);
+    QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(f.dialogs.errors, QStringList{"This film file could not be read."});
     // The helper's processor-time limit, or the program's wall-clock limit on a machine too loaded to
     // give the helper most of a processor.
