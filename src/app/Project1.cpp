@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: kovalt [FILM]\n"
     "Starts the film catalogue on its main menu. FILM (an .avi, .mkv, .mp4, .m4v, .mov or .webm file)\n"
-    "opens the title entry with that film read.\n"
+    "is read into the title entry, which \"Insert Titles\" shows with the film's fields filled.\n"
     "       kovalt --help | --version\n";
 } // namespace
 
