@@ -1,6 +1,6 @@
 // kovalt-admin scan as a script runs it: JSON Lines with every key a script reads, a dry run that
-// writes nothing, the insert, a second run finding the films in the catalogue, and the errors that
-// insert nothing.
+// writes nothing, the insert, a second run finding the films in the catalogue, a film that cannot be
+// read, and the errors that insert nothing.
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -37,6 +37,7 @@ private slots:
     void initTestCase();
     void jsonDryRunThenInsert();
     void textLinesAndSummary();
+    void unreadableFilmSaysSo();
     void errors_data();
     void errors();
 
@@ -129,6 +130,36 @@ void TestAdminScan::textLinesAndSummary() {
     QCOMPARE(lines[3], QStringLiteral("2 films found: 1 inserted, 1 already in the catalogue, 0 repeated, 0 not "
                                       "readable; 1 files left out (1 a sample)"));
     QCOMPARE(cat.count(), 2);
+}
+
+// A film whose file cannot be read is "not readable", never "new": its reason said once, nothing
+// inserted, in the lines and in JSON.
+void TestAdminScan::unreadableFilmSaysSo() {
+    TempCatalogue cat;
+    QTemporaryDir tree;
+    QFile broken(tree.filePath("Broken.Download.2020.mkv"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(3000, 'x'));
+    broken.close();
+
+    const support::AdminResult text = support::admin({"scan", "--disc", "dvd1", tree.path()});
+    QCOMPARE(text.code, 0);
+    const QStringList lines = text.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith("not readable\tBROKEN DOWNLOAD\t1 part\tname\t" + broken.fileName() + "\t("),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[0].contains("This file is no film"), qPrintable(lines[0]));
+    QCOMPARE(lines[1], QStringLiteral("1 films found: 0 inserted, 0 already in the catalogue, 0 repeated, 1 not "
+                                      "readable; 0 files left out"));
+    QCOMPARE(cat.count(), 0);
+
+    const support::AdminResult json = support::admin({"scan", "--json", "--dry-run", tree.path()});
+    const QList<QJsonObject> films = jsonLines(json.out);
+    QCOMPARE(films.size(), 1);
+    QCOMPARE(films[0]["status"].toString(), "not readable");
+    QVERIFY(!films[0]["readable"].toBool());
+    QVERIFY(!films[0]["inserted"].toBool());
+    QCOMPARE(films[0]["why"].toString(), films[0]["notes"].toArray().first().toString());
 }
 
 void TestAdminScan::errors_data() {

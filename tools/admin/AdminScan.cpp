@@ -48,6 +48,9 @@ bool parse(const QStringList& arguments, ScanArguments& parsed) {
 }
 
 QString statusText(const scan::FoundFilm& film) {
+    // A film none of whose parts could be read never goes in, whatever its title.
+    if (!film.readable)
+        return QStringLiteral("not readable");
     switch (film.status) {
     case scan::FilmStatus::New:
         return QStringLiteral("new");
@@ -199,8 +202,10 @@ int scan(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         if (!line.why.isEmpty())
             out << "\t(" << line.why << ')';
         out << '\n';
-        for (const QString& note : film.notes)
-            out << "  note: " << note << '\n';
+        for (const QString& note : film.notes) {
+            if (note != line.why) // said once, as the reason
+                out << "  note: " << note << '\n';
+        }
     }
     for (const scan::LeftOutFile& file : std::as_const(result.leftOut)) {
         if (parsed.json)
