@@ -14,6 +14,7 @@
 #include <QTextStream>
 #include <QtEndian>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -252,6 +253,14 @@ void writeFiles(const QString& dir, const QString& only) {
     QImage big(8000, 8000, QImage::Format_RGB32);
     big.fill(QColor(40, 90, 160));
     big.save(dir + QStringLiteral("/big.png"));
+    // The program's own bound, 100 million pixels, as a photograph is stored.
+    QImage largest(10000, 10000, QImage::Format_RGB32);
+    for (int y = 0; y < largest.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(largest.scanLine(y));
+        for (int x = 0; x < largest.width(); ++x)
+            row[x] = qRgb(x * 255 / largest.width(), y * 255 / largest.height(), (x ^ y) & 0xff);
+    }
+    largest.save(dir + QStringLiteral("/largest.jpg"), "jpg", 85);
 }
 
 QString exitText(const Child& child, const QString& pdf) {
@@ -304,13 +313,14 @@ int main(int argc, char** argv) {
         out << "  " << c.name << " (" << QString::number(QFileInfo(qrp).size() / 1e6, 'f', 2) << " MB): "
             << exitText(child, pdf) << "\n" << Qt::flush;
     }
-    {
-        // A cover sheet with an 8000 x 8000 PNG in a frame, through the program's own picture path.
-        const QString png = dir.filePath(QStringLiteral("big.png"));
+    // A cover sheet with a large picture in a frame, through the program's own picture path.
+    for (const auto& [file, what] : {std::pair{"big.png", "an 8000 x 8000 PNG"}, std::pair{"largest.jpg", "a 10000 x 10000 JPEG"}}) {
+        const QString picture = dir.filePath(QString::fromLatin1(file));
         const QString pdf = dir.filePath(QStringLiteral("cover.pdf"));
-        const Child child = runChild({tool, QStringLiteral("cover-sheet"), QStringLiteral("--front1"), png, pdf},
+        QFile::remove(pdf);
+        const Child child = runChild({tool, QStringLiteral("cover-sheet"), QStringLiteral("--front1"), picture, pdf},
                                      dir.filePath(QStringLiteral("err.txt")));
-        out << "  cover-sheet --front1 an 8000 x 8000 PNG: " << exitText(child, pdf) << "\n" << Qt::flush;
+        out << "  cover-sheet --front1 " << what << ": " << exitText(child, pdf) << "\n" << Qt::flush;
     }
     out << "preview (in this process, 1920 x 1080):\n";
     for (const Case& c : chosen) {

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -142,7 +143,10 @@ bool computeOutputSize(Decompressor* d, unsigned denominator) {
     d->cinfo.dct_method = JDCT_ISLOW;
     // CMYK cannot be converted to RGB by libjpeg; it is converted after decoding instead.
     const bool cmyk = d->cinfo.jpeg_color_space == JCS_CMYK || d->cinfo.jpeg_color_space == JCS_YCCK;
-    d->cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBX;
+    // Straight into the layout of QImage::Format_RGB32 (0xffRRGGBB in the machine's byte order), the
+    // one Qt draws from and writes into a PDF without converting a copy of the whole picture first.
+    const J_COLOR_SPACE rgb32 = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    d->cinfo.out_color_space = cmyk ? JCS_CMYK : rgb32;
     jpeg_calc_output_dimensions(&d->cinfo);
     return true;
 }
@@ -169,16 +173,15 @@ bool decodeRows(Decompressor* d, JSAMPROW* rows) {
     fail(path, QString::fromLocal8Bit(d.errors.message));
 }
 
-// Adobe writes CMYK inverted; libjpeg hands it over as stored.
+// Adobe writes CMYK inverted; libjpeg hands it over as stored. Each pixel becomes its RGB32 value in
+// place (four bytes either way).
 void cmykToRgb(QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         uchar* p = image.scanLine(y);
+        auto* out = reinterpret_cast<QRgb*>(p);
         for (int x = 0; x < image.width(); ++x, p += 4) {
-            const int k = p[3];
-            p[0] = uchar(p[0] * k / 255);
-            p[1] = uchar(p[1] * k / 255);
-            p[2] = uchar(p[2] * k / 255);
-            p[3] = 255;
+            const int c = p[0], m = p[1], yellow = p[2], k = p[3];
+            out[x] = qRgb(c * k / 255, m * k / 255, yellow * k / 255);
         }
     }
 }
@@ -224,8 +227,7 @@ QImage decode(const QString& path, QSize fitBounds, int budgetMs) {
         failFromLibjpeg(path, d);
 
     const bool cmyk = d.cinfo.out_color_space == JCS_CMYK;
-    QImage image(int(d.cinfo.output_width), int(d.cinfo.output_height),
-                 cmyk ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+    QImage image(int(d.cinfo.output_width), int(d.cinfo.output_height), QImage::Format_RGB32);
     if (image.isNull())
         fail(path, QStringLiteral("not enough memory for the picture"));
     std::vector<JSAMPROW> rows(size_t(image.height()));
@@ -234,10 +236,8 @@ QImage decode(const QString& path, QSize fitBounds, int budgetMs) {
     if (!decodeRows(&d, rows.data()))
         failFromLibjpeg(path, d);
 
-    if (cmyk) {
+    if (cmyk)
         cmykToRgb(image);
-        image.reinterpretAsFormat(QImage::Format_RGBX8888);
-    }
     return image;
 }
 
