@@ -7,6 +7,7 @@
 
 #include "platform/picture/JpegDecoder.h"
 #include "platform/picture/Picture.h"
+#include "support/CmykJpeg.h"
 #include "support/JpegFixtures.h"
 
 #include <QtEndian>
@@ -95,6 +96,7 @@ private slots:
         QTest::addColumn<QByteArray>("qtFormat"); // empty or "noend": a JPEG fixture
         QTest::newRow("jpg") << "cover.jpg" << QByteArray();
         QTest::newRow("jpg without its end marker") << "noend.jpg" << QByteArray("noend");
+        QTest::newRow("jpg in Adobe's inverted CMYK") << "cmyk.jpg" << QByteArray("cmyk");
         QTest::newRow("jpeg, upper case") << "COVER.JPEG" << QByteArray();
         QTest::newRow("png through Qt") << "cover.png" << QByteArray("PNG");
         QTest::newRow("bmp through Qt") << "cover.bmp" << QByteArray("BMP");
@@ -108,11 +110,16 @@ private slots:
             fixtures::writeJpeg(path, QSize(64, 48));
         else if (qtFormat == "noend")
             fixtures::writeJpegWithoutEndMarker(path, QSize(64, 48));
+        else if (qtFormat == "cmyk")
+            fixtures::writeAdobeCmykJpeg(path, fixtures::quadrantPicture(QSize(64, 48)));
         else
             QVERIFY(fixtures::quadrantPicture(QSize(64, 48)).save(path, qtFormat.constData()));
         const QImage image = picture::load(path);
         QCOMPARE(image.size(), QSize(64, 48));
         verifyQuadrants(image);
+        // JPEG pictures come in the layout Qt draws from without a converted copy.
+        if (qtFormat.isEmpty() || qtFormat == "noend" || qtFormat == "cmyk")
+            QCOMPARE(image.format(), QImage::Format_RGB32);
     }
 
     void badFilesRaisePictureError_data() {
