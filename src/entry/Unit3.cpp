@@ -70,6 +70,10 @@ void TINSERTREC::setLanguageEnabled(bool on) {
 
 void TINSERTREC::OpenAvi(const QString& path) {
     const AviLanguage language = english() ? AviLanguage::English : AviLanguage::Italian;
+    const int resets = m_resets;
+    // "Reset All", or the window closed, while the file was read: what was read is no part of the
+    // film the window now holds, and nothing is said about it.
+    const auto resetMeanwhile = [this, resets] { return m_resets != resets; };
     std::optional<FilmResult> result;
     try {
         // A hostile file may hold the reading for up to the film-reading helper's time limit: the
@@ -77,6 +81,8 @@ void TINSERTREC::OpenAvi(const QString& path) {
         const FilmTotals before = m_film;
         result = ui::whileWindowWaits([&before, &path, language] { return inspectFilm(before, path, language); });
     } catch (const AviError& error) {
+        if (resetMeanwhile())
+            return;
         // A read error goes on to the caller, who shows it; the inspection's own refusals end here.
         if (error.isReadError())
             throw;
@@ -89,7 +95,7 @@ void TINSERTREC::OpenAvi(const QString& path) {
                           {ui::Dialogs::Button::Ok});
         return;
     }
-    if (!result)
+    if (!result || resetMeanwhile())
         return; // the file cannot be opened: nothing to say, nothing changed
     m_film = result->totals;
     showTexts(result->texts);
@@ -174,6 +180,7 @@ void TINSERTREC::Button2Click() {
 
 void TINSERTREC::Button3Click() {
     Sound2->Play();
+    ++m_resets;
     for (CaseEdit* box : {boxVideoCodec, boxWidth, BOXHEIGHT, BOXAUDIOCODEC, AUDIOID, BOXAUDIOBIT, BOXSAMPLE,
                           BOXFILESIZE, BOXLENGHT, boxnumcd, BOXFPS, Edit1, Edit2, Edit4})
         box->clear();

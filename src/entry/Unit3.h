@@ -125,6 +125,7 @@ private:
     void saveLists();
 
     FilmTotals m_film; // the running totals of the film being entered
+    int m_resets = 0;  // "Reset All" (closing the window included) so far: a read begun before one is dropped
     // The pick lists (by their literal) read successfully in the current showing. Only these are
     // written back on close: a list that could not be read is never replaced by an empty box.
     QSet<QString> m_listsRead;

@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -117,6 +118,7 @@ private slots:
     void folderGivenAsAFilmIsNamed_data();
     void folderGivenAsAFilmIsNamed();
     void fileTheHelperFailsOnCostsThatFile();
+    void resetWhileAFilmIsReadDropsIt();
     void coverLinkNeedsATitleAndIsLowerCase();
     void helpOpensModallyAndClosingShowsTheMenu();
 };
@@ -582,6 +584,33 @@ void TestTitleEntry::fileTheHelperFailsOnCostsThatFile() {
     QCOMPARE(f.entry->Edit1->text(), QString("THE FILM"));
     QCOMPARE(f.entry->boxVideoCodec->text(), QString("H264"));
     QCOMPARE(f.dialogs.errors.size(), 1);
+}
+
+// "Reset All" pressed while a slow film is read (its many tags take FFmpeg a while): the film read
+// lands nowhere, and the next film is a film of its own, not a second part.
+void TestTitleEntry::resetWhileAFilmIsReadDropsIt() {
+    KOVALT_REQUIRE_TOOL(ffmpeg, "ffmpeg", "ffmpeg");
+    QTemporaryDir dir;
+    const QString slow = dir.filePath("Slow.mkv");
+    QString error;
+    QVERIFY2(hostile::writeManyTagsFilm(slow, 1'000, &error), qPrintable(error)); // read in about a second
+    const QString good = dir.filePath("The Film.mkv");
+    QVERIFY(FilmWriter().write(ffmpeg, good));
+
+    EntryWindows f;
+    f.entry->Button3->click();
+    const QStringList reset = boxTexts(*f.entry);
+    f.dialogs.fileAnswers.enqueue(slow);
+    QTimer::singleShot(100, f.entry->Button3, &QPushButton::click);
+    f.entry->Button1->click();
+    QCOMPARE(f.dialogs.errors, QStringList());
+    QCOMPARE(f.dialogs.asked.size(), 0);
+    QCOMPARE(boxTexts(*f.entry), reset);
+
+    f.dialogs.fileAnswers.enqueue(good);
+    f.entry->Button1->click();
+    QCOMPARE(f.entry->Edit1->text(), QString("THE FILM"));
+    QCOMPARE(f.entry->boxnumcd->text(), QString("1"));
 }
 
 void TestTitleEntry::coverLinkNeedsATitleAndIsLowerCase() {
