@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QUrl>
@@ -69,6 +70,11 @@ void TINSERTREC::setLanguageEnabled(bool on) {
 }
 
 void TINSERTREC::OpenAvi(const QString& path) {
+    // One film at a time: a file dropped while another is read would be summed with totals that
+    // the read under way is about to replace.
+    if (m_reading)
+        return;
+    const QScopedValueRollback reading(m_reading, true);
     const AviLanguage language = english() ? AviLanguage::English : AviLanguage::Italian;
     const int resets = m_resets;
     // "Reset All", or the window closed, while the file was read: what was read is no part of the
@@ -286,12 +292,17 @@ QStringList TINSERTREC::droppedFilmFiles(const QMimeData* mime) {
     return files;
 }
 
+// Nothing is taken while a film is read: the file manager shows the drop refused.
 void TINSERTREC::dragEnterEvent(QDragEnterEvent* event) {
+    if (m_reading)
+        return;
     if (!droppedFilmFiles(event->mimeData()).isEmpty() || !droppedFolders(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void TINSERTREC::dropEvent(QDropEvent* event) {
+    if (m_reading)
+        return;
     const QStringList files = droppedFilmFiles(event->mimeData());
     const QStringList folders = droppedFolders(event->mimeData());
     if (files.isEmpty() && folders.isEmpty())

@@ -126,6 +126,7 @@ private:
 
     FilmTotals m_film; // the running totals of the film being entered
     int m_resets = 0;  // "Reset All" (closing the window included) so far: a read begun before one is dropped
+    bool m_reading = false; // a film is being read: another (dropped meanwhile) waits for no part of it
     // The pick lists (by their literal) read successfully in the current showing. Only these are
     // written back on close: a list that could not be read is never replaced by an empty box.
     QSet<QString> m_listsRead;

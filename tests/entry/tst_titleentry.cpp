@@ -586,8 +586,8 @@ void TestTitleEntry::fileTheHelperFailsOnCostsThatFile() {
     QCOMPARE(f.dialogs.errors.size(), 1);
 }
 
-// "Reset All" pressed while a slow film is read (its many tags take FFmpeg a while): the film read
-// lands nowhere, and the next film is a film of its own, not a second part.
+// While a slow film is read (its many tags take FFmpeg a while) a dropped film is refused and "Reset
+// All" pressed: the film read lands nowhere, and the next film is a film of its own, not a part.
 void TestTitleEntry::resetWhileAFilmIsReadDropsIt() {
     KOVALT_REQUIRE_TOOL(ffmpeg, "ffmpeg", "ffmpeg");
     QTemporaryDir dir;
@@ -601,8 +601,13 @@ void TestTitleEntry::resetWhileAFilmIsReadDropsIt() {
     f.entry->Button3->click();
     const QStringList reset = boxTexts(*f.entry);
     f.dialogs.fileAnswers.enqueue(slow);
+    // Meanwhile a film dropped on the window is refused (it would be summed with totals the read
+    // under way replaces), then Reset All is pressed.
+    bool dropTaken = true;
+    QTimer::singleShot(50, f.entry.get(), [&] { drop(f.entry.get(), {good}, &dropTaken); });
     QTimer::singleShot(100, f.entry->Button3, &QPushButton::click);
     f.entry->Button1->click();
+    QVERIFY(!dropTaken);
     QCOMPARE(f.dialogs.errors, QStringList());
     QCOMPARE(f.dialogs.asked.size(), 0);
     QCOMPARE(boxTexts(*f.entry), reset);
