@@ -38,6 +38,16 @@ int timesPlayed(const RecordingSoundDevice& sounds, const QString& file) {
     return n;
 }
 
+// Rows of `column`, each value in English and in Italian (the column "italian").
+void rowsInBothLanguages(const char* column, std::initializer_list<const char*> values) {
+    QTest::addColumn<QString>(column);
+    QTest::addColumn<bool>("italian");
+    for (const char* value : values) {
+        QTest::addRow("%s, English", value) << QString::fromLatin1(value) << false;
+        QTest::addRow("%s, Italian", value) << QString::fromLatin1(value) << true;
+    }
+}
+
 struct Exchange {
     explicit Exchange(const QStringList& own = {}) {
         for (const QString& title : own)
@@ -51,6 +61,13 @@ struct Exchange {
     }
     QStringList list() const { return titles(*window.Table3); }
     void italian() { QTest::mouseClick(window.Radio1, Qt::LeftButton); }
+    // A friend's copy of A, B and C waiting on drive A, and the window shown in the language asked.
+    void showWithFriendCopy(bool inItalian) {
+        writeFriendCopy({"A", "B", "C"});
+        if (inItalian)
+            italian();
+        window.Show();
+    }
 
     ui::ScriptedDialogs dialogs;
     RecordingSoundDevice sounds;
@@ -243,22 +260,14 @@ void TestScambio::label2Texts() {
 }
 
 void TestScambio::missingOrDamagedCopy_data() {
-    QTest::addColumn<QString>("damage");
-    QTest::addColumn<bool>("italian");
-    for (const char* damage : {"no copy", "not a table", "truncated", "other fields"}) {
-        QTest::addRow("%s, English", damage) << QString::fromLatin1(damage) << false;
-        QTest::addRow("%s, Italian", damage) << QString::fromLatin1(damage) << true;
-    }
+    rowsInBothLanguages("damage", {"no copy", "not a table", "truncated", "other fields"});
 }
 
 void TestScambio::missingOrDamagedCopy() {
     QFETCH(QString, damage);
     QFETCH(bool, italian);
     Exchange e({"A"});
-    writeFriendCopy({"A", "B", "C"});
-    if (italian)
-        e.italian();
-    e.window.Show();
+    e.showWithFriendCopy(italian);
     e.window.ImgBtn3->click();
     e.window.button2->click();
     QCOMPARE(e.list(), (QStringList{"B", "C"}));
@@ -423,12 +432,7 @@ void TestScambio::loadFromFolderChosenInPrompt() {
 QTEST_MAIN(TestScambio)
 
 void TestScambio::listHeldByAnotherProgram_data() {
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<bool>("italian");
-    for (const char* action : {"load", "exchange"}) {
-        QTest::addRow("%s, English", action) << QString::fromLatin1(action) << false;
-        QTest::addRow("%s, Italian", action) << QString::fromLatin1(action) << true;
-    }
+    rowsInBothLanguages("action", {"load", "exchange"});
 }
 
 // Loading a friend's copy or exchanging while another program holds the list past the wait (made
@@ -438,10 +442,7 @@ void TestScambio::listHeldByAnotherProgram() {
     QFETCH(QString, action);
     QFETCH(bool, italian);
     Exchange e({"A"});
-    writeFriendCopy({"A", "B", "C"});
-    if (italian)
-        e.italian();
-    e.window.Show();
+    e.showWithFriendCopy(italian);
     if (action == "exchange")
         e.window.ImgBtn3->click();
     const QStringList before = e.list();
