@@ -34,8 +34,47 @@ struct Pending {
     QStringList trail;
 };
 
+// Names as a file manager lists them: letter case not counting, and runs of digits by their number,
+// so "Film 2" comes before "Film 10".
+int naturalCompare(const QString& a, const QString& b) {
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype endA = i, endB = j;
+            while (endA < a.size() && a[endA].isDigit())
+                ++endA;
+            while (endB < b.size() && b[endB].isDigit())
+                ++endB;
+            // Leading zeros apart, the longer run is the larger number; runs of a length compare
+            // digit by digit.
+            qsizetype startA = i, startB = j;
+            while (startA + 1 < endA && a[startA] == u'0')
+                ++startA;
+            while (startB + 1 < endB && b[startB] == u'0')
+                ++startB;
+            if (endA - startA != endB - startB)
+                return endA - startA < endB - startB ? -1 : 1;
+            if (const int c = QStringView(a).sliced(startA, endA - startA).compare(
+                    QStringView(b).sliced(startB, endB - startB));
+                c != 0)
+                return c;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        const QChar ca = a[i].toCaseFolded(), cb = b[j].toCaseFolded();
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size())
+        return i < a.size() ? 1 : -1;
+    return QString::compare(a, b, Qt::CaseInsensitive);
+}
+
 bool byName(const DiskName& a, const DiskName& b) {
-    const int c = QString::compare(a.shown, b.shown, Qt::CaseInsensitive);
+    const int c = naturalCompare(a.shown, b.shown);
     return c != 0 ? c < 0 : a.raw < b.raw;
 }
 

@@ -32,6 +32,7 @@ private slots:
     void initTestCase();
     void namesKindsCoversAndParts();
     void leftOutFiles();
+    void filmsInTheOrderAFileManagerShows();
     void partsThatDoNotBelongTogether();
     void hostileTree();
     void unreadableFolderIsANote();
@@ -210,6 +211,19 @@ void TestDiscScan::leftOutFiles() {
                                    "Heat/Heat-trailer.mp4 = a trailer", "Heat/sample.mkv = a sample",
                                    "Heat/Extras/Interview.mkv = an extra (making of, featurette, deleted scene...)",
                                    "Lost/Lost.S01E02.mkv = an episode of a series"}));
+}
+
+// Numbers in names by their value and letter case not counting, in files and in folders alike.
+void TestDiscScan::filmsInTheOrderAFileManagerShows() {
+    QTemporaryDir root, covers;
+    const QString r = root.path();
+    for (const char* name : {"Rocky 10.mkv", "rocky 2.mkv", "Rocky 1.mkv", "Film 007.mkv", "Film 7b.mkv"})
+        copy(film("a.mkv"), r + u'/' + QLatin1String(name));
+    for (const char* folder : {"Alien 12", "alien 3", "Alien 1"})
+        copy(film("a.mkv"), r + u'/' + QLatin1String(folder) + "/movie.mkv");
+    const scan::ScanResult result = scanOf({r}, covers.path());
+    QCOMPARE(titles(result), (QStringList{"FILM 007", "FILM 7B", "ROCKY 1", "ROCKY 2", "ROCKY 10", "ALIEN 1",
+                                          "ALIEN 3", "ALIEN 12"}));
 }
 
 void TestDiscScan::partsThatDoNotBelongTogether() {
