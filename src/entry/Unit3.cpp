@@ -8,9 +8,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
-#include <QScopedValueRollback>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QUrl>
 #include <tuple>
 

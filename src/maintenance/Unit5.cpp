@@ -187,9 +187,9 @@ void TUTILITY::Table1BeforePost(db::Table& table) {
 }
 
 // Any refused write: the change is dropped and the operation that wrote stops. A title the catalogue
-// already holds is the usual cause and has its own words; any other failure keeps the engine's.
+// already holds is the usual cause and has its own words; any other failure keeps the engine's. Only
+// another program's change keeps the edit, since Post works again once that program is done.
 void TUTILITY::Table1PostError(db::Table& table, const db::EngineError& error) {
-    // Another program's change held the catalogue: the edit stays, to be posted again once it is done.
     if (error.kind() == db::EngineError::Kind::Busy)
         db::refuseChangedElsewhere(error, !english());
     table.cancel();
