@@ -7,11 +7,16 @@
 
 namespace scan {
 
-QString asStored(const QString& text, const QString& field, bool capitals) {
+int storedSize(const QString& field) {
     static const db::TableDef catalogue = store::catalogueDef();
-    const QString value = capitals ? text.toUpper() : text;
     const int index = catalogue.fieldIndex(field);
-    return index >= 0 ? db::cutToSize(value, catalogue.fields[index].size) : value;
+    return index >= 0 ? catalogue.fields[index].size : 0;
+}
+
+QString asStored(const QString& text, const QString& field, bool capitals) {
+    const QString value = capitals ? text.toUpper() : text;
+    const int size = storedSize(field);
+    return size > 0 ? db::cutToSize(value, size) : value;
 }
 
 ChosenTitle chooseTitle(const QString& nfoTitle, const QString& name, const QString& folderName) {

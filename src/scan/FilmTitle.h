@@ -21,5 +21,7 @@ ChosenTitle chooseTitle(const QString& nfoTitle, const QString& name, const QStr
 
 // A text as a record's String field stores it: capitals when asked, cut to the field's size.
 QString asStored(const QString& text, const QString& field, bool capitals);
+// The size of a catalogue field in characters (0 for a field without one).
+int storedSize(const QString& field);
 
 } // namespace scan

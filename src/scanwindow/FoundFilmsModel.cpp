@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QHash>
 
+#include "scan/FilmTitle.h"
 #include "scanwindow/WindowTexts.h"
 #include "store/CatalogueTables.h"
 
@@ -26,15 +27,11 @@ QString storedText(const store::NewRecord& record, const QString& field) {
 FoundFilmsModel::FoundFilmsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int FoundFilmsModel::titleSize() {
-    static const int size = [] {
-        const db::TableDef def = store::catalogueDef();
-        return def.fields.at(def.fieldIndex(store::field::Title)).size;
-    }();
-    return size;
+    return scan::storedSize(store::field::Title);
 }
 
 QString FoundFilmsModel::asTitle(const QString& typed) {
-    return typed.trimmed().toUpper().left(titleSize()).trimmed();
+    return scan::asStored(typed.trimmed(), store::field::Title, true).trimmed();
 }
 
 void FoundFilmsModel::setEnglish(bool english) {
