@@ -24,6 +24,15 @@ Q_DECLARE_METATYPE(AviLanguage)
 Q_DECLARE_METATYPE(AviError::Kind)
 Q_DECLARE_METATYPE(FilmWriter)
 
+// Writes the film `writer` describes at `path` with the ffmpeg of KOVALT_REQUIRE_TOOL; outside CI an
+// ffmpeg built without one of its encoders skips the test instead of failing it.
+#define KOVALT_WRITE_FILM_OR_SKIP(writer, path)                                                             \
+    do {                                                                                                   \
+        QString writeError;                                                                                \
+        if (!(writer).write(ffmpeg, (path), &writeError))                                                  \
+            KOVALT_SKIP_OUTSIDE_CI(QStringLiteral("this ffmpeg cannot write the film: ") + writeError);     \
+    } while (false)
+
 namespace {
 
 bool mapped(const char* name) {
@@ -420,9 +429,7 @@ void tst_MediaInspection::realFiles() {
     KOVALT_REQUIRE_TOOL(ffmpeg, "ffmpeg", "ffmpeg");
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
-    QString error;
-    if (!writer.write(ffmpeg, path, &error))
-        KOVALT_SKIP_OUTSIDE_CI(QStringLiteral("this ffmpeg cannot write the film: ") + error);
+    KOVALT_WRITE_FILM_OR_SKIP(writer, path);
     const std::optional<MediaResult> r = inspectMedia({}, path, AviLanguage::English);
     QVERIFY(r);
     const AviTexts& t = r->texts;
@@ -516,9 +523,7 @@ void tst_MediaInspection::damagedFile() {
     KOVALT_REQUIRE_TOOL(ffmpeg, "ffmpeg", "ffmpeg");
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
-    QString error;
-    if (!writer.write(ffmpeg, path, &error))
-        KOVALT_SKIP_OUTSIDE_CI(QStringLiteral("this ffmpeg cannot write the film: ") + error);
+    KOVALT_WRITE_FILM_OR_SKIP(writer, path);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -569,9 +574,7 @@ void tst_MediaInspection::incompleteFile() {
     KOVALT_REQUIRE_TOOL(ffmpeg, "ffmpeg", "ffmpeg");
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
-    QString error;
-    if (!writer.write(ffmpeg, path, &error))
-        KOVALT_SKIP_OUTSIDE_CI(QStringLiteral("this ffmpeg cannot write the film: ") + error);
+    KOVALT_WRITE_FILM_OR_SKIP(writer, path);
     const qint64 whole = QFileInfo(path).size();
     const qint64 length = cut == u"2000" ? 2000 : cut == u"half" ? whole / 2 : whole / 3;
     QVERIFY(cutFile(path, length));
