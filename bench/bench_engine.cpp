@@ -215,11 +215,7 @@ void run(int records) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QList<int> sizes;
-    for (const QString& arg : app.arguments().mid(1))
-        sizes << arg.toInt();
-    if (sizes.isEmpty())
-        sizes = {100000, 1000000};
+    const QList<int> sizes = recordCounts(app.arguments(), {100000, 1000000});
     for (int records : sizes)
         run(records);
     return 0;

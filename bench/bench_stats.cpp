@@ -217,11 +217,7 @@ int main(int argc, char** argv) {
     ui::ScriptedDialogs dialogs;
     RecordingSoundDevice sounds;
     QLocale::setDefault(QLocale::c());
-    QList<int> sizes;
-    for (const QString& arg : app.arguments().mid(1))
-        sizes << arg.toInt();
-    if (sizes.isEmpty())
-        sizes = {1000, 100000, 1000000};
+    const QList<int> sizes = recordCounts(app.arguments(), {1000, 100000, 1000000});
 
     const Floor floor;
     for (int n : sizes) {
