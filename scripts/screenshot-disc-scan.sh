@@ -13,11 +13,7 @@ BUILD="${1:-build}"
 cmake --build "$BUILD" --target disc_scan_shot kovalt_media_ffmpeg -j2 >/dev/null
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-film() { # FILE SECONDS SIZE RATE VIDEO AUDIO BITRATE
-    mkdir -p "$(dirname "$1")"
-    ffmpeg -loglevel error -y -f lavfi -i "testsrc=size=$3:rate=$4" -f lavfi -i anoisesrc -t "$2" \
-        -c:v "$5" -pix_fmt yuv420p -x265-params log-level=error -c:a "$6" -b:a "$7" -ac 2 "$1"
-}
+. "$SRC/scripts/screenshot-films.sh"
 DISC="$WORK/DVD042"
 film "$DISC/The.Matrix.1999.1080p.BluRay.x264-GRP.mkv" 12 720x304 24000/1001 libx264 aac 128k
 film "$DISC/Seven.Samurai.1954.720p.BRRip.x265.AC3-ITA.mp4" 9 640x272 25 libx265 ac3 192k

@@ -10,10 +10,7 @@ BUILD="${1:-build}"
 cmake --build "$BUILD" --target film_drop_shot kovalt_media_ffmpeg -j2 >/dev/null
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-film() { # FILE SECONDS SIZE RATE VIDEO AUDIO BITRATE
-    ffmpeg -loglevel error -y -f lavfi -i "testsrc=size=$3:rate=$4" -f lavfi -i anoisesrc -t "$2" \
-        -c:v "$5" -pix_fmt yuv420p -x265-params log-level=error -c:a "$6" -b:a "$7" -ac 2 "$1"
-}
+. "$SRC/scripts/screenshot-films.sh"
 film "$WORK/The Third Man.mkv" 65 720x304 24000/1001 libx264 aac 128k
 film "$WORK/Ran CD1.mp4" 40 640x272 25 libx265 ac3 192k
 film "$WORK/Ran CD2.mp4" 35 640x272 25 libx265 ac3 192k
