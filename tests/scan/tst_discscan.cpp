@@ -444,16 +444,6 @@ scan::FoundFilm madeFilm(const QString& title) {
     return f;
 }
 
-QStringList catalogueTitles() {
-    db::Table t;
-    t.setDatabaseName(store::kAlias);
-    t.setTableName(store::kCatalogueFile);
-    t.open();
-    QStringList out;
-    for (t.first(); !t.eof(); t.next())
-        out << t.value(store::field::Title).toString();
-    return out;
-}
 
 } // namespace
 
@@ -528,7 +518,7 @@ void TestDiscScan::failedWriteLeavesCatalogueAsBefore() {
     } catch (const db::EngineError& error) {
         QCOMPARE(error.kind(), db::EngineError::Kind::DiskFull);
     }
-    QCOMPARE(catalogueTitles(), QStringList{"METROPOLIS"});
+    QCOMPARE(TempCatalogue::titles(store::kCatalogueFile), QStringList{"METROPOLIS"});
 }
 
 void TestDiscScan::refusedKeyIsRefusedAlone() {
@@ -543,7 +533,7 @@ void TestDiscScan::refusedKeyIsRefusedAlone() {
     QCOMPARE(done.refused[0].why, QStringLiteral("già nel catalogo"));
     QCOMPARE(done.refused[1].index, 3);
     QCOMPARE(done.refused[1].why, QStringLiteral("nessun titolo"));
-    QCOMPARE(catalogueTitles(), (QStringList{"ALIEN", "HEAT", "ran"}));
+    QCOMPARE(TempCatalogue::titles(store::kCatalogueFile), (QStringList{"ALIEN", "HEAT", "ran"}));
 }
 
 QTEST_MAIN(TestDiscScan)

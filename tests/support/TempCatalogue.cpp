@@ -116,3 +116,16 @@ int TempCatalogue::count() const {
     db::sql::Statement st(conn.get(), QStringLiteral("SELECT COUNT(*) FROM records"), catalogueFile());
     return st.step() ? int(st.column(0).toLongLong()) : -1;
 }
+
+QStringList TempCatalogue::titles(const QString& tableFile, const QString& index) {
+    db::Table table;
+    table.setDatabaseName(store::kAlias);
+    table.setTableName(tableFile);
+    if (!index.isEmpty())
+        table.setIndexName(index);
+    table.open();
+    QStringList out;
+    for (int i = 0; i < table.recordCount(); ++i)
+        out << table.valueAt(i, store::field::Title).toString();
+    return out;
+}

@@ -11,6 +11,7 @@
 //   db::Table t; t.setDatabaseName("KOVALT"); t.setTableName("Kovalt.DB"); t.open();
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -57,6 +58,9 @@ public:
     // Same fill into any table file with the catalogue's fields (e.g. a floppy copy).
     static void insertRecordsInto(const QString& tableFile, int n, int from = 1);
     int count() const; // records in the catalogue
+    // The titles of a table under the alias KOVALT (Kovalt.DB, Exchange.DB), read through a cursor in
+    // the order of `index` (the key's order when empty).
+    static QStringList titles(const QString& tableFile, const QString& index = QString());
 
 private:
     QTemporaryDir m_dir;

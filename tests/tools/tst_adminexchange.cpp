@@ -19,14 +19,7 @@ using Result = support::AdminResult;
 using support::admin;
 
 QStringList exchangeList() {
-    db::Table list;
-    list.setDatabaseName(store::kAlias);
-    list.setTableName(store::kExchangeFile);
-    list.open();
-    QStringList titles;
-    for (int i = 0; i < list.recordCount(); ++i)
-        titles << list.valueAt(i, store::field::Title).toString();
-    return titles;
+    return TempCatalogue::titles(store::kExchangeFile);
 }
 
 void setExchangeList(const QStringList& titles) {

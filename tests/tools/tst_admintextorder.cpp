@@ -23,18 +23,6 @@ namespace {
 using Result = support::AdminResult;
 using support::admin;
 
-QStringList titles(const QString& tableFile, const QString& index) {
-    db::Table table;
-    table.setDatabaseName(store::kAlias);
-    table.setTableName(tableFile);
-    table.setIndexName(index);
-    table.open();
-    QStringList out;
-    for (int i = 0; i < table.recordCount(); ++i)
-        out << table.valueAt(i, store::field::Title).toString();
-    return out;
-}
-
 } // namespace
 
 void TstAdminTextOrder::oldOrderNamedAndReindexed() {
@@ -45,7 +33,7 @@ void TstAdminTextOrder::oldOrderNamedAndReindexed() {
     for (const QString& title :
          {u"L'\u00c9T\u00c9"_s, u"L'ULTIMO"_s, u"ZORRO"_s, u"PERCH\u00c9"_s, u"PERCHE"_s})
         catalogue.addFilm({.title = title, .kind = QStringLiteral("DRAMA")});
-    QCOMPARE(titles(store::kCatalogueFile, store::indexes::ByTitle),
+    QCOMPARE(TempCatalogue::titles(store::kCatalogueFile, store::indexes::ByTitle),
              (QStringList{"L'ULTIMO", u"L'\u00c9T\u00c9"_s, "PERCHE", u"PERCH\u00c9"_s, "ZORRO"}));
 
     Result r = admin({"check"});
@@ -59,8 +47,8 @@ void TstAdminTextOrder::oldOrderNamedAndReindexed() {
     QVERIFY2(r.out.contains(catalogue.catalogueFile() + ": indexes rebuilt"), qPrintable(r.out));
     QVERIFY2(r.out.contains(catalogue.exchangeFile() + ": key rebuilt"), qPrintable(r.out));
     const QStringList expected{u"L'\u00c9T\u00c9"_s, "L'ULTIMO", "PERCHE", u"PERCH\u00c9"_s, "ZORRO"};
-    QCOMPARE(titles(store::kCatalogueFile, store::indexes::ByTitle), expected);
-    QCOMPARE(titles(store::kCatalogueFile, store::indexes::ByKind), expected);
+    QCOMPARE(TempCatalogue::titles(store::kCatalogueFile, store::indexes::ByTitle), expected);
+    QCOMPARE(TempCatalogue::titles(store::kCatalogueFile, store::indexes::ByKind), expected);
 
     r = admin({"check"});
     QCOMPARE(r.code, 0);
