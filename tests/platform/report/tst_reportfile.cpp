@@ -72,12 +72,17 @@ quint32 crc32(const QByteArray& data) {
     return ~crc;
 }
 
-// A real PNG whose header claims another size (with a correct checksum).
-QByteArray pngClaiming(quint32 width, quint32 height) {
+// A picture's bytes as Qt writes it as PNG; empty when it cannot.
+QByteArray pngOf(const QImage& image) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    QImage(4, 4, QImage::Format_RGB32).save(&buffer, "png");
+    return image.save(&buffer, "png") ? png : QByteArray();
+}
+
+// A real PNG whose header claims another size (with a correct checksum).
+QByteArray pngClaiming(quint32 width, quint32 height) {
+    QByteArray png = pngOf(QImage(4, 4, QImage::Format_RGB32));
     QByteArray ihdr = png.mid(12, 4 + 13); // type and data
     qToBigEndian(width, ihdr.data() + 4);
     qToBigEndian(height, ihdr.data() + 8);
@@ -414,10 +419,8 @@ void TestReportFile::picturePixelsOfAPageBounded() {
     QFETCH(QString, error);
     QImage picture(2000, 2000, QImage::Format_RGB32);
     picture.fill(QColor(200, 100, 10));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(picture.save(&buffer, "png"));
+    const QByteArray png = pngOf(picture);
+    QVERIFY(!png.isEmpty());
     QByteArray pages = f64(210) + f64(297) + u32(1) + u32(quint32(sizes * drawsEach));
     for (int size = 0; size < sizes; ++size) {
         for (int draw = 0; draw < drawsEach; ++draw)
@@ -466,10 +469,7 @@ void TestReportFile::packedPagesRefusedWhenDamaged_data() {
     QByteArray garbled = version2File(pages);
     garbled[garbled.size() - 5] = char(garbled[garbled.size() - 5] ^ 0x5a);
     QTest::newRow("garbled") << garbled << "the pages are damaged";
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImage(4, 4, QImage::Format_RGB32).save(&buffer, "png");
+    const QByteArray png = pngOf(QImage(4, 4, QImage::Format_RGB32));
     QTest::newRow("unknown picture format") << version2File(pages, {{7, png}}) << "a picture's format is unknown";
     QTest::newRow("PNG bytes called JPEG") << version2File(pages, {{2, png}}) << "a picture is damaged";
     QTest::newRow("JPEG cut short") << version2File(pages, {{2, QByteArray("\xff\xd8\xff\xe0\0\x10JFIF", 10)}})
@@ -558,10 +558,8 @@ void TestReportFile::deepPngIsNotDamaged() {
     // within the pixels a file may hold.
     QImage deep(4200, 4200, QImage::Format_RGBA64);
     deep.fill(QColor(10, 200, 30));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(deep.save(&buffer, "png"));
+    const QByteArray png = pngOf(deep);
+    QVERIFY(!png.isEmpty());
     deep = QImage();
     const auto loaded = reportFromBytes(version2File(pagesPart(210, 297, {0}), {{1, png}}));
     QCOMPARE(loaded->pageCount(), 1);
@@ -648,10 +646,8 @@ void TestReportFile::damagedPictureDataRefused_data() {
     for (int y = 0; y < drawing.height(); ++y)
         for (int x = 0; x < drawing.width(); ++x)
             drawing.setPixel(x, y, qRgb(x % 256, (x * y) % 256, y % 256));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(drawing.save(&buffer, "png"));
+    const QByteArray png = pngOf(drawing);
+    QVERIFY(!png.isEmpty());
     const qsizetype data = png.indexOf("IDAT") + 4;
     QByteArray flipped = png;
     for (int i = 0; i < 16; ++i)
