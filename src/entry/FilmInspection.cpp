@@ -19,6 +19,10 @@ std::nullopt_t unlessFolder(const QString& path, AviLanguage language) {
 
 } // namespace
 
+bool isFilmFile(const QString& path) {
+    return path.endsWith(QLatin1String(".avi"), Qt::CaseInsensitive) || isMediaFile(path);
+}
+
 std::optional<FilmResult> inspectFilm(const FilmTotals& totals, const QString& path, AviLanguage language) {
     return inspectFilm(totals, path, language, sharedProbeClient());
 }

@@ -20,6 +20,10 @@ struct FilmResult {
     AviTexts texts;
 };
 
+// True for the names of the films the program reads: .avi and the other containers' extensions
+// (isMediaFile), any letter case.
+bool isFilmFile(const QString& path);
+
 // Inspects `path` as the next part of the film `totals` describes. std::nullopt when the file cannot
 // be opened; throws AviError as the inspection of its kind does, Folder for a folder, and
 // DifferentKinds for a file of the other kind than the film's parts so far. Nothing changes on a

@@ -284,9 +284,7 @@ QStringList TINSERTREC::droppedFilmFiles(const QMimeData* mime) {
         return files;
     for (const QUrl& url : mime->urls()) {
         const QFileInfo info(url.toLocalFile());
-        if (url.isLocalFile() && info.isFile() &&
-            (info.suffix().compare(QLatin1String("avi"), Qt::CaseInsensitive) == 0 ||
-             isMediaFile(info.fileName())))
+        if (url.isLocalFile() && info.isFile() && isFilmFile(info.fileName()))
             files << info.filePath();
     }
     return files;

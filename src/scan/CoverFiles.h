@@ -36,7 +36,6 @@ public:
     // Stores `jpeg` for the film titled `title` and returns its full path; throws KovaltError with
     // the system's reason when it cannot be written.
     QString store(const QByteArray& jpeg, const QString& title) const;
-    const QString& folder() const { return m_folder; }
 
     // $XDG_DATA_HOME/kovalt/covers (or ~/.local/share/kovalt/covers).
     static QString defaultFolder();

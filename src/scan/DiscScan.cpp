@@ -12,14 +12,6 @@
 
 namespace scan {
 
-namespace {
-
-bool cancelled(const std::atomic_bool* cancel) {
-    return cancel && cancel->load(std::memory_order_relaxed);
-}
-
-} // namespace
-
 ScanResult scanFolders(const ScanOptions& options) {
     const CoverStore covers(options.coversFolder, options.writeAttachedCovers);
     covers.prepare();

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "entry/ProbeClient.h"
+#include "scan/FolderWalk.h"
 
 namespace scan {
 
@@ -37,7 +38,7 @@ FilmPool::~FilmPool() {
 }
 
 bool FilmPool::cancelled() const {
-    return m_context.cancel && m_context.cancel->load(std::memory_order_relaxed);
+    return scan::cancelled(m_context.cancel);
 }
 
 void FilmPool::read() {

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "entry/FilmInspection.h"
 #include "platform/Error.h"
 #include "scan/AttachedCover.h"
 #include "scan/FilmTitle.h"
@@ -129,7 +130,7 @@ FolderPlan planFolder(const FolderListing& listing, const FolderContext& context
     for (const DiskName& file : listing.files) {
         const QString name = lastName(file.shown);
         byLowerName.insert(name.toLower(), file);
-        if (!hasFilmExtension(name)) {
+        if (!isFilmFile(name)) {
             ++plan.otherFiles;
             continue;
         }
@@ -139,7 +140,7 @@ FolderPlan planFolder(const FolderListing& listing, const FolderContext& context
             filmFiles.append(file);
     }
     for (const DiskName& other : listing.others) {
-        if (hasFilmExtension(lastName(other.shown)))
+        if (isFilmFile(lastName(other.shown)))
             leaveOut(other, LeftOutReason::NotAFile);
         else
             ++plan.otherFiles;

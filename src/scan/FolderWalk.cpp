@@ -78,10 +78,6 @@ bool byName(const DiskName& a, const DiskName& b) {
     return c != 0 ? c < 0 : a.raw < b.raw;
 }
 
-bool cancelled(const std::atomic_bool* cancel) {
-    return cancel && cancel->load(std::memory_order_relaxed);
-}
-
 class DirHandle {
 public:
     explicit DirHandle(DIR* d) : m_dir(d) {}

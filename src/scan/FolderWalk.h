@@ -33,6 +33,11 @@ struct WalkEvents {
     std::function<void(qint64)> entries;                 // the running count of entries seen
 };
 
+// Whether the scan's stop flag (set from any thread; none given: never) asks the work to stop.
+inline bool cancelled(const std::atomic_bool* cancel) {
+    return cancel && cancel->load(std::memory_order_relaxed);
+}
+
 // Walks `roots` in the order given. Returns false when `cancel` stopped it.
 bool walkFolders(const QStringList& roots, const std::atomic_bool* cancel, const WalkEvents& events);
 

@@ -5,12 +5,6 @@
 
 namespace scan {
 
-bool hasFilmExtension(const QString& fileName) {
-    static const QRegularExpression films(QStringLiteral("\\.(avi|mkv|mp4|m4v|mov|webm)$"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    return films.match(fileName).hasMatch();
-}
-
 std::optional<LeftOutReason> leftOutReason(const QString& fileName, const QStringList& trail) {
     static const QStringList extrasFolders = {
         QStringLiteral("extras"),           QStringLiteral("featurettes"),   QStringLiteral("trailers"),

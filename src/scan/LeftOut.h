@@ -11,9 +11,6 @@
 
 namespace scan {
 
-// True for the names the scan reads as films: .avi .mkv .mp4 .m4v .mov .webm, any letter case.
-bool hasFilmExtension(const QString& fileName);
-
 // Why the film file `fileName` (no folder) inside the folders `trail` (below the scan's root) is left
 // out, or nullopt for a film.
 std::optional<LeftOutReason> leftOutReason(const QString& fileName, const QStringList& trail);

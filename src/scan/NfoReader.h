@@ -19,8 +19,6 @@ struct NfoFacts {
     bool cut = false;          // longer than kNfoReadLimit: only its start was read
     bool entitiesDropped = false; // it declared or used entities beyond the predefined ones
     QString fault;             // empty, or why it is not (wholly) a readable <movie> document
-
-    bool hasTitle() const { return !title.isEmpty(); }
 };
 
 inline constexpr qint64 kNfoReadLimit = 1 << 20;

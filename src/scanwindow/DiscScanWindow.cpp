@@ -82,7 +82,7 @@ bool DiscScanWindow::english() const {
 }
 
 AviLanguage DiscScanWindow::scanLanguage() const {
-    return english() ? AviLanguage::English : AviLanguage::Italian;
+    return texts::languageOf(english());
 }
 
 void DiscScanWindow::open(bool inEnglish, const QStringList& folders) {
@@ -179,7 +179,6 @@ void DiscScanWindow::startScan() {
     films->clear();
     leftOutList->clear();
     m_leftOut.clear();
-    m_notes = 0;
     m_progress = {};
     m_cancelled = false;
     m_finished = false;
@@ -259,7 +258,6 @@ void DiscScanWindow::addNotes(const QStringList& notes) {
         item->setForeground(1, QColor(176, 96, 0));
         items << item;
     }
-    m_notes += int(notes.size());
     leftOutList->addTopLevelItems(items);
 }
 

@@ -90,7 +90,6 @@ private:
     QLabel* m_leftOutCaption;
     QStringList m_folders;
     QList<scan::LeftOutFile> m_leftOut;
-    int m_notes = 0;
     scan::ScanProgress m_progress;
     bool m_cancelled = false;
     bool m_finished = false;

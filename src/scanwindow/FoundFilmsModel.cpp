@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include "scan/FilmTitle.h"
+#include "scan/ScanTexts.h"
 #include "scanwindow/WindowTexts.h"
 #include "store/CatalogueTables.h"
 
@@ -142,7 +143,7 @@ QList<int> FoundFilmsModel::tickedRows() const {
 }
 
 QList<scan::FoundFilm> FoundFilmsModel::tickedFilms(const QString& discId) const {
-    const QString id = discId.trimmed().toUpper().left(7);
+    const QString id = scan::asStored(discId.trimmed(), store::field::Id, true);
     QList<scan::FoundFilm> films;
     for (int row : tickedRows()) {
         scan::FoundFilm film = m_rows[row].film;
@@ -226,7 +227,7 @@ QString FoundFilmsModel::statusText(const Row& row) const {
     case FilmStatus::New:
         return texts::pick(en, "new", "nuovo");
     case FilmStatus::InCatalogue:
-        return texts::pick(en, "already in the catalogue", "già nel catalogo");
+        return scan::texts::alreadyInCatalogue(texts::languageOf(en));
     case FilmStatus::Repeated:
         return texts::pick(en, "repeated", "ripetuto");
     }

@@ -3,6 +3,7 @@
 
 #include <QMap>
 
+#include "scan/ScanTexts.h"
 #include "scanwindow/WindowTexts.h"
 
 namespace {
@@ -48,7 +49,7 @@ QString insertSummary(int insertedNow, const FoundFilmsModel::Tally& list,
     QString text = counted(insertedNow, en, "film went in", "films went in", "film inserito", "film inseriti");
     QStringList films;
     if (list.inCatalogue)
-        films << QString::number(list.inCatalogue) + u' ' + texts::pick(en, "already in the catalogue", "già nel catalogo");
+        films << QString::number(list.inCatalogue) + u' ' + scan::texts::alreadyInCatalogue(texts::languageOf(en));
     if (list.repeated)
         films << counted(list.repeated, en, "repeated in the scan", "repeated in the scan", "ripetuto nella scansione",
                          "ripetuti nella scansione");

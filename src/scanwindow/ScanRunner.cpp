@@ -69,7 +69,6 @@ void ScanRunner::start(const QStringList& roots, const QString& discId, AviLangu
             const scan::ScanResult result = scan::scanFolders(options);
             outcome.cancelled = result.cancelled;
             outcome.filesSeen = result.filesSeen;
-            outcome.otherFiles = result.otherFiles;
         } catch (const KovaltError& error) {
             outcome.error = error.message();
             outcome.errorDetail = error.detail();

@@ -34,7 +34,6 @@ public:
     struct Outcome {
         bool cancelled = false;
         qint64 filesSeen = 0;
-        int otherFiles = 0;
         QString error; // the scan could not run (its covers folder cannot be made)
         QString errorDetail; // the system's reason, when the error has one
     };

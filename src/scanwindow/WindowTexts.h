@@ -1,13 +1,19 @@
 #pragma once
 // The window's words in the language chosen: each text is written once in both languages where it
-// is used.
+// is used, through the program's one language picker.
 
 #include <QString>
 
+#include "entry/AviInspection.h" // inLanguage
+
 namespace texts {
 
+inline AviLanguage languageOf(bool english) {
+    return english ? AviLanguage::English : AviLanguage::Italian;
+}
+
 inline QString pick(bool english, const char* inEnglish, const char* inItalian) {
-    return QString::fromUtf8(english ? inEnglish : inItalian);
+    return inLanguage(languageOf(english), inEnglish, inItalian);
 }
 
 } // namespace texts
