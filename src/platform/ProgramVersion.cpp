@@ -14,9 +14,12 @@ QString versionText() {
 
 std::optional<int> answerHelpOrVersion(int argc, char** argv, const QString& name, const QString& usage) {
     QTextStream out(stdout);
-    // Help asked anywhere on the line, after a verb or a file too, is the usage and nothing else.
+    // Help asked anywhere on the line, after a verb or a file too, is the usage and nothing else;
+    // after "--" every word is a name ("kovalt-inspect -- -h" reads a file named -h).
     for (int i = 1; i < argc; ++i) {
         const QString word = QString::fromLocal8Bit(argv[i]);
+        if (word == QLatin1String("--"))
+            break;
         if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
             out << usage;
             if (!usage.endsWith(u'\n'))

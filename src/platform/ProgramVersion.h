@@ -12,9 +12,9 @@ namespace program {
 // "0.1 (commit 4fa049d1e2)".
 QString versionText();
 
-// When the command line holds "--help" (or -h) anywhere, or is exactly "NAME --version", prints the
-// usage or "NAME VERSION" on standard output and returns 0; otherwise returns nothing. Reads argv itself, so
-// it answers before any application object (or display) exists.
+// When the command line holds "--help" (or -h) anywhere before a "--", or is exactly "NAME --version",
+// prints the usage or "NAME VERSION" on standard output and returns 0; otherwise returns nothing.
+// Reads argv itself, so it answers before any application object (or display) exists.
 std::optional<int> answerHelpOrVersion(int argc, char** argv, const QString& name, const QString& usage);
 
 } // namespace program

@@ -168,6 +168,8 @@ void TstInspect::failures_data() {
         << QStringList{"--lang=it", good, other} << 1 << "Questo file ha una risoluzione diversa!";
     QTest::newRow("short file") << QStringList{good, shortFile} << 1 << "Read beyond end of file";
     QTest::newRow("missing file") << QStringList{missing} << 1 << "cannot be opened";
+    // After "--" a word that looks like an option is a file's name, help included.
+    QTest::newRow("a file named -h") << QStringList{"--", "-h"} << 1 << "-h: cannot be opened";
     QTest::newRow("no file") << QStringList{} << 2 << "usage: kovalt-inspect";
     QTest::newRow("only options") << QStringList{"--json", "--lang", "it"} << 2 << "usage: kovalt-inspect";
     QTest::newRow("unknown option") << QStringList{"--xml", good} << 2 << "unknown option --xml";

@@ -86,9 +86,6 @@ int main(int argc, char** argv) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (options && arg == QLatin1String("--")) {
             options = false;
-        } else if (options && (arg == QLatin1String("--help") || arg == QLatin1String("-h"))) {
-            print(stdout, usage);
-            return 0;
         } else if (options && arg == QLatin1String("--json")) {
             json = true;
         } else if (options && arg == QLatin1String("--each")) {
