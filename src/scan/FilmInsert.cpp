@@ -21,17 +21,8 @@ InsertOutcome insertFilms(const QList<FoundFilm>& films, AviLanguage language) {
     try {
         for (int i = 0; i < films.size(); ++i) {
             const FoundFilm& film = films[i];
-            if (!film.readable) {
-                outcome.refused.append({i, film.notes.value(0)});
-                continue;
-            }
-            if (film.status != FilmStatus::New) {
-                outcome.refused.append({i, film.status == FilmStatus::InCatalogue ? texts::alreadyInCatalogue(language)
-                                                                                  : texts::repeatedInScan(language)});
-                continue;
-            }
-            if (film.record.title.trimmed().isEmpty()) {
-                outcome.refused.append({i, texts::noTitle(language)});
+            if (const QString why = texts::notInsertedWhy(film, language); !why.isEmpty()) {
+                outcome.refused.append({i, why});
                 continue;
             }
             catalogue.insert();

@@ -104,4 +104,16 @@ QString fieldRefused(const QString& why, AviLanguage language) {
     return inLanguage(language, "a field was refused: %1", "un campo è stato rifiutato: %1").arg(why);
 }
 
+QString notInsertedWhy(const FoundFilm& film, AviLanguage language) {
+    if (!film.readable)
+        return film.notes.value(0);
+    if (film.status == FilmStatus::InCatalogue)
+        return alreadyInCatalogue(language);
+    if (film.status == FilmStatus::Repeated)
+        return repeatedInScan(language);
+    if (film.record.title.trimmed().isEmpty())
+        return noTitle(language);
+    return {};
+}
+
 } // namespace scan::texts

@@ -31,6 +31,9 @@ QString attachedCoverUnusable(const QString& why, AviLanguage language);
 QString alreadyInCatalogue(AviLanguage language);
 QString repeatedInScan(AviLanguage language);
 QString noTitle(AviLanguage language);
+// Why `film` cannot go in as it stands (unreadable, in the catalogue, repeated, untitled); empty when
+// it can.
+QString notInsertedWhy(const FoundFilm& film, AviLanguage language);
 QString fieldRefused(const QString& why, AviLanguage language);
 
 } // namespace scan::texts

@@ -143,40 +143,27 @@ int scan(const QStringList& arguments, QTextStream& out, QTextStream& err) {
 
     QList<FilmLine> lines(result.films.size());
     for (int i = 0; i < result.films.size(); ++i) {
-        const scan::FoundFilm& film = result.films[i];
-        lines[i].status = statusText(film);
-        if (!film.readable)
-            lines[i].why = film.notes.value(0);
-        else if (film.status == scan::FilmStatus::InCatalogue)
-            lines[i].why = scan::texts::alreadyInCatalogue(kLanguage);
-        else if (film.status == scan::FilmStatus::Repeated)
-            lines[i].why = scan::texts::repeatedInScan(kLanguage);
+        lines[i].status = statusText(result.films[i]);
+        lines[i].why = scan::texts::notInsertedWhy(result.films[i], kLanguage);
     }
     int inserted = 0;
     if (parsed.dryRun) {
         for (const scan::FoundFilm& film : std::as_const(result.films))
             inserted += film.canInsert() ? 1 : 0;
     } else {
-        QList<scan::FoundFilm> insertable;
-        QList<int> rows;
-        for (int i = 0; i < result.films.size(); ++i) {
-            if (result.films[i].canInsert()) {
-                insertable << result.films[i];
-                rows << i;
-            }
-        }
+        // The films that cannot go in come back refused with the reasons already found; a title the
+        // catalogue took meanwhile is refused by its key.
         ProgressLine progress(QStringLiteral("scan: insert"), 0, QStringLiteral("films"));
-        const scan::InsertOutcome outcome = scan::insertFilms(insertable, kLanguage);
-        QList<bool> refused(insertable.size(), false);
+        const scan::InsertOutcome outcome = scan::insertFilms(result.films, kLanguage);
+        QList<bool> refused(result.films.size(), false);
         for (const scan::InsertOutcome::Refused& r : outcome.refused) {
             refused[r.index] = true;
-            FilmLine& line = lines[rows[r.index]];
-            line.why = r.why;
+            lines[r.index].why = r.why;
             if (r.why == scan::texts::alreadyInCatalogue(kLanguage))
-                line.status = QStringLiteral("in catalogue");
+                lines[r.index].status = QStringLiteral("in catalogue");
         }
-        for (int k = 0; k < insertable.size(); ++k)
-            lines[rows[k]].inserted = !refused[k];
+        for (int i = 0; i < lines.size(); ++i)
+            lines[i].inserted = !refused[i];
         inserted = outcome.inserted;
     }
 
