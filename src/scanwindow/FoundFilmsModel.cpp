@@ -60,6 +60,9 @@ void FoundFilmsModel::append(const QList<scan::FoundFilm>& films) {
         Row row;
         row.film = film;
         row.ticked = film.readable;
+        // Worked out once: a repaint asks for them again and again, and only the title changes.
+        row.frameSize = storedText(film.record, store::field::Videoformat);
+        row.audio = storedText(film.record, store::field::Acodec);
         m_rows << row;
     }
     endInsertRows();
@@ -249,9 +252,9 @@ QString FoundFilmsModel::text(const Row& row, int column) const {
     case Video:
         return r.videoCodec;
     case FrameSize:
-        return storedText(r, store::field::Videoformat);
+        return row.frameSize;
     case Audio:
-        return storedText(r, store::field::Acodec);
+        return row.audio;
     case Kind:
         return r.kind;
     case Actor:

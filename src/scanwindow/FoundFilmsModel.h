@@ -93,6 +93,8 @@ private:
         bool ticked = true;
         bool inserted = false;
         QString refusedWhy; // why the last insert turned the film down
+        QString frameSize;  // the Videoformat and Acodec texts the record would store
+        QString audio;
     };
     QString text(const Row& row, int column) const;
     QString statusText(const Row& row) const;
