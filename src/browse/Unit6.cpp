@@ -73,7 +73,8 @@ TGUARDA::TGUARDA(QWidget* parent) : TForm(parent) {
     Table1->setOnFilterRecord([this](db::Table& table) { return Table1FilterRecord(table); });
     // Another program's import shows at the next move, on the record the user was on.
     Table1->setFollowsOtherWriters(true);
-    Table1->setOnBusy([this](db::Table&, const db::EngineError& error) { refuseWhileChangedElsewhere(error); });
+    Table1->setOnBusy(
+        [this](db::Table&, const db::EngineError& error) { db::refuseChangedElsewhere(error, Radio2->isChecked()); });
     DataSource1 = new db::DataSource(this);
     DataSource1->setDataSet(Table1);
     Sound2 = new SoundPlayer(QStringLiteral("Sounds\\02.wav"), this);
@@ -240,18 +241,14 @@ void TGUARDA::FormShow() {
     m_config = EngineConfig::load();
     m_settingView = true;
     try {
-        Table1->open();
-        Table1->refresh();
-        Table1->setFiltered(false);
-        Table1->cancelRange();
-        Table1->setIndexName(titleIndex);
-        Table1->first();
-    } catch (const db::EngineError& error) {
-        m_settingView = false;
-        refreshCover();
-        if (error.kind() == db::EngineError::Kind::Busy)
-            refuseWhileChangedElsewhere(error);
-        throw;
+        db::refusingChangedElsewhere(Radio2->isChecked(), [this] {
+            Table1->open();
+            Table1->refresh();
+            Table1->setFiltered(false);
+            Table1->cancelRange();
+            Table1->setIndexName(titleIndex);
+            Table1->first();
+        });
     } catch (...) {
         m_settingView = false;
         refreshCover();
@@ -377,10 +374,6 @@ void TGUARDA::rateChange() {
     applyFilter(rateIndex, rate->currentText());
     setPrompt(Kind, kindPrompt);
     setPrompt(Actors, actorPrompt);
-}
-
-void TGUARDA::refuseWhileChangedElsewhere(const db::EngineError& error) const {
-    db::refuseChangedElsewhere(error, Radio2->isChecked());
 }
 
 void TGUARDA::setPrompt(QComboBox* box, const QString& prompt) {

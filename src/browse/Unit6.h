@@ -106,9 +106,6 @@ private:
     void applyFilter(const QString& index, const QString& text);
     void clearFilter();
     void changeViewOnce(const std::function<void()>& change);
-    // Another program's change held the catalogue past the wait: the window's words, in its language,
-    // with the engine's detail (the file) behind them.
-    [[noreturn]] void refuseWhileChangedElsewhere(const db::EngineError& error) const;
     void setPrompt(QComboBox* box, const QString& prompt);
     void setPrompts();
     void setSearchPrompt();
