@@ -92,7 +92,7 @@ void Reader::fail(const QString& why) {
     throw KovaltError(QStringLiteral("Not a valid report file: %1").arg(why));
 }
 
-Page readPage(Reader& in, const FilePictures& pictures, PageWork* work) {
+Page readPage(Reader& in, const FilePictures& pictures) {
     Page page;
     const quint32 opCount = in.count(minOpBytes);
     if (opCount > quint32(maxOpsPerPage))
@@ -138,14 +138,6 @@ Page readPage(Reader& in, const FilePictures& pictures, PageWork* work) {
             Reader::fail(QStringLiteral("a drawing operation is unknown"));
         }
     }
-    const PageWork counted = workOf(page);
-    if (counted.picturePixels > maxPagePicturePixels)
-        Reader::fail(QStringLiteral("a page asks for %1 million picture pixels to be scaled and drawn, more than "
-                                    "the %2 million a page may have")
-                         .arg(counted.picturePixels / 1'000'000)
-                         .arg(maxPagePicturePixels / 1'000'000));
-    if (work)
-        *work = counted;
     return page;
 }
 

@@ -75,7 +75,8 @@ struct FilePictures {
     QList<QByteArray> encoded; // a picture's JPEG bytes, when it is stored as such
 };
 
-// One page, checked against the bounds of a page; `work` gets what drawing it takes.
-Page readPage(Reader& in, const FilePictures& pictures, PageWork* work = nullptr);
+// One page, checked against the bounds of a page's operations and text (its picture pixels are
+// checked by the reader of the whole document, once, when the file is loaded).
+Page readPage(Reader& in, const FilePictures& pictures);
 
 } // namespace report

@@ -1,7 +1,8 @@
 #include "platform/report/PageWork.h"
 
-#include <QSet>
+#include <array>
 #include <cmath>
+#include <set>
 #include <variant>
 
 #include "platform/report/PageModel.h"
@@ -19,25 +20,18 @@ QSize onPdf(const QSizeF& mm) {
 
 } // namespace
 
-PageWork workOf(const Page& page) {
-    PageWork work;
+qint64 picturePixelsOf(const Page& page) {
     // A picture drawn again at the same size (to the hundredth of a millimetre) costs nothing more.
-    QSet<QByteArray> seen;
+    std::set<std::array<qint64, 3>> seen;
+    qint64 pixels = 0;
     for (const Op& op : page.ops) {
-        ++work.ops;
-        if (const auto* text = std::get_if<TextOp>(&op)) {
-            work.textChars += text->text.size();
-        } else if (const auto* picture = std::get_if<ImageOp>(&op)) {
-            const qint64 parts[] = {picture->image.cacheKey(), std::llround(picture->rect.width() * 100),
-                                    std::llround(picture->rect.height() * 100)};
-            const QByteArray key(reinterpret_cast<const char*>(parts), sizeof parts);
-            if (!seen.contains(key)) {
-                seen.insert(key);
-                work.picturePixels += qint64(picture->image.width()) * picture->image.height();
-            }
-        }
+        const auto* picture = std::get_if<ImageOp>(&op);
+        if (picture && seen.insert({picture->image.cacheKey(), std::llround(picture->rect.width() * 100),
+                                    std::llround(picture->rect.height() * 100)})
+                           .second)
+            pixels += qint64(picture->image.width()) * picture->image.height();
     }
-    return work;
+    return pixels;
 }
 
 QSize drawnSize(QSize onDevice, QSize picture) {

@@ -17,20 +17,13 @@ namespace report {
 
 struct Page;
 
-struct PageWork {
-    qint64 ops = 0;
-    qint64 textChars = 0;
-    // Each picture's own pixels once for every size it is drawn at: scaling or decoding it reads
-    // them all, while the same picture again at the same size is drawn from what was made.
-    qint64 picturePixels = 0;
-};
-
 // A cover sheet draws four pictures of at most 25 million pixels each, once; twice that leaves room
 // for a picture drawn at two sizes and keeps a page drawn within seconds.
 constexpr qint64 maxPagePicturePixels = 200'000'000;
 
-// Counted from the page's operations.
-PageWork workOf(const Page& page);
+// The picture pixels drawing `page` scales or decodes: each picture's own pixels once for every size
+// it is drawn at, since the same picture again at the same size is drawn from what was made.
+qint64 picturePixelsOf(const Page& page);
 
 // The size a picture of `picture` pixels is made at to land on `onDevice` device pixels: scaled to
 // it when smaller both ways and within a few screens' worth, else whole (filtered by the device).

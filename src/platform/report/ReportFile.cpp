@@ -286,6 +286,11 @@ std::shared_ptr<const Document> readPages(Reader& in, FilePictures pictures) {
     for (quint32 p = 0; p < pageCount; ++p) {
         in.mark();
         const Page page = readPage(in, pictures);
+        if (const qint64 pixels = picturePixelsOf(page); pixels > maxPagePicturePixels)
+            Reader::fail(QStringLiteral("a page asks for %1 million picture pixels to be scaled and drawn, more "
+                                        "than the %2 million a page may have")
+                             .arg(pixels / 1'000'000)
+                             .arg(maxPagePicturePixels / 1'000'000));
         const QByteArray plain = in.sinceMark();
         pages.push_back({deflater.pack(plain), quint32(plain.size())});
         work.add(page);
