@@ -26,9 +26,7 @@ void TUTILITY::Button7Click() {
         store::backupCatalogue(*Table1, store::kFloppyFolder);
     } catch (const db::EngineError& e) {
         const QString folder = QDir::toNativeSeparators(store::floppyFolderPath(store::kFloppyFolder));
-        const QString reason = store::backupFailureReason(e, folder);
-        throw KovaltError(failure, english() ? QStringLiteral("Cannot back up to %1: %2").arg(folder, reason)
-                                             : QStringLiteral("Impossibile salvare in %1: %2").arg(folder, reason));
+        throw KovaltError(failure, store::backupFailureText(e, folder, !english()));
     } catch (const std::exception&) {
         throw KovaltError(failure);
     }

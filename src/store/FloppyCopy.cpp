@@ -122,4 +122,10 @@ QString backupFailureReason(const db::EngineError& error, const QString& folder)
     return why.isEmpty() ? error.message() : why;
 }
 
+QString backupFailureText(const db::EngineError& error, const QString& folder, bool italian) {
+    const QString reason = backupFailureReason(error, folder);
+    return italian ? QStringLiteral("Impossibile salvare in %1: %2").arg(folder, reason)
+                   : QStringLiteral("Cannot back up to %1: %2").arg(folder, reason);
+}
+
 } // namespace store

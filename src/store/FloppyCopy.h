@@ -45,5 +45,7 @@ QString floppyFolderPath(const QString& floppyFolder);
 // "No such file or directory"), else the engine's message. kovalt-admin prints it; the record
 // editor's failure box gives it as its detail.
 QString backupFailureReason(const db::EngineError& error, const QString& folder);
+// "Cannot back up to FOLDER: REASON" (in Italian when asked), with that reason.
+QString backupFailureText(const db::EngineError& error, const QString& folder, bool italian = false);
 
 } // namespace store

@@ -42,7 +42,7 @@ int backup(const QString& folder, QTextStream& out) {
         ProgressLine progress(QStringLiteral("backup"));
         count = store::backupCatalogue(catalogue, location(folder));
     } catch (const db::EngineError& e) {
-        throw KovaltError(QStringLiteral("Cannot back up to %1: %2").arg(shown, store::backupFailureReason(e, shown)));
+        throw KovaltError(store::backupFailureText(e, shown));
     }
     out << "backed up " << count << " records to " << shown << '\n';
     return 0;

@@ -347,15 +347,13 @@ int importCsv(const QString& file, const ImportOptions& options, QTextStream& ou
     } catch (const csv::CsvError& e) {
         err << shownName << ':' << e.line() << ": " << e.message() << '\n';
         return 1;
-    } catch (const db::EngineError& e) {
+    } catch (const KovaltError& e) {
         // Another program holding the catalogue is no fault of a line of the file.
-        if (e.kind() == db::EngineError::Kind::Busy)
+        const auto* engine = dynamic_cast<const db::EngineError*>(&e);
+        if (engine && engine->kind() == db::EngineError::Kind::Busy)
             err << failureText(e) << '\n';
         else
             err << shownName << ':' << reader.recordLine() << ": " << e.message() << '\n';
-        return 1;
-    } catch (const KovaltError& e) {
-        err << shownName << ':' << reader.recordLine() << ": " << e.message() << '\n';
         return 1;
     }
     out << "imported " << (added + replaced) << " records (" << added << " added, " << replaced

@@ -94,7 +94,7 @@ int exchange(const QStringList& folders, QTextStream& out, QTextStream& err) {
     const QStringList sources = folders.isEmpty() ? QStringList{store::kFloppyFolder} : folders;
     try {
         // Steps: each friend's copy gathered, the catalogue's titles taken out, the list replaced.
-        ProgressLine progress(QStringLiteral("exchange"), sources.size() + 2, QStringLiteral("steps"));
+        ProgressLine progress(QStringLiteral("exchange"), sources.size() + 2);
         int step = 0;
         const auto stepDone = [&] {
             ++step;

@@ -64,7 +64,7 @@ void ProgressLine::tick() {
         const auto elapsed = std::chrono::steady_clock::now() - start;
         if (elapsed < std::chrono::milliseconds(300))
             continue;
-        draw(text(m_label, m_done.load(std::memory_order_relaxed), m_total.load(std::memory_order_relaxed),
+        draw(text(m_label, m_done.load(std::memory_order_relaxed), m_total,
                   m_count.load(std::memory_order_relaxed), m_unit,
                   std::chrono::duration_cast<std::chrono::seconds>(elapsed).count()));
     }

@@ -26,7 +26,6 @@ public:
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
 
-    void setTotal(qint64 total) { m_total.store(total, std::memory_order_relaxed); }
     void setDone(qint64 done) { m_done.store(done, std::memory_order_relaxed); }
     void setCount(qint64 count) { m_count.store(count, std::memory_order_relaxed); }
 
@@ -39,7 +38,7 @@ private:
 
     const QString m_label;
     const QString m_unit;
-    std::atomic<qint64> m_total;
+    const qint64 m_total;
     std::atomic<qint64> m_done{0};
     std::atomic<qint64> m_count{-1};
     std::mutex m_mutex;
