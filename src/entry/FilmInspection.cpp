@@ -11,9 +11,8 @@ namespace {
 // "Film.mkv", say) is named as what it is.
 std::nullopt_t unlessFolder(const QString& path, AviLanguage language) {
     if (QFileInfo(path).isDir())
-        throw AviError(AviError::Kind::Folder, language == AviLanguage::English
-                                                   ? QStringLiteral("This is a folder, not a film file")
-                                                   : QStringLiteral("Questa è una cartella, non un file di film"));
+        throw AviError(AviError::Kind::Folder, inLanguage(language, "This is a folder, not a film file",
+                                                          "Questa è una cartella, non un file di film"));
     return std::nullopt;
 }
 

@@ -33,8 +33,6 @@ QString italianDetail(const KovaltMediaFacts& facts) {
         return QStringLiteral("formato ") + said;
     case KOVALT_DETAIL_NOT_CONTAINER:
         return QStringLiteral("non è un file Matroska, WebM, MP4 o QuickTime");
-    case KOVALT_DETAIL_BUDGET_RECOGNISING:
-        return QStringLiteral("il limite di lettura è finito mentre si riconosceva il file");
     case KOVALT_DETAIL_NO_VIDEO:
         return QStringLiteral("nessun flusso video");
     case KOVALT_DETAIL_NO_FRAME_SIZE:
@@ -56,7 +54,7 @@ QString italianDetail(const KovaltMediaFacts& facts) {
                    ? QStringLiteral("legge più di %1 MB di intestazioni").arg(facts.detailFigure >> 20)
                    : QStringLiteral("legge più di %1 byte di intestazioni").arg(facts.detailFigure);
     case KOVALT_DETAIL_READ_TIME_SPENT:
-        return QStringLiteral("richiede più di %1 secondi").arg((facts.detailFigure + 999'999) / 1'000'000);
+        return QStringLiteral("richiede più di %1 secondi").arg(kovalt_whole_seconds(facts.detailFigure));
     case KOVALT_DETAIL_TOO_MANY_STREAMS:
         return QStringLiteral("più di %1 tracce").arg(facts.detailFigure);
     default: // KOVALT_DETAIL_LIBRARY_OTHER, or a class this program does not know

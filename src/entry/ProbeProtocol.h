@@ -62,7 +62,7 @@ constexpr int badRequestExit = 87;
 // The read's own time limit in whole seconds, rounded up; at least one.
 inline int64_t readSeconds(const KovaltMediaLimits& limits) {
     const int64_t micros = limits.timeLimitMicros > 0 ? limits.timeLimitMicros : 1;
-    return (micros + 999'999) / 1'000'000;
+    return kovalt_whole_seconds(micros);
 }
 // Processor time one file may take in the helper: the read's own time limit and one second more.
 // Stops the work FFmpeg does between two reads, where the read's own clock is never looked at.

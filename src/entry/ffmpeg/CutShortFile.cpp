@@ -77,13 +77,10 @@ int64_t matroskaSegmentEnd(const ReadAt& read) {
             return -1;
         if (i == 0 && head.id != ebmlHeaderId)
             return -1;
-        if (head.id == segmentId) {
-            if (head.unknownSize || head.size > uint64_t(INT64_MAX - head.dataStart))
-                return -1;
-            return head.dataStart + int64_t(head.size);
-        }
         if (head.unknownSize || head.size > uint64_t(INT64_MAX - head.dataStart))
             return -1;
+        if (head.id == segmentId)
+            return head.dataStart + int64_t(head.size);
         at = head.dataStart + int64_t(head.size);
     }
     return -1;

@@ -239,7 +239,7 @@ int failSpent(KovaltMediaFacts& facts, const Source& source, const KovaltMediaLi
         facts.detailFigure = limits.readBytes;
     } else {
         std::snprintf(text, sizeof text, "takes more than %lld seconds",
-                      static_cast<long long>((limits.timeLimitMicros + 999'999) / 1'000'000));
+                      static_cast<long long>(kovalt_whole_seconds(limits.timeLimitMicros)));
         fail(facts, KOVALT_MEDIA_TOO_SLOW, KOVALT_DETAIL_READ_TIME_SPENT, text);
         facts.detailFigure = limits.timeLimitMicros;
     }

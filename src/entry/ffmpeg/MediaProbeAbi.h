@@ -31,7 +31,7 @@ enum KovaltMediaDetail {
     KOVALT_DETAIL_INTERRUPTED = 7,   // the read was stopped (its budget ran out)
     KOVALT_DETAIL_FORMAT_NAME = 8,   // `detail` is the name of the format found instead of a film's
     KOVALT_DETAIL_NOT_CONTAINER = 9, // no format was recognised at all
-    KOVALT_DETAIL_BUDGET_RECOGNISING = 10,
+    // 10: no longer given (the budget's end is named by READ_BYTES_SPENT or READ_TIME_SPENT)
     KOVALT_DETAIL_NO_VIDEO = 11,
     KOVALT_DETAIL_NO_FRAME_SIZE = 12,
     KOVALT_DETAIL_NOT_PLAIN_FILE = 13, // a device, a pipe, a socket
@@ -89,6 +89,11 @@ struct KovaltMediaFacts {
 typedef int (*KovaltMediaProbeFn)(const char* path, const struct KovaltMediaLimits* limits,
                                   struct KovaltMediaFacts* facts);
 #define KOVALT_MEDIA_PROBE_SYMBOL "kovalt_media_probe"
+
+// A time limit in whole seconds, rounded up, as the messages that name it say it.
+static inline int64_t kovalt_whole_seconds(int64_t micros) {
+    return (micros + 999999) / 1000000;
+}
 
 #ifdef __cplusplus
 }
