@@ -52,9 +52,9 @@ void Table::Impl::releaseConnection() {
         sql::pool::giveBack(path, {std::move(conn), std::exchange(connFile, std::nullopt)});
 }
 
-void Table::Impl::rereadFromFirst() {
+void Table::Impl::rereadFromFirst(bool force) {
     rebuild();
-    setPosition(0, true);
+    setPosition(0, force);
     atBof = true;
     atEof = recordCount() == 0;
 }
@@ -324,12 +324,7 @@ void Table::setIndexName(const QString& name) {
         d->ranged = false; // a range belongs to the index it was set on
         if (d->deferView())
             return;
-        d->readOrKeep(std::move(saved), [this] {
-            d->rebuild();
-            d->setPosition(0);
-            d->atBof = true;
-            d->atEof = d->recordCount() == 0;
-        });
+        d->readOrKeep(std::move(saved), [this] { d->rereadFromFirst(false); });
         emit recordChanged();
     });
 }

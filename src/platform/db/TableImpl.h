@@ -216,7 +216,9 @@ struct Table::Impl {
     // Cursor moves.
     void setPosition(int position, bool force = false);
     void checkBrowseMode(); // posts a changed pending record, cancels an unchanged one
-    void rereadFromFirst(); // rebuilds the view and moves to its first record
+    // Rebuilds the view and moves to its first record (`force`: telling of the move even when the
+    // first record is the one already current).
+    void rereadFromFirst(bool force = true);
     // Rebuilds the view and goes back to the record `rowid`, or to the old position when the record
     // has left the view.
     void rereadAt(qint64 rowid);
