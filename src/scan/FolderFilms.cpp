@@ -171,8 +171,7 @@ FolderPlan planFolder(const FolderListing& listing, const FolderContext& context
             film.notes << texts::missingParts(group.missing, context.language);
         if (group.repeatedNumber > 0) {
             film.notes << texts::repeatedPart(group.repeatedNumber, context.language);
-            film.readable = false;
-            job.read = false;
+            film.readable = false; // its parts cannot be one film: nothing to read
         }
         plan.films.append(std::move(job));
     }
@@ -181,7 +180,7 @@ FolderPlan planFolder(const FolderListing& listing, const FolderContext& context
 
 void completeFilm(FilmJob& job, const FolderContext& context, ProbeClient& client) {
     FoundFilm& film = job.film;
-    if (job.read) {
+    if (film.readable) {
         const PartsRead read = readParts(job.files, context.language, *context.paths, client, film.record);
         film.readable = read.readable;
         film.notes << read.notes;

@@ -36,7 +36,6 @@ struct FilmJob {
     QStringList names;                     // the film's names without extension (NFO and poster names)
     bool alone = false;                    // the only film of its folder
     QHash<QString, DiskName> folderFiles;  // the folder's files by lower-case name (shared, read only)
-    bool read = true;                      // false: its parts cannot be one film, nothing to read
 };
 
 struct FolderPlan {
