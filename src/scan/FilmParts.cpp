@@ -20,7 +20,7 @@ QString ReadablePaths::pathOf(const DiskName& file) {
         if (!m_links->isValid())
             return file.shown; // no link can be made: the read fails and says so
     }
-    const QString name = file.shown.mid(file.shown.lastIndexOf(u'/') + 1);
+    const QString name = lastName(file.shown);
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString link = m_links->filePath(QStringLiteral("part%1%2").arg(++m_count).arg(dot > 0 ? name.mid(dot) : QString()));
     if (::symlink(file.raw.constData(), QFile::encodeName(link).constData()) != 0)

@@ -21,13 +21,6 @@ namespace scan {
 
 namespace {
 
-QString lastName(const QString& path) {
-    QString p = path;
-    while (p.size() > 1 && p.endsWith(u'/'))
-        p.chop(1);
-    return p.mid(p.lastIndexOf(u'/') + 1);
-}
-
 // A path the Cover field can hold as it is: valid text that leads back to the file, within the
 // field's size.
 bool storableAsItStands(const DiskName& file) {

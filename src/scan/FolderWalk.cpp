@@ -182,7 +182,7 @@ bool walkFolders(const QStringList& roots, const std::atomic_bool* cancel, const
             events.folder(listing);
         for (auto f = folders.crbegin(); f != folders.crend(); ++f) {
             QStringList trail = here.trail;
-            trail.append(f->shown.mid(f->shown.lastIndexOf(u'/') + 1));
+            trail.append(lastName(f->shown));
             stack.append(Pending{*f, std::move(trail)});
         }
     }

@@ -33,6 +33,14 @@ struct WalkEvents {
     std::function<void(qint64)> entries;                 // the running count of entries seen
 };
 
+// The last name of a path: a file's name, or a folder's (a slash at its end not counting).
+inline QString lastName(const QString& path) {
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return p.mid(p.lastIndexOf(u'/') + 1);
+}
+
 // Whether the scan's stop flag (set from any thread; none given: never) asks the work to stop.
 inline bool cancelled(const std::atomic_bool* cancel) {
     return cancel && cancel->load(std::memory_order_relaxed);

@@ -43,7 +43,7 @@ struct Candidate {
 } // namespace
 
 QString baseNameOf(const DiskName& file) {
-    const QString name = file.shown.mid(file.shown.lastIndexOf(u'/') + 1);
+    const QString name = lastName(file.shown);
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot > 0 ? name.left(dot) : name;
 }
