@@ -3,15 +3,19 @@
 # folder in every unit), and reused by every library and test of that kind. The
 # build's time is mostly these headers, compiled again for every unit otherwise.
 option(KOVALT_PCH "Share precompiled Qt headers between the libraries and tests" ON)
+
+# One shared set, `kovalt_pch_<kind>`: `header` (in cmake/pch) compiled with the libraries after it.
+function(kovalt_pch_set kind header)
+    set(_pch ${PROJECT_SOURCE_DIR}/cmake/pch)
+    add_library(kovalt_pch_${kind} OBJECT ${_pch}/PchAnchor.cpp)
+    target_link_libraries(kovalt_pch_${kind} PRIVATE ${ARGN})
+    target_include_directories(kovalt_pch_${kind} PRIVATE ${_pch})
+    target_precompile_headers(kovalt_pch_${kind} PRIVATE ${_pch}/${header})
+endfunction()
+
 if(KOVALT_PCH)
-    set(_pch ${CMAKE_CURRENT_LIST_DIR}/pch)
-    add_library(kovalt_pch_core OBJECT ${_pch}/PchAnchor.cpp)
-    target_link_libraries(kovalt_pch_core PRIVATE Qt6::Core)
-    target_precompile_headers(kovalt_pch_core PRIVATE ${_pch}/QtCorePch.h)
-    add_library(kovalt_pch_widgets OBJECT ${_pch}/PchAnchor.cpp)
-    target_link_libraries(kovalt_pch_widgets PRIVATE Qt6::Widgets)
-    target_include_directories(kovalt_pch_widgets PRIVATE ${_pch})
-    target_precompile_headers(kovalt_pch_widgets PRIVATE ${_pch}/QtWidgetsPch.h)
+    kovalt_pch_set(core QtCorePch.h Qt6::Core)
+    kovalt_pch_set(widgets QtWidgetsPch.h Qt6::Widgets)
 endif()
 
 # The precompiled headers `target` reuses: the widget set when it links a GUI library, else the core set.
@@ -46,11 +50,7 @@ endfunction()
 # Every tst_*.cpp in a test folder is one QtTest executable and one CTest test, run offscreen.
 function(kovalt_tests folder)
     if(KOVALT_PCH AND NOT TARGET kovalt_pch_tests)
-        set(_pch ${PROJECT_SOURCE_DIR}/cmake/pch)
-        add_library(kovalt_pch_tests OBJECT ${_pch}/PchAnchor.cpp)
-        target_link_libraries(kovalt_pch_tests PRIVATE Qt6::Widgets Qt6::Test)
-        target_include_directories(kovalt_pch_tests PRIVATE ${_pch})
-        target_precompile_headers(kovalt_pch_tests PRIVATE ${_pch}/QtTestPch.h)
+        kovalt_pch_set(tests QtTestPch.h Qt6::Widgets Qt6::Test)
     endif()
     file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
     foreach(_test ${_tests})
