@@ -52,6 +52,18 @@ sys.exit(0 if ok and int(kept) == db.execute("SELECT count(*) FROM records").fet
 # Milliseconds since the epoch.
 now_ms() { date +%s%3N; }
 
+# kill_at_random FULL_MS COMMAND...: runs the command in the background and kills it with SIGKILL
+# after a random share of FULL_MS (seeded by the trial number $i), counting it as killed or finished.
+kill_at_random() {
+    _delay=$(awk -v seed="$$$i" -v full="$1" 'BEGIN{srand(seed); printf "%.3f", rand() * full / 1000}')
+    shift
+    "$@" >/dev/null 2>&1 &
+    _pid=$!
+    sleep "$_delay"
+    if kill -9 "$_pid" 2>/dev/null; then killed=$((killed + 1)); else finished=$((finished + 1)); fi
+    wait "$_pid" 2>/dev/null || true
+}
+
 # The command line of one operation.
 operation() {
     case $1 in
@@ -87,13 +99,8 @@ i=0
 while [ "$i" -lt "$trials" ]; do
     op=$(echo "posts restore backup import empty" | cut -d' ' -f$((i % 5 + 1)))
     full=$(echo "$durations" | tr ' ' '\n' | awk -F= -v op="$op" '$1 == op {print $2}')
-    delay=$(awk -v seed="$$$i" -v full="$full" 'BEGIN{srand(seed); printf "%.3f", rand() * full / 1000}')
     # shellcheck disable=SC2046
-    $(operation "$op") >/dev/null 2>&1 &
-    pid=$!
-    sleep "$delay"
-    if kill -9 "$pid" 2>/dev/null; then killed=$((killed + 1)); else finished=$((finished + 1)); fi
-    wait "$pid" 2>/dev/null || true
+    kill_at_random "$full" $(operation "$op")
 
     result=$("$worker" verify || true)
     case $result in
@@ -154,12 +161,7 @@ echo "unkilled exchange (ms): $full, wanted titles $wanted"
 emptied=0 wrong=0 scratch=0 killed=0 finished=0
 i=0
 while [ "$i" -lt "$exchange_trials" ]; do
-    delay=$(awk -v seed="$$$i" -v full="$full" 'BEGIN{srand(seed); printf "%.3f", rand() * full / 1000}')
-    "$admin" exchange "$friend" >/dev/null 2>&1 &
-    pid=$!
-    sleep "$delay"
-    if kill -9 "$pid" 2>/dev/null; then killed=$((killed + 1)); else finished=$((finished + 1)); fi
-    wait "$pid" 2>/dev/null || true
+    kill_at_random "$full" "$admin" exchange "$friend"
     "$admin" check >/dev/null 2>&1 || { wrong=$((wrong + 1)); echo "exchange trial $i: check failed" >&2; }
     count=$(list_count)
     if [ "$count" -eq 0 ]; then
@@ -197,12 +199,7 @@ if command -v ffmpeg >/dev/null; then
     i=0
     while [ "$i" -lt "$scan_trials" ]; do
         cp "$work/before-scan.DB" "$work/catalogue/Kovalt.DB"
-        delay=$(awk -v seed="$$$i" -v full="$full" 'BEGIN{srand(seed); printf "%.3f", rand() * full / 1000}')
-        "$admin" scan --disc KILL "$work/scan" >/dev/null 2>&1 &
-        pid=$!
-        sleep "$delay"
-        if kill -9 "$pid" 2>/dev/null; then killed=$((killed + 1)); else finished=$((finished + 1)); fi
-        wait "$pid" 2>/dev/null || true
+        kill_at_random "$full" "$admin" scan --disc KILL "$work/scan"
         "$admin" check >/dev/null 2>&1 || { wrong=$((wrong + 1)); echo "scan trial $i: check failed" >&2; }
         count=$("$worker" verify | awk '/^records/{print $2}')
         [ "$count" -eq $((before + films)) ] && complete=$((complete + 1))
