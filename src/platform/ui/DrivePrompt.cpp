@@ -16,20 +16,6 @@
 
 namespace ui {
 
-namespace {
-
-DrivePromptRequest plainRequest(const QString& text, bool english) {
-    DrivePromptRequest request;
-    request.text = text;
-    request.english = english;
-    return request;
-}
-
-} // namespace
-
-DrivePrompt::DrivePrompt(const QString& text, bool english, QWidget* parent)
-    : DrivePrompt(plainRequest(text, english), parent) {}
-
 DrivePrompt::DrivePrompt(const DrivePromptRequest& request, QWidget* parent)
     : QDialog(parent), m_request(request) {
     const bool english = request.english;

@@ -19,7 +19,6 @@ class DrivePrompt : public QDialog {
     Q_OBJECT
 public:
     explicit DrivePrompt(const DrivePromptRequest& request, QWidget* parent = nullptr);
-    DrivePrompt(const QString& text, bool english, QWidget* parent = nullptr);
 
     QLabel* message;        // the prompt's own text
     QLabel* note;           // what the folder holds that matters here; hidden when there is nothing

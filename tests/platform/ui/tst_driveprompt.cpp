@@ -21,6 +21,15 @@ QByteArray fileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A prompt with its text and language, written to (Save DB) when asked, with no note.
+ui::DrivePromptRequest promptFor(const QString& text, bool english, bool writes = false) {
+    ui::DrivePromptRequest request;
+    request.text = text;
+    request.english = english;
+    request.writes = writes;
+    return request;
+}
+
 } // namespace
 
 class TstDrivePrompt : public QObject {
@@ -52,7 +61,7 @@ void TstDrivePrompt::showsDriveAFolder() {
     QFETCH(QString, choose);
     QFETCH(QString, cancel);
     TempCatalogue catalogue;
-    ui::DrivePrompt prompt(QStringLiteral("Insert the floppy in drive A"), english);
+    ui::DrivePrompt prompt(promptFor(QStringLiteral("Insert the floppy in drive A"), english));
     QCOMPARE(prompt.message->text(), QStringLiteral("Insert the floppy in drive A"));
     QCOMPARE(prompt.folder->text(), catalogue.driveA());
     QCOMPARE(prompt.choose->text(), choose);
@@ -68,7 +77,7 @@ void TstDrivePrompt::choosingMapsDriveA() {
     const QString chosen = catalogue.root() + QStringLiteral("/usb stick");
     QVERIFY(QDir().mkpath(chosen));
     dialogs.folderAnswers.enqueue(chosen);
-    ui::DrivePrompt prompt(QStringLiteral("Insert the floppy in drive A"), true);
+    ui::DrivePrompt prompt(promptFor(QStringLiteral("Insert the floppy in drive A"), true));
     prompt.choose->click();
 
     QCOMPARE(dialogs.errors, QStringList());
@@ -87,7 +96,7 @@ void TstDrivePrompt::cancellingChangesNothing() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
     file.close();
-    ui::DrivePrompt prompt(QStringLiteral("Inserisci il floppy nel drive A"), false);
+    ui::DrivePrompt prompt(promptFor(QStringLiteral("Inserisci il floppy nel drive A"), false));
     prompt.choose->click();
 
     QCOMPARE(dialogs.folderDialogs.size(), 1);
@@ -104,7 +113,7 @@ void TstDrivePrompt::unwritableConfigurationKeepsFolder() {
     const QString twoLines = catalogue.root() + QStringLiteral("/two\nlines");
     QVERIFY(QDir().mkpath(twoLines));
     dialogs.folderAnswers.enqueue(twoLines);
-    ui::DrivePrompt prompt(QStringLiteral("Insert the floppy in drive A"), true);
+    ui::DrivePrompt prompt(promptFor(QStringLiteral("Insert the floppy in drive A"), true));
     prompt.choose->click();
 
     QCOMPARE(dialogs.errors.size(), 1);
@@ -122,7 +131,7 @@ void TstDrivePrompt::scriptedPromptRecordsAndRunsScript() {
         QVERIFY(prompt && prompt->isVisible());
         shownFolder = prompt->folder->text();
     };
-    QVERIFY(ui::dialogs().showDrivePrompt({QStringLiteral("INSERT A FLOPPY IN DRIVE A"), true}));
+    QVERIFY(ui::dialogs().showDrivePrompt(promptFor(QStringLiteral("INSERT A FLOPPY IN DRIVE A"), true)));
     QCOMPARE(dialogs.messages, QStringList{QStringLiteral("INSERT A FLOPPY IN DRIVE A")});
     QCOMPARE(shownFolder, catalogue.driveA());
 }
@@ -161,7 +170,7 @@ void TstDrivePrompt::answers() {
             prompt->close();
         closed = !prompt->isVisible();
     };
-    const bool result = ui::dialogs().showDrivePrompt({QStringLiteral("Insert the floppy in drive A"), true});
+    const bool result = ui::dialogs().showDrivePrompt(promptFor(QStringLiteral("Insert the floppy in drive A"), true));
     QCOMPARE(result, goesOn);
     QCOMPARE(closed, answer != QLatin1String("none"));
 }
@@ -192,7 +201,7 @@ void TstDrivePrompt::unwritableFolderRefusedWhenWriting() {
     ui::ScriptedDialogs dialogs;
     dialogs.folderAnswers.enqueue(stick);
     const QByteArray before = fileBytes(catalogue.configPath());
-    ui::DrivePrompt prompt({QStringLiteral("INSERT A FLOPPY IN DRIVE A"), english, writes});
+    ui::DrivePrompt prompt(promptFor(QStringLiteral("INSERT A FLOPPY IN DRIVE A"), english, writes));
     QTest::mouseClick(prompt.choose, Qt::LeftButton);
 
     if (error.isEmpty()) {
@@ -212,7 +221,7 @@ void TstDrivePrompt::noteFollowsTheChosenFolder() {
     const QString other = catalogue.root() + QStringLiteral("/other");
     QVERIFY(QDir().mkpath(other));
     dialogs.folderAnswers.enqueue(other);
-    ui::DrivePromptRequest request{QStringLiteral("INSERT A FLOPPY IN DRIVE A"), true, true};
+    ui::DrivePromptRequest request = promptFor(QStringLiteral("INSERT A FLOPPY IN DRIVE A"), true, true);
     request.note = [] { return QStringLiteral("holds ") + QFileInfo(EngineConfig::load().driveFolder(u'A')).fileName(); };
     ui::DrivePrompt prompt(request);
     prompt.show();
