@@ -58,7 +58,7 @@ build() {
         compile jpeg_fuzz "Qt6Gui libjpeg" "" "$root/src/platform/picture/JpegDecoder.cpp" \
             "$root/src/platform/picture/Picture.cpp" ;;
     nfo_fuzz)
-        compile nfo_fuzz Qt6Core "" "$root/src/scan/NfoReader.cpp" ;;
+        compile nfo_fuzz Qt6Core "" "$root/src/scan/NfoReader.cpp" "$root/src/scan/RawFile.cpp" ;;
     picklist_fuzz)
         # shellcheck disable=SC2086
         compile picklist_fuzz Qt6Core "" "$root/src/store/PickList.cpp" $platform ;;

@@ -3,63 +3,37 @@
 
 #include <QList>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
+
+#include "scan/RawFile.h"
 
 namespace scan {
 
 namespace {
 
-// Positioned reads on one open file, closed on destruction.
+// A film's positioned reads. The headers of most films lie in their first few kilobytes: that block
+// is read once and the many small reads of a walk come from it.
 class FilmFile {
 public:
-    explicit FilmFile(const QByteArray& path) : m_fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
-        struct stat st {};
-        if (m_fd >= 0 && ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode))
-            m_size = st.st_size;
-    }
-    ~FilmFile() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FilmFile(const FilmFile&) = delete;
-    FilmFile& operator=(const FilmFile&) = delete;
-    qint64 size() const { return m_size; }
-    // Exactly `length` bytes at `offset`, or an empty array. The headers of most films lie in their
-    // first few kilobytes: that block is read once and the many small reads of a walk come from it.
+    explicit FilmFile(const QByteArray& path) : m_file(path) {}
+    qint64 size() const { return m_file.size(); }
+    // Exactly `length` bytes at `offset`, or an empty array.
     QByteArray read(qint64 offset, qint64 length) const {
-        if (m_size <= 0 || offset < 0 || length <= 0 || offset > m_size || length > m_size - offset)
+        if (size() <= 0 || offset < 0 || length <= 0 || offset > size() || length > size() - offset)
             return {};
         if (!m_headRead) {
             m_headRead = true;
-            m_head = readFromFile(0, std::min(m_size, kHeadBlock));
+            m_head = m_file.readAt(0, std::min(size(), kHeadBlock));
         }
         if (offset + length <= m_head.size())
             return m_head.mid(offset, length);
-        return readFromFile(offset, length);
+        return m_file.readAt(offset, length);
     }
 
 private:
     static constexpr qint64 kHeadBlock = 64 * 1024;
 
-    QByteArray readFromFile(qint64 offset, qint64 length) const {
-        QByteArray out(length, Qt::Uninitialized);
-        qint64 got = 0;
-        while (got < length) {
-            const ssize_t n = ::pread(m_fd, out.data() + got, size_t(length - got), off_t(offset + got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return {};
-            got += n;
-        }
-        return out;
-    }
-
-    int m_fd;
-    qint64 m_size = 0;
+    RawFile m_file;
     mutable QByteArray m_head;
     mutable bool m_headRead = false;
 };

@@ -14,10 +14,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Error.h"
+#include "scan/RawFile.h"
 #include "scan/ScanTexts.h"
 
 namespace scan {
@@ -71,12 +71,7 @@ QString fileNameOf(const QString& title) {
 } // namespace
 
 bool looksLikeJpeg(const QByteArray& raw) {
-    const Fd fd(::open(raw.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    unsigned char head[3] = {};
-    return ::pread(fd.get(), head, 3, 0) == 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+    return RawFile(raw).startsAsJpeg();
 }
 
 DiskName coverBeside(const QHash<QString, DiskName>& folderFiles, const QStringList& filmNames,

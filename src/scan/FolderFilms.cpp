@@ -4,9 +4,6 @@
 #include <QFile>
 #include <QHash>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "entry/FilmInspection.h"
 #include "platform/Error.h"
 #include "scan/AttachedCover.h"
@@ -14,6 +11,7 @@
 #include "scan/LeftOut.h"
 #include "scan/NfoReader.h"
 #include "scan/PartGroups.h"
+#include "scan/RawFile.h"
 #include "scan/ScanTexts.h"
 #include "store/CatalogueTables.h"
 
@@ -71,12 +69,7 @@ void findCover(const QHash<QString, DiskName>& files, const QStringList& names, 
             return;
         }
         // A path the field cannot hold (too long, or not valid text): a copy that it can.
-        QFile file(QString::fromLocal8Bit(beside.raw));
-        const int fd = ::open(beside.raw.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-            jpeg = file.read(kAttachedPictureLimit + 1);
-        else if (fd >= 0)
-            ::close(fd);
+        jpeg = RawFile(beside.raw).readStart(kAttachedPictureLimit + 1);
         if (jpeg.size() > kAttachedPictureLimit) {
             film.notes << texts::attachedCoverTooLarge(jpeg.size(), context.language);
             jpeg.clear();

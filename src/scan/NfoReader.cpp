@@ -5,11 +5,9 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "scan/RawFile.h"
 
 namespace scan {
 
@@ -193,37 +191,22 @@ NfoFacts parseNfo(const QByteArray& bytes) {
 
 NfoFacts readNfo(const QByteArray& path) {
     NfoFacts facts;
-    // Without blocking, so a FIFO put in a file's place between the listing and this read is refused
-    // rather than waited on.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        facts.fault = QString::fromLocal8Bit(std::strerror(errno));
+    const RawFile file(path);
+    if (file.openError() != 0) {
+        facts.fault = QString::fromLocal8Bit(std::strerror(file.openError()));
         return facts;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (!file.isRegular()) {
         facts.fault = QStringLiteral("not a regular file");
         return facts;
     }
     // One byte past the limit tells a file cut at the limit from one that ends there.
-    QByteArray bytes(kNfoReadLimit + 1, Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            facts.fault = QString::fromLocal8Bit(std::strerror(errno));
-            ::close(fd);
-            return facts;
-        }
-        if (n == 0)
-            break;
-        got += n;
+    int readError = 0;
+    const QByteArray bytes = file.readStart(kNfoReadLimit + 1, &readError);
+    if (readError != 0) {
+        facts.fault = QString::fromLocal8Bit(std::strerror(readError));
+        return facts;
     }
-    ::close(fd);
-    bytes.truncate(got);
     return parseNfo(bytes);
 }
 
