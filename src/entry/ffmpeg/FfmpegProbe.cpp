@@ -50,26 +50,19 @@ public:
 
     // True once the bytes or the time are spent; it stays true.
     bool exhausted() {
-        if (!m_exhausted) {
-            m_bytesSpent = m_spent > m_limits.readBytes;
-            m_exhausted = m_bytesSpent || av_gettime_relative() > m_deadline;
-        }
+        if (!m_exhausted)
+            m_exhausted = bytesSpent() || av_gettime_relative() > m_deadline;
         return m_exhausted;
     }
-    // Once exhausted(): whether the bytes (else the time) ran out.
-    bool bytesSpent() const { return m_bytesSpent; }
+    // Whether the bytes ran out (once exhausted(), else it was the time): no read is counted after.
+    bool bytesSpent() const { return m_spent > m_limits.readBytes; }
 
     static int read(void* opaque, uint8_t* into, int wanted) {
         auto* self = static_cast<Source*>(opaque);
-        if (self->exhausted())
-            return AVERROR_EXIT;
-        const int got = self->readAt(self->m_position, into, wanted);
-        if (got < 0)
-            return got;
-        if (got == 0)
-            return AVERROR_EOF;
+        const int got = self->readDirect(self->m_position, into, wanted);
+        if (got <= 0)
+            return got == 0 ? AVERROR_EOF : got;
         self->m_position += got;
-        self->m_spent += got;
         return got;
     }
 
@@ -115,7 +108,6 @@ private:
     int64_t m_position = 0;
     int64_t m_spent = 0;
     bool m_exhausted = false;
-    bool m_bytesSpent = false;
 };
 
 class FileSource : public Source {
