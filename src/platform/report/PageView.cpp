@@ -125,8 +125,21 @@ bool PageView::drawFor(Drawing& drawing, int budgetMs) const {
 
 void PageView::shown(Drawn drawn) {
     m_shown = std::move(drawn);
+    announceShown();
+}
+
+void PageView::announceShown() {
     setAccessibleName(m_shown.name);
     setAccessibleDescription(m_shown.texts);
+}
+
+void PageView::stepDrawing() {
+    if (drawFor(*m_drawing, blinkMs)) {
+        shown(std::move(m_drawing->drawn));
+        m_drawing.reset();
+    } else {
+        m_nextStep->start();
+    }
 }
 
 void PageView::hideEvent(QHideEvent* event) {
@@ -139,12 +152,7 @@ void PageView::hideEvent(QHideEvent* event) {
 void PageView::drawNextStep() {
     if (!m_drawing)
         return;
-    if (drawFor(*m_drawing, blinkMs)) {
-        shown(std::move(m_drawing->drawn));
-        m_drawing.reset();
-    } else {
-        m_nextStep->start();
-    }
+    stepDrawing();
     update();
 }
 
@@ -179,17 +187,12 @@ void PageView::paintEvent(QPaintEvent* event) {
     }
     if (!m_drawing && !holds(m_shown, m_page, needed)) {
         if (holds(m_ahead, m_page, needed)) {
-            std::swap(m_shown, m_ahead);
-            shown(std::move(m_shown));
+            std::swap(m_shown, m_ahead); // the page left stays at hand, for turning back
+            announceShown();
         } else {
             // A blink's worth now; a page that needs more goes on in steps, shown as it grows.
             m_drawing = startDrawing(m_page, areaToDraw(inView));
-            if (drawFor(*m_drawing, blinkMs)) {
-                shown(std::move(m_drawing->drawn));
-                m_drawing.reset();
-            } else {
-                m_nextStep->start();
-            }
+            stepDrawing();
         }
     }
     const Drawn& onScreen = m_drawing ? m_drawing->drawn : m_shown;

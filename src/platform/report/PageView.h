@@ -73,7 +73,10 @@ private:
     // Draws on for about `budgetMs`; true when the page is done.
     bool drawFor(Drawing& drawing, int budgetMs) const;
     void drawNextStep();
+    // One blink's worth of the drawing under way: shown when whole, else the next step is timed.
+    void stepDrawing();
     void shown(Drawn drawn);
+    void announceShown(); // the shown page's name and texts, for screen readers
     bool holds(const Drawn& drawn, int index, const QRect& needed) const;
 
     std::shared_ptr<const Document> m_document;
