@@ -58,6 +58,7 @@ QByteArray format(const AviTexts& texts, bool json, const QString& file = QStrin
 int inspectEach(const QStringList& files, bool json, AviLanguage language) {
     bool failed = false;
     bool first = true;
+    expectFilms(files); // the helper reads each film while the one before is printed
     for (const QString& file : files) {
         const std::optional<FilmResult> result = inspectOne(FilmTotals{}, file, language);
         if (!result) {
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
 
     FilmTotals totals;
     AviTexts texts;
+    expectFilms(files);
     for (const QString& file : files) {
         const std::optional<FilmResult> result = inspectOne(totals, file, language);
         if (!result)
