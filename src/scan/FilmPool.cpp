@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <exception>
-#include <sched.h>
 
 #include "entry/FilmInspection.h"
 #include "entry/ProbeClient.h"
+#include "platform/ProcessorsFree.h"
 #include "scan/FolderWalk.h"
 
 namespace scan {
@@ -37,14 +37,9 @@ QStringList helperFiles(const std::vector<std::pair<quint64, FilmJob>>& jobs) {
 } // namespace
 
 int FilmPool::defaultReaders() {
-    // The processors this process may run on (taskset, a container's share), not the machine's: a
-    // reader and its helper on a processor it does not have only wait for each other.
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    const int processors = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
-                               ? CPU_COUNT(&allowed)
-                               : int(std::thread::hardware_concurrency());
-    return std::clamp(processors, 1, 3);
+    // Each reader keeps a helper busy: more readers than processors free only queue behind each other
+    // and behind the machine's other work.
+    return std::clamp(platform::processorsFree(), 1, 3);
 }
 
 FilmPool::FilmPool(int readers, const FolderContext& context, std::function<void(FoundFilm&&)> deliver)
