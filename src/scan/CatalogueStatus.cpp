@@ -93,7 +93,8 @@ void markStatuses(QList<FoundFilm>& films, TitlesSeen& seen, bool offerCompletio
         catalogue.setRange(film.record.title);
         if (catalogue.recordCount() > 0) {
             film.status = FilmStatus::InCatalogue;
-            if (offerCompletion && film.readable) {
+            // A title the user typed onto a catalogued one is no second copy of that film.
+            if (offerCompletion && film.readable && film.titleFrom != TitleFrom::Typed) {
                 catalogue.first();
                 for (const auto& [field, ours] : completionFields(film))
                     if (!ours.isEmpty() && catalogue.value(field).toString().isEmpty())

@@ -98,7 +98,8 @@ private:
 // `seen`, from earlier slices), New otherwise. Throws the engine's error when the catalogue cannot be
 // opened.
 // With `offerCompletion`, a film in the catalogue whose record there has an empty Kind, Actors,
-// Trama or Cover this film would fill is Completable instead (FoundFilm::completes lists them).
+// Trama or Cover this film would fill is Completable instead (FoundFilm::completes lists them);
+// never one whose title the user typed.
 void markStatuses(QList<FoundFilm>& films, TitlesSeen& seen, bool offerCompletion = false);
 // The whole list at once, the best copy of each title kept.
 void markStatuses(QList<FoundFilm>& films, AviLanguage language = AviLanguage::English, bool offerCompletion = false);

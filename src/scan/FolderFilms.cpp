@@ -196,6 +196,7 @@ void completeFilm(FilmJob& job, const FolderContext& context, ProbeClient& clien
     if (film.readable) {
         const PartsRead read = readParts(job.files, context.language, *context.paths, client, film.record);
         film.readable = read.readable;
+        film.mismatch = read.mismatch;
         film.notes << read.notes;
     }
     findCover(job.folderFiles, job.names, job.alone, context, job.files.first(), film);

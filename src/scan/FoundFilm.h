@@ -49,6 +49,9 @@ struct FoundFilm {
     // False when the parts could not be read or do not belong together (different codecs, ...): the
     // film is listed with a note and never inserted.
     bool readable = true;
+    // Not readable because its parts, each read, do not make one film: the inspection's words for it
+    // ("The parts are files of different kinds").
+    QString mismatch;
 
     int parts() const { return int(files.size()); }
     bool hasCover() const { return !record.cover.isEmpty(); }

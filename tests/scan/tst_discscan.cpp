@@ -346,6 +346,7 @@ void TestDiscScan::aviAndMatroskaParts() {
     const scan::ScanResult result = scanOf({r}, covers.path());
     QCOMPARE(titles(result), QStringList{"HEAT"});
     QVERIFY(!result.films[0].readable);
+    QCOMPARE(result.films[0].mismatch, QStringLiteral("The parts are files of different kinds"));
     QCOMPARE(result.films[0].notes, QStringList{r + "/Heat.cd2.mkv: The parts are files of different kinds (not inserted)"});
 }
 
