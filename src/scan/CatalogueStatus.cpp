@@ -1,6 +1,8 @@
 // Films against the catalogue and against each other, by the title key's own comparison.
 #include "scan/DiscScan.h"
 
+#include <QHash>
+
 #include <optional>
 
 #include "platform/db/Table.h"
@@ -38,28 +40,46 @@ std::optional<CopyReason> betterCopy(const FoundFilm& a, const FoundFilm& b) {
 } // namespace
 
 void TitlesSeen::chooseCopies(const QList<FoundFilm>& films, AviLanguage language) {
+    QList<const FoundFilm*> pointers;
+    pointers.reserve(films.size());
+    for (const FoundFilm& film : films)
+        pointers << &film;
+    chooseCopies(pointers, language);
+}
+
+void TitlesSeen::chooseCopies(const QList<const FoundFilm*>& films, AviLanguage language) {
     m_kept.clear();
-    std::map<QString, const FoundFilm*, KeyOrder> best;
-    std::map<QString, CopyReason, KeyOrder> why;
-    for (const FoundFilm& film : films) {
-        if (!film.readable || film.record.title.isEmpty() || film.files.isEmpty())
+    // Titles that may be equal share a bucket (letter case folded); the key's own comparison then
+    // tells them apart within it. Most buckets hold one film: a long list costs one hash pass.
+    QHash<QString, QList<const FoundFilm*>> buckets;
+    for (const FoundFilm* film : films)
+        if (film->readable && !film->record.title.isEmpty() && !film->files.isEmpty())
+            buckets[film->record.title.toCaseFolded()].append(film);
+    for (const QList<const FoundFilm*>& bucket : std::as_const(buckets)) {
+        if (bucket.size() < 2)
             continue;
-        const auto [at, first] = best.try_emplace(film.record.title, &film);
-        if (first)
-            continue;
-        const std::optional<CopyReason> better = betterCopy(film, *at->second);
-        if (better) {
-            at->second = &film;
-            why[film.record.title] = *better;
-        } else if (!why.count(film.record.title)) {
-            // The kept one wins on the first rule that tells the two apart, or by coming first.
-            why[film.record.title] = betterCopy(*at->second, film).value_or(CopyReason::First);
+        QList<bool> done(bucket.size(), false);
+        for (qsizetype i = 0; i < bucket.size(); ++i) {
+            if (done[i])
+                continue;
+            const FoundFilm* best = bucket[i];
+            std::optional<CopyReason> why;
+            for (qsizetype j = i + 1; j < bucket.size(); ++j) {
+                if (done[j] || db::sql::compareKeyText(bucket[j]->record.title, best->record.title) != 0)
+                    continue;
+                done[j] = true;
+                if (const std::optional<CopyReason> better = betterCopy(*bucket[j], *best)) {
+                    best = bucket[j];
+                    why = better;
+                } else if (!why) {
+                    // The kept one wins on the first rule that tells the two apart, or by coming first.
+                    why = betterCopy(*best, *bucket[j]).value_or(CopyReason::First);
+                }
+            }
+            if (why)
+                m_kept[best->record.title] =
+                    Kept{best->files.first(), texts::otherCopyKept(best->files.first(), *why, language)};
         }
-    }
-    for (const auto& [title, film] : best) {
-        const auto reason = why.find(title);
-        if (reason != why.end())
-            m_kept[title] = Kept{film->files.first(), texts::otherCopyKept(film->files.first(), reason->second, language)};
     }
 }
 

@@ -77,6 +77,7 @@ public:
     // one with an NFO, then more pixels, then a cover, then the larger files; the first in path
     // order when nothing tells them apart. Call it with the whole list before the first slice.
     void chooseCopies(const QList<FoundFilm>& films, AviLanguage language);
+    void chooseCopies(const QList<const FoundFilm*>& films, AviLanguage language);
     // For a film whose title has another kept copy: which copy and why (the film's keptCopy note).
     QString otherCopyKept(const FoundFilm& film) const;
 

@@ -94,10 +94,11 @@ void FoundFilmsModel::beginStatusCheck(int renamedRow) {
     check.renamedRow = renamedRow;
     check.first = !m_statusesKnown;
     // Which copy of a repeated title is kept is worked out over the whole list, before the slices.
-    QList<scan::FoundFilm> waiting;
+    QList<const scan::FoundFilm*> waiting;
+    waiting.reserve(m_rows.size());
     for (const Row& row : std::as_const(m_rows))
         if (!row.inserted)
-            waiting << row.film;
+            waiting << &row.film;
     check.titlesBefore.chooseCopies(waiting, texts::languageOf(m_english));
     m_check = check;
     m_statusesKnown = false;
