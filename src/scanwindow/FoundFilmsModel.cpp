@@ -403,6 +403,8 @@ QVariant FoundFilmsModel::data(const QModelIndex& index, int role) const {
             return row.film.files.join(u'\n');
         if (column == Plot && !row.film.record.plot.isEmpty())
             return row.film.record.plot;
+        if (column == Status)
+            return statusText(row); // "can be completed: ..." is longer than the column
         if (column == Notes && !notesOf(row).isEmpty())
             return notesOf(row).join(u'\n');
         if (column == Cover && row.film.hasCover())
