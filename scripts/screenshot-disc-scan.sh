@@ -1,11 +1,12 @@
 #!/bin/sh
 # Photographs the "Catalogue a disc" window under a virtual X server, after a folder of mixed films
 # (release names, a film in two parts, one named by its NFO, one already in the catalogue, a sample,
-# a trailer, an episode, an extra) was dropped on the title entry:
-#   docs/catalogue-disc.png           the scan ended, the disc identifier typed
-#   docs/catalogue-disc-inserted.png  after "Insert ticked", with the summary
+# a trailer, a featurette beside a film with its NFO, an episode, an extra, a film in CD1/CD2
+# subfolders) was dropped on the title entry, on a 1920x1080 screen (the window at its first size):
+#   docs/catalogue-disc.png              the scan ended, the disc identifier typed
+#   docs/catalogue-disc-inserted.png     after "Insert ticked", with the summary
+#   docs/catalogue-disc-it.png, docs/catalogue-disc-inserted-it.png   the same in Italian
 # Usage: scripts/screenshot-disc-scan.sh [build folder]   (default: build; disc_scan_shot is built there)
-# With ITALIAN=DIR set, the same two pictures in Italian are written into DIR as well (not in docs/).
 set -e
 cd "$(dirname "$0")/.."
 SRC="$(pwd)"
@@ -32,10 +33,11 @@ film "$DISC/The.Matrix.1999-sample.mkv" 2 320x240 25 libx264 aac 64k
 film "$DISC/The.Matrix.1999-trailer.mkv" 2 320x240 25 libx264 aac 64k
 film "$DISC/Extras/Making the Matrix.mkv" 2 320x240 25 libx264 aac 64k
 film "$DISC/Lost.S01E02.720p.HDTV.x264.mkv" 2 320x240 25 libx264 aac 64k
+film "$DISC/Heat/Heat (1995)-featurette.mkv" 2 320x240 25 libx264 aac 64k
+film "$DISC/Trois Couleurs Bleu (1993)/CD1/Trois.Couleurs.Bleu.1993.cd1.mkv" 5 640x272 25 libx264 aac 128k
+film "$DISC/Trois Couleurs Bleu (1993)/CD2/Trois.Couleurs.Bleu.1993.cd2.mkv" 5 640x272 25 libx264 aac 128k
 cd "$BUILD/bin" # the program's folder: pick lists and the FFmpeg module
-xvfb-run -a -s "-screen 0 1280x1024x24" ./disc_scan_shot "$SRC/docs/catalogue-disc.png" \
+xvfb-run -a -s "-screen 0 1920x1080x24" ./disc_scan_shot "$SRC/docs/catalogue-disc.png" \
     "$SRC/docs/catalogue-disc-inserted.png" "$DISC" CASABLANCA
-if [ -n "$ITALIAN" ]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" ./disc_scan_shot --italian "$ITALIAN/catalogue-disc-it.png" \
-        "$ITALIAN/catalogue-disc-inserted-it.png" "$DISC" CASABLANCA
-fi
+xvfb-run -a -s "-screen 0 1920x1080x24" ./disc_scan_shot --italian "$SRC/docs/catalogue-disc-it.png" \
+    "$SRC/docs/catalogue-disc-inserted-it.png" "$DISC" CASABLANCA

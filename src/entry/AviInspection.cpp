@@ -3,6 +3,9 @@
 #include "entry/AviInspection.h"
 
 #include "entry/AviReader.h"
+#include "entry/MediaInspection.h" // presentText
+
+#include <algorithm>
 
 namespace {
 
@@ -59,6 +62,29 @@ std::optional<quint32> extendedFrameTotal(avi::HeaderReader& reader) {
     return std::nullopt;
 }
 
+// A file cut short (a download or copy that stopped): one of the first RIFF chunk's own chunks (the
+// header list, the film's data list, the index) runs past the end of the file. Only their headers
+// are read, a few small reads.
+void throwIfCutShort(avi::HeaderReader& reader, quint32 riffSize, AviLanguage language) {
+    constexpr int maxChunks = 64;
+    const quint64 length = reader.fileLength();
+    const quint64 end = std::min(quint64(riffSize) + 8, length);
+    quint64 at = 12;
+    for (int i = 0; i < maxChunks && at + 8 <= end; ++i) {
+        const std::optional<quint32> size = reader.tryU32(at + 4);
+        if (!size)
+            return;
+        const quint64 chunkEnd = at + 8 + quint64(*size);
+        if (chunkEnd > length) {
+            const quint64 expected = std::max(chunkEnd, quint64(riffSize) + 8);
+            throw AviError(AviError::Kind::IncompleteFilm,
+                           inLanguage(language, "This film file is incomplete", "Il file del film è incompleto") +
+                               QStringLiteral(": ") + media::presentText(length, expected, language));
+        }
+        at = chunkEnd + (*size & 1);
+    }
+}
+
 Header readHeader(avi::HeaderReader& reader, AviLanguage language) {
     if (reader.fourcc(8) != tag("AVI "))
         throw AviError(AviError::Kind::NotAvi, inLanguage(language, "This file is no avi", "Il file non è un Avi"));
@@ -79,6 +105,8 @@ Header readHeader(avi::HeaderReader& reader, AviLanguage language) {
     h.byteRate = reader.u32(a + l + hs + 76);
     h.size = riffSize;
     h.frames = avihFrames;
+
+    throwIfCutShort(reader, riffSize, language);
 
     // A large file continues in further RIFF chunks: its first chunk's size and the avih frame count
     // cover only that chunk. The extended header holds the whole film's frame count; some muxers add

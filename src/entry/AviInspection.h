@@ -124,6 +124,8 @@ private:
 // reads only for fields the header sizes place beyond it), one close. A large file written in several
 // RIFF chunks (its header list holds the "odml" extended header and the file is longer than its first
 // chunk) counts with the file's length and the extended header's frame total, not the first chunk's.
+// A file cut short (a chunk of its first RIFF chunk, the film's data or its index, runs past the end
+// of the file) is IncompleteFilm, as a cut-short film of the other kinds is.
 std::optional<AviResult> inspectAvi(const AviTotals& totals, const QString& path, AviLanguage language);
 
 // The same inspection on a whole file already in memory (its length is bytes.size()); `path` only

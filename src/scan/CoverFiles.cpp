@@ -45,6 +45,9 @@ QString systemReason() {
 
 std::atomic<int> s_temporaries{0};
 
+// A PNG cover above this is not read: as large as a picture a film may carry.
+constexpr qint64 kPngCoverLimit = 16 << 20;
+
 QByteArray readWhole(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -74,8 +77,10 @@ bool looksLikeJpeg(const QByteArray& raw) {
     return RawFile(raw).startsAsJpeg();
 }
 
-DiskName coverBeside(const QHash<QString, DiskName>& folderFiles, const QStringList& filmNames,
-                     bool onlyFilmInFolder, AviLanguage language, QStringList& notes) {
+namespace {
+
+// The names a cover beside a film may have, without extension, in the order they are tried.
+QStringList coverNames(const QStringList& filmNames, bool onlyFilmInFolder) {
     QStringList names;
     for (const QString& film : filmNames) {
         if (film.isEmpty())
@@ -84,7 +89,38 @@ DiskName coverBeside(const QHash<QString, DiskName>& folderFiles, const QStringL
     }
     if (onlyFilmInFolder)
         names << QStringLiteral("poster") << QStringLiteral("folder") << QStringLiteral("cover");
-    for (const QString& name : std::as_const(names)) {
+    return names;
+}
+
+} // namespace
+
+DiskName pngCoverBeside(const QHash<QString, DiskName>& folderFiles, const QStringList& filmNames,
+                        bool onlyFilmInFolder) {
+    for (const QString& name : coverNames(filmNames, onlyFilmInFolder)) {
+        const auto found = folderFiles.constFind((name + QStringLiteral(".png")).toLower());
+        if (found != folderFiles.cend())
+            return *found;
+    }
+    return {};
+}
+
+QByteArray pngCoverAsJpeg(const DiskName& png, AviLanguage language, QStringList& notes) {
+    const QByteArray bytes = RawFile(png.raw).readStart(kPngCoverLimit + 1);
+    if (bytes.size() > kPngCoverLimit) {
+        notes << texts::attachedCoverTooLarge(bytes.size(), language);
+        return {};
+    }
+    QString why;
+    const QByteArray jpeg = bytes.startsWith("\x89PNG\r\n\x1A\n") ? asJpeg(bytes, QStringLiteral("png"), why) : QByteArray();
+    if (jpeg.isEmpty())
+        notes << texts::coverNotPicture(lastName(png.shown), language);
+    return jpeg;
+}
+
+DiskName coverBeside(const QHash<QString, DiskName>& folderFiles, const QStringList& filmNames,
+                     bool onlyFilmInFolder, AviLanguage language, QStringList& notes) {
+    const QStringList names = coverNames(filmNames, onlyFilmInFolder);
+    for (const QString& name : names) {
         for (const char* extension : {".jpg", ".jpeg"}) {
             const auto found = folderFiles.constFind((name + QLatin1String(extension)).toLower());
             if (found == folderFiles.cend())

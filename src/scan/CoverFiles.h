@@ -19,6 +19,15 @@ namespace scan {
 DiskName coverBeside(const QHash<QString, DiskName>& folderFiles, const QStringList& filmNames,
                      bool onlyFilmInFolder, AviLanguage language, QStringList& notes);
 
+// The PNG beside a film under the same names as coverBeside looks for (".png"), for a film that has
+// no JPEG beside it; empty `raw` when there is none.
+DiskName pngCoverBeside(const QHash<QString, DiskName>& folderFiles, const QStringList& filmNames,
+                        bool onlyFilmInFolder);
+
+// The PNG at `png` converted to the JPEG the Cover field must name, to be stored in the covers folder
+// as a picture a film carries is; empty with a note when it is too large or no picture.
+QByteArray pngCoverAsJpeg(const DiskName& png, AviLanguage language, QStringList& notes);
+
 // True when the first bytes of the file at `raw` are a JPEG's (opened without blocking, regular
 // files only).
 bool looksLikeJpeg(const QByteArray& raw);

@@ -45,7 +45,9 @@ ScanResult scanFolders(const ScanOptions& options) {
     events.unreadable = [&](const QString& path, const QString& reason) {
         note(texts::unreadableFolder(path, reason, options.language));
     };
-    events.loop = [&](const QString& path) { note(texts::folderSeenBefore(path, options.language)); };
+    events.loop = [&](const QString& path, const QString& readBy) {
+        note(texts::folderSeenBefore(path, readBy, options.language));
+    };
     events.entries = [&](qint64 seen) {
         result.filesSeen = seen;
         report();

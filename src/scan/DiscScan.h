@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "entry/AviInspection.h" // AviLanguage
@@ -72,22 +73,41 @@ public:
     bool contains(const QString& title) const { return m_titles.count(title) > 0; }
     void insert(const QString& title) { m_titles.insert(title); }
 
+    // Among the readable films of `films` that share a title, picks the copy a user would keep: the
+    // one with an NFO, then more pixels, then a cover, then the larger files; the first in path
+    // order when nothing tells them apart. Call it with the whole list before the first slice.
+    void chooseCopies(const QList<FoundFilm>& films, AviLanguage language);
+    void chooseCopies(const QList<const FoundFilm*>& films, AviLanguage language);
+    // For a film whose title has another kept copy: which copy and why (the film's keptCopy note).
+    QString otherCopyKept(const FoundFilm& film) const;
+
 private:
     struct KeyOrder {
         bool operator()(const QString& a, const QString& b) const;
     };
     std::set<QString, KeyOrder> m_titles;
+    struct Kept {
+        QString firstFile; // the kept copy, by its first file
+        QString note;      // said of the others
+    };
+    std::map<QString, Kept, KeyOrder> m_kept;
 };
 
 // Sets each film's status: InCatalogue when the catalogue (alias KOVALT) holds its title by the key's
-// comparison (letter case does not count), Repeated when an earlier readable film in `films` (or in
-// `seen`, from earlier slices) has it, New otherwise. Throws the engine's error when the catalogue
-// cannot be opened.
-void markStatuses(QList<FoundFilm>& films, TitlesSeen& seen);
-void markStatuses(QList<FoundFilm>& films);
+// comparison (letter case does not count), Repeated when another readable film in `films` has it and
+// is the copy kept (TitlesSeen::chooseCopies; without that choice, an earlier film in `films` or in
+// `seen`, from earlier slices), New otherwise. Throws the engine's error when the catalogue cannot be
+// opened.
+// With `offerCompletion`, a film in the catalogue whose record there has an empty Kind, Actors,
+// Trama or Cover this film would fill is Completable instead (FoundFilm::completes lists them);
+// never one whose title the user typed.
+void markStatuses(QList<FoundFilm>& films, TitlesSeen& seen, bool offerCompletion = false);
+// The whole list at once, the best copy of each title kept.
+void markStatuses(QList<FoundFilm>& films, AviLanguage language = AviLanguage::English, bool offerCompletion = false);
 
 struct InsertOutcome {
     int inserted = 0;
+    QList<int> completed; // indexes of the Completable films whose empty fields were filled
     struct Refused {
         int index;  // into the list given to insertFilms
         QString why;
@@ -96,10 +116,14 @@ struct InsertOutcome {
 };
 
 // Writes the films that can be inserted (FoundFilm::canInsert) into the catalogue in one transaction,
-// each record through the same write as the insert confirmation. The others are listed as refused
+// each record through the same write as the insert confirmation, and fills the empty fields of the
+// records the Completable films complete (a field filled meanwhile is left as it is). The others are listed as refused
 // with their reason. A title the catalogue turns down for its key (or a field for its text) is
 // refused alone; any other failure (disk full, a locked file, a kill) leaves the catalogue exactly
 // as it was, and the engine's error is thrown.
 InsertOutcome insertFilms(const QList<FoundFilm>& films, AviLanguage language = AviLanguage::English);
+
+// The fields a completion fills (Kind, Actors, Trama, Cover), each with `film`'s value for it.
+QList<std::pair<QString, QString>> completionFields(const FoundFilm& film);
 
 } // namespace scan

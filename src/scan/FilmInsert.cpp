@@ -8,6 +8,33 @@
 
 namespace scan {
 
+namespace {
+
+// Fills the empty fields of the catalogue's record of `film` that the film has values for; a field
+// filled since the status was found stays as it is. False when nothing was left to fill.
+bool complete(db::Table& catalogue, const FoundFilm& film) {
+    catalogue.setRange(film.record.title);
+    bool done = false;
+    if (catalogue.recordCount() > 0) {
+        catalogue.first();
+        QList<std::pair<QString, QString>> fill;
+        for (const auto& [field, ours] : completionFields(film))
+            if (film.completes.contains(field) && !ours.isEmpty() && catalogue.value(field).toString().isEmpty())
+                fill.append({field, ours});
+        if (!fill.isEmpty()) {
+            catalogue.edit();
+            for (const auto& [field, text] : fill)
+                catalogue.setFieldText(field, text);
+            catalogue.post();
+            done = true;
+        }
+    }
+    catalogue.setRange(QStringLiteral("")); // back to writing new records only
+    return done;
+}
+
+} // namespace
+
 InsertOutcome insertFilms(const QList<FoundFilm>& films, AviLanguage language) {
     InsertOutcome outcome;
     db::Table catalogue;
@@ -21,6 +48,11 @@ InsertOutcome insertFilms(const QList<FoundFilm>& films, AviLanguage language) {
     try {
         for (int i = 0; i < films.size(); ++i) {
             const FoundFilm& film = films[i];
+            if (film.canComplete()) {
+                if (complete(catalogue, film))
+                    outcome.completed << i;
+                continue;
+            }
             if (const QString why = texts::notInsertedWhy(film, language); !why.isEmpty()) {
                 outcome.refused.append({i, why});
                 continue;

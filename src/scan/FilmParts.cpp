@@ -50,6 +50,11 @@ PartsRead readParts(const QList<DiskName>& files, AviLanguage language, Readable
             totals = result->totals;
             texts = result->texts;
         } catch (const AviError& error) {
+            using K = AviError::Kind;
+            if (error.kind() == K::DifferentKinds || error.kind() == K::DifferentCodecs ||
+                error.kind() == K::DifferentResolutions || error.kind() == K::DifferentAudioCodecs ||
+                error.kind() == K::DifferentAudioChannels)
+                read.mismatch = error.message();
             QString why = error.message();
             if (!error.detail().isEmpty())
                 why += QStringLiteral(" (") + error.detail() + u')';

@@ -35,6 +35,9 @@ private:
 struct PartsRead {
     bool readable = false;
     QStringList notes;
+    // Parts that each read but do not make one film (other kinds of file, codecs, frame sizes): the
+    // inspection's own words for it; empty for a part that could not be read.
+    QString mismatch;
 };
 
 // Inspects `files` in order as the parts of one film and writes the technical fields into `record`

@@ -1,6 +1,8 @@
 // Choosing a scanned film's title.
 #include "scan/FilmTitle.h"
 
+#include <QRegularExpression>
+
 #include "platform/db/FieldText.h"
 #include "scan/ReleaseName.h"
 #include "store/CatalogueTables.h"
@@ -19,12 +21,41 @@ QString asStored(const QString& text, const QString& field, bool capitals) {
     return size > 0 ? db::cutToSize(value, size) : value;
 }
 
-ChosenTitle chooseTitle(const QString& nfoTitle, const QString& name, const QString& folderName) {
+namespace {
+
+// The film's name without the release group of its folder put before it: in
+// "Mulholland.Drive.2001.DVDRip.XviD-XYZ" the files are "xyz-mlhd.avi" and "xyz-sample.avi".
+// `abbreviated` tells whether what is left is a scene abbreviation ("mlhd": one short word) that
+// names nothing the folder does not name better.
+QString withoutFolderGroup(const QString& name, const QString& folderName, bool& abbreviated) {
+    abbreviated = false;
+    static const QRegularExpression group(QStringLiteral("[._ ].*-([A-Za-z0-9]{2,12})$"));
+    const QRegularExpressionMatch m = group.match(folderName);
+    if (!m.hasMatch())
+        return name;
+    const QString prefix = m.captured(1) + u'-';
+    if (!name.startsWith(prefix, Qt::CaseInsensitive) || name.size() == prefix.size())
+        return name;
+    const QString rest = name.mid(prefix.size());
+    static const QRegularExpression oneShortWord(QStringLiteral("^[A-Za-z0-9]{1,8}$"));
+    abbreviated = oneShortWord.match(rest).hasMatch();
+    return rest;
+}
+
+} // namespace
+
+ChosenTitle chooseTitle(const QString& nfoTitle, const QString& fileName, const QString& folderName) {
     const auto stored = [](const QString& title, TitleFrom from) {
         return ChosenTitle{asStored(title.simplified(), store::field::Title, true), from};
     };
     if (!nfoTitle.simplified().isEmpty())
         return stored(nfoTitle, TitleFrom::Nfo);
+    bool abbreviated = false;
+    const QString name = withoutFolderGroup(fileName, folderName, abbreviated);
+    if (abbreviated) {
+        if (const QString fromFolder = titleFromReleaseName(folderName); !fromFolder.isEmpty())
+            return stored(fromFolder, TitleFrom::Folder);
+    }
     if (const QString fromName = titleFromReleaseName(name); !fromName.isEmpty())
         return stored(fromName, TitleFrom::Name);
     if (const QString fromFolder = titleFromReleaseName(folderName); !fromFolder.isEmpty())

@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QHash>
 
+#include <sys/stat.h>
+
 #include "entry/FilmInspection.h"
 #include "platform/Error.h"
 #include "scan/AttachedCover.h"
 #include "scan/FilmTitle.h"
 #include "scan/LeftOut.h"
+#include "scan/LegacyText.h"
 #include "scan/NfoReader.h"
 #include "scan/PartGroups.h"
 #include "scan/RawFile.h"
@@ -42,6 +45,15 @@ void readNfoInto(const QHash<QString, DiskName>& files, const QStringList& names
             continue;
         const NfoFacts facts = readNfo(found->raw);
         const QString nfoName = lastName(found->shown);
+        if (facts.form == NfoFacts::Form::OnlyLink) {
+            film.notes << texts::nfoOnlyLink(nfoName, language);
+            continue; // "movie.nfo" beside it may still describe the film
+        }
+        if (facts.form == NfoFacts::Form::NotFilm) {
+            film.notes << texts::nfoNotFilm(nfoName, language);
+            continue;
+        }
+        film.hasNfo = true;
         if (!facts.fault.isEmpty())
             film.notes << texts::nfoUnreadable(nfoName, facts.fault, language);
         if (facts.cut)
@@ -63,6 +75,7 @@ void findCover(const QHash<QString, DiskName>& files, const QStringList& names, 
                const FolderContext& context, const DiskName& firstPart, FoundFilm& film) {
     const DiskName beside = coverBeside(files, names, alone, context.language, film.notes);
     QByteArray jpeg;
+    bool pictureBeside = !beside.raw.isEmpty(); // a file beside the film, not a picture it carries
     if (!beside.raw.isEmpty()) {
         if (storableAsItStands(beside)) {
             film.record.cover = beside.shown;
@@ -74,6 +87,10 @@ void findCover(const QHash<QString, DiskName>& files, const QStringList& names, 
             film.notes << texts::attachedCoverTooLarge(jpeg.size(), context.language);
             jpeg.clear();
         }
+    } else if (const DiskName png = pngCoverBeside(files, names, alone); !png.raw.isEmpty()) {
+        // The Cover field names a JPEG: a PNG beside the film goes in converted, as an attached one.
+        jpeg = pngCoverAsJpeg(png, context.language, film.notes);
+        pictureBeside = true;
     } else {
         const AttachedPicture picture = attachedPicture(firstPart.raw);
         if (picture.refusedSize > 0) {
@@ -98,7 +115,7 @@ void findCover(const QHash<QString, DiskName>& files, const QStringList& names, 
             return;
         }
         film.record.cover = path;
-        film.coverFromFilm = beside.raw.isEmpty(); // a copy of the JPEG beside it is no picture of the film's
+        film.coverFromFilm = !pictureBeside; // a copy of a picture beside it is no picture of the film's
     } catch (const KovaltError& error) {
         film.notes << texts::attachedCoverUnusable(error.message(), context.language);
     }
@@ -146,6 +163,11 @@ FolderPlan planFolder(const FolderListing& listing, const FolderContext& context
         for (const DiskName& file : group.files)
             job.names << baseNameOf(file);
         job.names.removeDuplicates();
+        for (const DiskName& file : group.files) {
+            const QByteArray rawName = file.raw.mid(file.raw.lastIndexOf('/') + 1);
+            if (!isValidUtf8(rawName))
+                film.notes << texts::nameNotUtf8(lastName(file.shown), context.language);
+        }
         QString nfoTitle;
         readNfoInto(byLowerName, job.names, alone, context.language, film, nfoTitle);
         const ChosenTitle chosen = chooseTitle(nfoTitle, group.name, folderName);
@@ -166,9 +188,15 @@ FolderPlan planFolder(const FolderListing& listing, const FolderContext& context
 
 void completeFilm(FilmJob& job, const FolderContext& context, ProbeClient& client) {
     FoundFilm& film = job.film;
+    for (const DiskName& file : job.files) {
+        struct stat st {};
+        if (::stat(file.raw.constData(), &st) == 0)
+            film.bytes += st.st_size;
+    }
     if (film.readable) {
         const PartsRead read = readParts(job.files, context.language, *context.paths, client, film.record);
         film.readable = read.readable;
+        film.mismatch = read.mismatch;
         film.notes << read.notes;
     }
     findCover(job.folderFiles, job.names, job.alone, context, job.files.first(), film);

@@ -1,7 +1,7 @@
 #pragma once
 // Walking the folders of a scan: each folder once (a symlink loop or a second path to a folder seen
 // before is not entered again), hidden entries skipped, names kept as the raw bytes the file system
-// holds next to their shown text (invalid UTF-8 as replacement characters). Nothing is opened but
+// holds next to their shown text (a name that is not valid UTF-8 read as Windows-1252). Nothing is opened but
 // folders: the kind of each entry comes from the directory entry or from stat().
 
 #include <QByteArray>
@@ -16,20 +16,27 @@ namespace scan {
 
 struct DiskName {
     QByteArray raw; // as the file system holds it: what open() takes
-    QString shown;  // UTF-8 read with replacement characters
+    QString shown;  // UTF-8, or Windows-1252 where the bytes are not valid UTF-8
+    // Above 0: the file lies in a subfolder named by this part marker alone ("CD2/", "Disc 2/"),
+    // listed with the folder above it.
+    int folderPart = 0;
 };
 
 struct FolderListing {
     DiskName path;          // the folder's full path
     QStringList trail;      // the folder names from below the root down to this folder
-    QList<DiskName> files;  // regular files (a symlink counts as what it points to), in name order
+    // Regular files (a symlink counts as what it points to), in name order, with the files of the
+    // subfolders named by a part marker alone ("CD1", "CD 2", "Disc1", "DVD2", "Part 1").
+    QList<DiskName> files;
     QList<DiskName> others; // FIFOs, sockets, devices: never opened
 };
 
 struct WalkEvents {
     std::function<void(const FolderListing&)> folder;   // each folder read, depth first in name order
     std::function<void(const QString&, const QString&)> unreadable; // (path, reason): a folder not read
-    std::function<void(const QString&)> loop;           // a folder reached again (a link loop)
+    // A folder reached again (through a link, or a link loop): the second path, then the path it
+    // was read by. Folders reached through links are walked last, so the first is a real path.
+    std::function<void(const QString&, const QString&)> loop;
     std::function<void(qint64)> entries;                 // the running count of entries seen
 };
 

@@ -16,6 +16,7 @@ enum class TitleFrom {
     Nfo,    // <title> of the NFO file beside the film
     Name,   // the film's file name read as a release name
     Folder, // the film's folder name, the file name being generic ("movie", "CD1", ...)
+    Typed,  // the user gave it in the "Catalogue a disc" window
 };
 
 // A film against the catalogue and the rest of the scan (see markStatuses in DiscScan.h).
@@ -23,6 +24,9 @@ enum class FilmStatus {
     New,         // not in the catalogue: can be inserted
     InCatalogue, // a record with this title (by the key's comparison) is already stored: left untouched
     Repeated,    // an earlier film of the same scan has this title
+    // In the catalogue, whose record there leaves empty a field this film fills (kind, actor, plot,
+    // cover): the insert fills those and leaves every filled one as it is. Offered only when asked.
+    Completable,
 };
 
 struct FoundFilm {
@@ -36,13 +40,23 @@ struct FoundFilm {
     bool coverFromFilm = false; // the cover is a picture the film carried, written to the covers folder
     QStringList notes;          // in the scan's language: a missing part, an NFO that could not be read...
     FilmStatus status = FilmStatus::New;
+    // When another copy of this title is the one kept (markStatuses): which, and why; in the scan's
+    // language. Empty otherwise.
+    QString keptCopy;
+    QStringList completes; // Completable: the catalogue's empty fields it fills (Kind, Actors, Trama, Cover)
+    bool hasNfo = false; // an NFO beside it was read for it
+    qint64 bytes = 0;    // the size of its files together
     // False when the parts could not be read or do not belong together (different codecs, ...): the
     // film is listed with a note and never inserted.
     bool readable = true;
+    // Not readable because its parts, each read, do not make one film: the inspection's words for it
+    // ("The parts are files of different kinds").
+    QString mismatch;
 
     int parts() const { return int(files.size()); }
     bool hasCover() const { return !record.cover.isEmpty(); }
     bool canInsert() const { return readable && status == FilmStatus::New; }
+    bool canComplete() const { return readable && status == FilmStatus::Completable; }
 };
 
 // Why a film file is not catalogued.

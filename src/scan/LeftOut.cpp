@@ -1,26 +1,57 @@
-// The rules for samples, trailers, extras and episodes.
+// The rules for samples, trailers, extras and episodes, as media-centre libraries apply them.
 #include "scan/LeftOut.h"
 
 #include <QRegularExpression>
 
 namespace scan {
 
-std::optional<LeftOutReason> leftOutReason(const QString& fileName, const QStringList& trail) {
-    static const QStringList extrasFolders = {
-        QStringLiteral("extras"),           QStringLiteral("featurettes"),   QStringLiteral("trailers"),
-        QStringLiteral("samples"),          QStringLiteral("behind the scenes"), QStringLiteral("deleted scenes"),
-        QStringLiteral("interviews"),       QStringLiteral("shorts"),
+namespace {
+
+// A folder of extras: its name, singular or plural, any letter case.
+std::optional<LeftOutReason> extrasFolder(const QString& folder) {
+    QString name = folder.simplified().toLower();
+    if (name == u"behind the scenes" || name == u"deleted scenes")
+        return LeftOutReason::Extra;
+    if (name.endsWith(u's'))
+        name.chop(1);
+    if (name == u"sample")
+        return LeftOutReason::Sample;
+    if (name == u"trailer")
+        return LeftOutReason::Trailer;
+    static const QStringList extras = {
+        QStringLiteral("extra"),     QStringLiteral("featurette"), QStringLiteral("other"),
+        QStringLiteral("clip"),      QStringLiteral("short"),      QStringLiteral("scene"),
+        QStringLiteral("interview"), QStringLiteral("deleted"),
     };
+    if (extras.contains(name))
+        return LeftOutReason::Extra;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<LeftOutReason> leftOutReason(const QString& fileName, const QStringList& trail) {
     for (const QString& folder : trail)
-        if (extrasFolders.contains(folder.trimmed().toLower()))
-            return LeftOutReason::Extra;
+        if (const std::optional<LeftOutReason> reason = extrasFolder(folder))
+            return reason;
     const QString base = fileName.left(fileName.lastIndexOf(u'.')).toLower();
     if (base.contains(QLatin1String(" - making of")))
         return LeftOutReason::Extra;
-    if (base == u"sample" || base.contains(QLatin1String("-sample")))
+    // "sample", "trailer" or "teaser" as a word of its own, whatever separates it ("Zodiac (2007)
+    // sample", "Zodiac.2007.trailer", "sample-alien.1979"), or a suffix hung on the name
+    // ("Heat-trailer1", "Heat_sample").
+    static const QRegularExpression sampleWord(QStringLiteral("(?:^|[^a-z])sample(?:$|[^a-z])"));
+    static const QRegularExpression trailerWord(QStringLiteral("(?:^|[^a-z])(?:trailer|teaser)(?:$|[^a-z])"));
+    if (sampleWord.match(base).hasMatch() || base.contains(QLatin1String("-sample")))
         return LeftOutReason::Sample;
-    if (base == u"trailer" || base.contains(QLatin1String("-trailer")))
+    if (trailerWord.match(base).hasMatch() || base.contains(QLatin1String("-trailer")))
         return LeftOutReason::Trailer;
+    // The suffixes of extras kept beside the film: "Heat (1995)-featurette", "Heat.deleted",
+    // "Heat_ interview2".
+    static const QRegularExpression extraSuffix(QStringLiteral(
+        "[-._] ?(?:behindthescenes|deleted|featurette|interview|scene|short|other|clip)\\d*$"));
+    if (extraSuffix.match(base).hasMatch())
+        return LeftOutReason::Extra;
     // S01E02 (with or without a separator between the two), or 1x02; never inside a longer number,
     // so a frame size such as 1920x1080 is no episode.
     static const QRegularExpression episode(

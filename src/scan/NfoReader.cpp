@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "scan/LegacyText.h"
 #include "scan/RawFile.h"
 
 namespace scan {
@@ -18,20 +19,6 @@ QByteArray declaredEncoding(const QByteArray& bytes) {
     static const QRegularExpression decl(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']"));
     const QRegularExpressionMatch m = decl.match(QString::fromLatin1(bytes.left(200)));
     return m.hasMatch() ? m.captured(1).toLower().toLatin1() : QByteArray();
-}
-
-// Latin-1, with the bytes 0x80..0x9F read as Windows-1252 reads them (curly quotes, the euro sign):
-// they are control characters in Latin-1, never text, and editors on Windows wrote them.
-QString fromLatin1(const QByteArray& bytes) {
-    static const char16_t windows1252[32] = {
-        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-    QString text = QString::fromLatin1(bytes);
-    for (QChar& c : text)
-        if (c.unicode() >= 0x80 && c.unicode() <= 0x9F)
-            c = QChar(windows1252[c.unicode() - 0x80]);
-    return text;
 }
 
 QString decode(QByteArray bytes) {
@@ -60,7 +47,7 @@ QString decode(QByteArray bytes) {
             again.resetState();
         }
     }
-    return fromLatin1(bytes);
+    return fromWindows1252(bytes);
 }
 
 // The document without its DOCTYPE (and so without any entity declaration) and without references
@@ -106,7 +93,26 @@ NfoFacts parseNfo(const QByteArray& bytes) {
         head.truncate(kNfoReadLimit);
         facts.cut = true;
     }
-    const QString text = withoutEntities(decode(head), &facts.entitiesDropped);
+    const QString decoded = decode(head);
+    if (!decoded.trimmed().startsWith(u'<')) {
+        // No XML: many tools write only the film's web page, release groups their notes with an
+        // IMDb link among them.
+        static const QRegularExpression link(QStringLiteral("^(?:https?://|www\\.)\\S+$|^tt\\d{7,8}$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        const QStringList lines = decoded.split(u'\n', Qt::SkipEmptyParts);
+        bool onlyLinks = false;
+        for (const QString& line : lines) {
+            if (line.trimmed().isEmpty())
+                continue;
+            onlyLinks = link.match(line.trimmed()).hasMatch();
+            if (!onlyLinks)
+                break;
+        }
+        facts.form = onlyLinks ? NfoFacts::Form::OnlyLink : NfoFacts::Form::NotFilm;
+        facts.fault = onlyLinks ? QStringLiteral("only a link") : QStringLiteral("not a film description");
+        return facts;
+    }
+    const QString text = withoutEntities(decoded, &facts.entitiesDropped);
     QXmlStreamReader xml(text);
     bool inMovie = false;
     QString outline;

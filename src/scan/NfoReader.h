@@ -19,6 +19,10 @@ struct NfoFacts {
     bool cut = false;          // longer than kNfoReadLimit: only its start was read
     bool entitiesDropped = false; // it declared or used entities beyond the predefined ones
     QString fault;             // empty, or why it is not (wholly) a readable <movie> document
+    // What a document that is no XML at all holds instead (fault is then set too): a link to the
+    // film's page only, or other text (a release group's notes and art).
+    enum class Form { Xml, OnlyLink, NotFilm };
+    Form form = Form::Xml;
 };
 
 inline constexpr qint64 kNfoReadLimit = 1 << 20;

@@ -38,6 +38,7 @@ struct Candidate {
     DiskName file;
     QString base;
     std::optional<PartMarker> marker;
+    bool markerFromFolder = false; // the number is its subfolder's ("CD2/movie.avi")
 };
 
 } // namespace
@@ -55,6 +56,10 @@ QList<PartGroup> groupParts(const QList<DiskName>& files) {
     for (const DiskName& file : files) {
         Candidate c{file, baseNameOf(file), std::nullopt};
         c.marker = partMarker(c.base);
+        if (!c.marker && file.folderPart > 0) {
+            c.marker = PartMarker{file.folderPart, 0, false, c.base};
+            c.markerFromFolder = true;
+        }
         const int index = int(candidates.size());
         candidates.append(c);
         if (c.marker) {
@@ -72,6 +77,8 @@ QList<PartGroup> groupParts(const QList<DiskName>& files) {
         const Candidate& first = candidates[members.first()];
         if (members.size() == 1 && first.marker->spelledPart && first.marker->total == 0)
             continue; // "Film Part 2" alone: a title of its own, read in full below
+        if (members.size() == 1 && first.markerFromFolder)
+            continue; // a film alone in its "CD2" folder, matched by no other: a film of its own
         std::stable_sort(members.begin(), members.end(),
                          [&](int a, int b) { return candidates[a].marker->number < candidates[b].marker->number; });
         PartGroup group;

@@ -23,7 +23,9 @@ QString baseNameOf(const DiskName& file);
 
 // Groups `files` (the film files of one folder, in name order) into films, in the order of each
 // film's first file. A lone file whose marker is the word "part" or "pt" ("Kill Bill Part 2") is a
-// film of its own named in full; a lone "CD2" or "CD1of2" is a film with a missing part.
+// film of its own named in full; a lone "CD2" or "CD1of2" is a film with a missing part. A file of a
+// part subfolder ("CD2/movie.avi", DiskName::folderPart) without a marker of its own takes its
+// folder's number, when another file of the same name is a part too.
 QList<PartGroup> groupParts(const QList<DiskName>& files);
 
 } // namespace scan

@@ -7,9 +7,10 @@ namespace scan {
 
 std::optional<PartMarker> partMarker(const QString& baseName) {
     // The marker stands at the start or after a separator or an opening bracket, and ends the name
-    // or is followed by one: "Film CD1", "Film.part-2", "Film (Disc 1)", "Film_cd1of2".
+    // or is followed by one: "Film CD1", "Film.part-2", "Film (Disc 1)", "Film_cd1of2". Written in
+    // capitals it may be glued to the last word: "DogvilleCD1" (but "Heatcd1" is one word).
     static const QRegularExpression marker(
-        QStringLiteral("(^|[ ._\\-\\(\\[])(cd|dvd|part|pt|disc|disk)[ ._\\-]?(\\d{1,3})(?:of(\\d{1,3}))?(?=$|[ ._\\-\\)\\]])"),
+        QStringLiteral("(^|[ ._\\-\\(\\[]|(?<=(?-i:[a-z]))(?=(?-i:CD|DVD|DISC|PART)\\d))(cd|dvd|part|pt|disc|disk)[ ._\\-]?(\\d{1,3})(?:of(\\d{1,3}))?(?=$|[ ._\\-\\)\\]])"),
         QRegularExpression::CaseInsensitiveOption);
     QRegularExpressionMatch last;
     for (QRegularExpressionMatchIterator it = marker.globalMatch(baseName); it.hasNext();) {

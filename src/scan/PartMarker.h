@@ -1,6 +1,7 @@
 #pragma once
 // The part marker of a film split over several files: cd, dvd, part, pt, disc or disk followed by a
-// number, with or without a separator (blank . - _), "CD1of2" too, any letter case.
+// number, with or without a separator (blank . - _), "CD1of2" too, any letter case; in capitals also
+// glued to the word before it ("DogvilleCD1").
 
 #include <QString>
 

@@ -2,6 +2,8 @@
 #include "scanwindow/DiscScanWindow.h"
 
 #include <QHeaderView>
+
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -44,14 +46,13 @@ void DiscScanWindow::buildControls() {
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAutoFillBackground(true);
-    look::addBackground(this, 2);
+    m_background = look::addBackground(this, 2);
     m_banner = look::addPicture(this, {}, {}, QRect(340, 8, 360, 50));
 
     m_folderCaption = look::addCaption(this, {}, {}, {24, 72}, captionYellow);
     folderBox = new QLineEdit(this);
-    folderBox->setGeometry(170, 68, 590, 23);
-    folderBox->setReadOnly(true);
     folderBox->setFont(look::verdana(11, false));
+    folderBox->setClearButtonEnabled(true);
     chooseButton = look::addButton(this, {}, {}, {770, 67, 150, 25});
     scanButton = look::addButton(this, {}, {}, {930, 67, 86, 25});
 
@@ -59,12 +60,10 @@ void DiscScanWindow::buildControls() {
     discBox = new CasedLineEdit(this);
     discBox->setLetterCase(CasedLineEdit::LetterCase::Upper);
     discBox->setMaxLength(7);
-    discBox->setGeometry(170, 100, 90, 23);
     discBox->setFont(look::verdana(11, true));
     look::paint(discBox, discGreen);
 
     progress = new QProgressBar(this);
-    progress->setGeometry(270, 100, 490, 23);
     progress->setRange(0, 1);
     progress->setValue(0);
     progress->setTextVisible(false);
@@ -74,23 +73,23 @@ void DiscScanWindow::buildControls() {
 
     m_filmsCaption = look::addCaption(this, {}, {}, {24, 152}, captionYellow);
     filmList = new FilmListView(films, this);
-    filmList->setGeometry(24, 170, 992, 260);
     paintList(filmList);
     filmList->setFont(look::verdana(10, false));
     filmList->horizontalHeader()->setFont(look::verdana(10, true));
-    // Every column but the notes in sight at once; a longer text is cut with its whole in the tooltip.
+    // Wide enough for what each column holds in either language at the window's first size; the
+    // notes take what is left. A longer text is cut with its whole in the tooltip.
     const std::pair<int, int> widths[] = {
-        {FoundFilmsModel::Tick, 48},      {FoundFilmsModel::Title, 150},   {FoundFilmsModel::Parts, 40},
-        {FoundFilmsModel::Length, 62},    {FoundFilmsModel::Size, 44},     {FoundFilmsModel::Video, 48},
-        {FoundFilmsModel::FrameSize, 72}, {FoundFilmsModel::Audio, 116},   {FoundFilmsModel::Kind, 62},
-        {FoundFilmsModel::Actor, 84},     {FoundFilmsModel::Cover, 44},    {FoundFilmsModel::TitleFrom, 70},
-        {FoundFilmsModel::Status, 140},   {FoundFilmsModel::Notes, 200}};
+        {FoundFilmsModel::Tick, 62},      {FoundFilmsModel::Title, 200},  {FoundFilmsModel::Parts, 54},
+        {FoundFilmsModel::Length, 66},    {FoundFilmsModel::Size, 46},    {FoundFilmsModel::Video, 52},
+        {FoundFilmsModel::FrameSize, 78}, {FoundFilmsModel::Audio, 130},  {FoundFilmsModel::Kind, 80},
+        {FoundFilmsModel::Actor, 110},    {FoundFilmsModel::Plot, 100},   {FoundFilmsModel::Cover, 86},
+        {FoundFilmsModel::TitleFrom, 84}, {FoundFilmsModel::Status, 140}, {FoundFilmsModel::File, 180},
+        {FoundFilmsModel::Notes, 160}};
     for (const auto& [column, width] : widths)
         filmList->setColumnWidth(column, width);
 
     m_leftOutCaption = look::addCaption(this, {}, {}, {24, 438}, captionYellow);
     leftOutList = new QTreeWidget(this);
-    leftOutList->setGeometry(24, 456, 992, 84);
     leftOutList->setColumnCount(2);
     leftOutList->setRootIsDecorated(false);
     leftOutList->setUniformRowHeights(true);
@@ -121,4 +120,37 @@ void DiscScanWindow::buildControls() {
                                 leftOutList, insertButton, closeButton, Radio2, Radio1};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
+    placeControls();
+}
+
+void DiscScanWindow::placeControls() {
+    // Laid out for the smallest size; what the window gains goes to the boxes' widths and to the
+    // film list, the buttons keeping to the right edge and the bottom row to the bottom edge.
+    const int dw = std::max(0, width() - kSmallest.width());
+    const int dh = std::max(0, height() - kSmallest.height());
+    m_background->setGeometry(rect());
+    m_banner->move(340 + dw / 2, 8);
+    folderBox->setGeometry(170, 68, 590 + dw, 23);
+    chooseButton->move(770 + dw, 67);
+    scanButton->move(930 + dw, 67);
+    discBox->setGeometry(170, 100, 90, 23);
+    progress->setGeometry(270, 100, 490 + dw, 23);
+    cancelButton->move(770 + dw, 99);
+    progressText->resize(992 + dw, 20);
+    // The film list takes most of the height gained, the left-out list a fifth of it.
+    const int leftOutGain = dh / 5;
+    filmList->setGeometry(24, 170, 992 + dw, 260 + dh - leftOutGain);
+    m_leftOutCaption->move(24, 438 + dh - leftOutGain);
+    leftOutList->setGeometry(24, 456 + dh - leftOutGain, 992 + dw, 84 + leftOutGain);
+    leftOutList->setColumnWidth(0, 640 + dw / 2);
+    Radio2->move(56, 552 + dh);
+    Radio1->move(56, 576 + dh);
+    for (LanguageRadio* radio : {Radio1, Radio2}) {
+        // The flag beside each radio moves with it.
+        if (auto* flag = findChild<QLabel*>(radio->objectName() + QStringLiteral("Flag"), Qt::FindDirectChildrenOnly))
+            flag->move(radio->x() - 32, radio->y() + 1);
+    }
+    summary->setGeometry(150, 548 + dh, 580 + dw, 48);
+    insertButton->move(740 + dw, 556 + dh);
+    closeButton->move(920 + dw, 556 + dh);
 }

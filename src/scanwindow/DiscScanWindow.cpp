@@ -2,8 +2,12 @@
 #include "scanwindow/DiscScanWindow.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,11 +23,15 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/widgets/CasedLineEdit.h"
 #include "platform/widgets/LanguageRadio.h"
+#include "scan/CoverFiles.h"
 #include "scan/DiscScan.h"
+#include "scan/FilmTitle.h"
+#include "store/CatalogueTables.h"
 #include "scanwindow/DroppedFolders.h"
 #include "scanwindow/FilmListView.h"
 #include "scanwindow/FoundFilmsModel.h"
 #include "scanwindow/InsertSummary.h"
+#include "scanwindow/RememberedSize.h"
 #include "scanwindow/WindowTexts.h"
 
 namespace {
@@ -35,11 +43,17 @@ constexpr int statusSlice = 200;
 
 DiscScanWindow::DiscScanWindow(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("DiscScanWindow"));
-    setClientSize(1040, 604);
     setAcceptDrops(true);
     m_runner = new ScanRunner(this);
     films = new FoundFilmsModel(this);
     buildControls();
+    // Resizable, the film list taking the room; first as large as the screen allows, then as the
+    // user left it.
+    setMinimumSize(kSmallest);
+    QSize size = windowsize::remembered(objectName(), kFirstSize);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size.expandedTo(kSmallest));
     connectHandlers();
     applyCaptions(true);
     setScanning(false);
@@ -71,6 +85,8 @@ void DiscScanWindow::connectHandlers() {
         ui::guard([this, &outcome] { scanFinished(outcome); });
     });
     connect(films, &FoundFilmsModel::titleEdited, this, [this](int row) { ui::guard([this, row] { titleEdited(row); }); });
+    connect(folderBox, &QLineEdit::returnPressed, this, guarded(&DiscScanWindow::scanTypedFolder));
+    connect(filmList, &FilmListView::coverChoiceAsked, this, [this](int row) { ui::guard([this, row] { chooseCover(row); }); });
 }
 
 bool DiscScanWindow::isScanning() const {
@@ -138,6 +154,8 @@ void DiscScanWindow::applyCaptions(bool en) {
     summary->setAccessibleName(pick(en, "Summary", "Riepilogo"));
     discBox->setToolTip(pick(en, "Up to 7 characters, given to every film inserted",
                               "Fino a 7 caratteri, dati a ogni film inserito"));
+    folderBox->setToolTip(pick(en, "Type a folder and press Enter to scan it, or choose one",
+                               "Scrivi una cartella e premi Invio per analizzarla, o sceglila"));
     leftOutList->setHeaderLabels({pick(en, "File", "File"), pick(en, "Why", "Motivo")});
     if (!m_folders.isEmpty())
         progressText->setText(countsText());
@@ -154,6 +172,47 @@ void DiscScanWindow::chooseFolderClick() {
     m_folders = {folder};
     folderBox->setText(folder);
     startScan();
+}
+
+void DiscScanWindow::scanTypedFolder() {
+    if (isScanning())
+        return;
+    const QString typed = folderBox->text().trimmed();
+    if (typed.isEmpty()) {
+        chooseFolderClick();
+        return;
+    }
+    if (!QFileInfo(typed).isDir()) {
+        ui::dialogs().showError(texts::pick(english(), "There is no folder %1", "Non esiste la cartella %1").arg(typed));
+        return;
+    }
+    m_folders = {QFileInfo(typed).absoluteFilePath()};
+    startScan();
+}
+
+void DiscScanWindow::chooseCover(int row) {
+    if (row < 0 || row >= films->rowCount() || films->isInserted(row) || !films->film(row).readable)
+        return;
+    const bool en = english();
+    const QString current = films->film(row).record.cover;
+    const QString start = current.isEmpty() ? QFileInfo(films->film(row).files.value(0)).path() : QFileInfo(current).path();
+    const QString path = ui::dialogs().openFileName(this, texts::pick(en, "The film's cover", "La copertina del film"),
+                                                    texts::pick(en, "JPEG pictures (*.jpg *.jpeg)", "Immagini JPEG (*.jpg *.jpeg)"),
+                                                    start);
+    if (path.isEmpty())
+        return;
+    // The Cover field names a JPEG, by a path it can hold whole.
+    if (!scan::looksLikeJpeg(QFile::encodeName(path))) {
+        ui::dialogs().showError(texts::pick(en, "%1 is no JPEG picture", "%1 non è un'immagine JPEG").arg(path));
+        return;
+    }
+    if (scan::asStored(path, store::field::Cover, false) != path) {
+        ui::dialogs().showError(texts::pick(en, "The path %1 is longer than the Cover field holds",
+                                            "Il percorso %1 è più lungo di quanto contiene il campo Copertina")
+                                    .arg(path));
+        return;
+    }
+    films->setCover(row, path);
 }
 
 void DiscScanWindow::scanClick() {
@@ -191,7 +250,8 @@ void DiscScanWindow::startScan() {
 void DiscScanWindow::setScanning(bool on) {
     // A busy bar: the scan does not know how many films there are until it has walked every folder.
     progress->setRange(0, on ? 0 : 1);
-    progress->setValue(on ? 0 : (m_finished ? 1 : 0));
+    // A cancelled scan's bar stays empty: it did not get to the end.
+    progress->setValue(on ? 0 : (m_finished && !m_cancelled ? 1 : 0));
     cancelButton->setEnabled(on);
     chooseButton->setEnabled(!on);
     scanButton->setEnabled(!on);
@@ -316,7 +376,7 @@ void DiscScanWindow::insertClick() {
     scan::InsertOutcome outcome;
     {
         const ui::WaitCursor waiting; // the insert holds the window for one transaction
-        scan::markStatuses(ticked);
+        scan::markStatuses(ticked, scanLanguage(), true);
         outcome = scan::insertFilms(ticked, scanLanguage());
     }
     films->markInsertAttempt(rows, ticked, outcome);
@@ -330,7 +390,13 @@ void DiscScanWindow::insertClick() {
     summary->setText(insertSummary(outcome.inserted, films->tally(), m_leftOut, refusals, en));
 }
 
+void DiscScanWindow::resizeEvent(QResizeEvent* event) {
+    TForm::resizeEvent(event);
+    placeControls();
+}
+
 void DiscScanWindow::FormClose() {
+    windowsize::remember(objectName(), size());
     // Stops a running scan and waits for its worker: nothing it finds later reaches a closed window.
     if (isScanning()) {
         m_runner->stop();

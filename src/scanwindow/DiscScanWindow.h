@@ -6,6 +6,7 @@
 // left out, and why. Closing the window stops a running scan and waits for it.
 
 #include <QList>
+#include <QSize>
 #include <QStringList>
 
 #include "platform/widgets/TForm.h"
@@ -60,8 +61,14 @@ public:
     LanguageRadio* Radio1; // "Italiano"
     LanguageRadio* Radio2; // "English"
 
+    // The size it is laid out for and cannot go below, and the one it first opens at (when the
+    // screen has room), before the user gives it another that is then remembered.
+    static constexpr QSize kSmallest{1040, 604};
+    static constexpr QSize kFirstSize{1680, 800};
+
 protected:
     void FormClose() override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // A folder dropped on the window is scanned, as one dropped on the title entry.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -69,6 +76,9 @@ protected:
 
 private:
     void buildControls();
+    void placeControls();
+    void scanTypedFolder();
+    void chooseCover(int row);
     void connectHandlers();
     void applyCaptions(bool english);
     void startScan();
@@ -83,6 +93,7 @@ private:
     AviLanguage scanLanguage() const;
 
     ScanRunner* m_runner;
+    QLabel* m_background = nullptr;
     QLabel* m_banner;
     QLabel* m_folderCaption;
     QLabel* m_discCaption;

@@ -17,13 +17,18 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
-        if (index.column() != FoundFilmsModel::Title)
-            return QStyledItemDelegate::createEditor(parent, option, index);
-        auto* box = new CasedLineEdit(parent);
-        box->setLetterCase(CasedLineEdit::LetterCase::Upper);
-        box->setMaxLength(FoundFilmsModel::titleSize());
-        box->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
-        return box;
+        QWidget* editor = nullptr;
+        if (index.column() == FoundFilmsModel::Title) {
+            auto* box = new CasedLineEdit(parent);
+            box->setLetterCase(CasedLineEdit::LetterCase::Upper);
+            box->setMaxLength(FoundFilmsModel::titleSize());
+            editor = box;
+        } else {
+            editor = QStyledItemDelegate::createEditor(parent, option, index);
+        }
+        if (editor)
+            editor->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
+        return editor;
     }
 
     // The whole tick cell answers a click, not only the small box drawn in it.
@@ -62,11 +67,50 @@ FilmListView::FilmListView(FoundFilmsModel* model, QWidget* parent) : QTableView
 }
 
 void FilmListView::keyPressEvent(QKeyEvent* event) {
-    const bool space = event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier;
-    if (space && state() != QAbstractItemView::EditingState && currentIndex().isValid()) {
-        m_films->toggleTick(currentIndex().row());
+    const QModelIndex current = currentIndex();
+    if (state() == QAbstractItemView::EditingState || !current.isValid()) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    const bool plain = (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        m_films->toggleTick(current.row());
         event->accept();
         return;
     }
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && plain &&
+        current.column() == FoundFilmsModel::Cover) {
+        m_films->setCover(current.row(), QString());
+        event->accept();
+        return;
+    }
+    const QModelIndex title = m_films->index(current.row(), FoundFilmsModel::Title);
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        setCurrentIndex(title);
+        edit(title);
+        event->accept();
+        return;
+    }
+    // A character typed on any cell starts the title's editor with it, as typing on the title does.
+    const QString text = event->text();
+    if (plain && !text.isEmpty() && text.at(0).isPrint()) {
+        if (!(m_films->flags(title) & Qt::ItemIsEditable)) {
+            event->accept(); // a locked row: no search jumping to another row, no tick
+            return;
+        }
+        if (current.column() != FoundFilmsModel::Title)
+            setCurrentIndex(title);
+    }
     QTableView::keyPressEvent(event);
+}
+
+void FilmListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index.column() == FoundFilmsModel::Cover && event->button() == Qt::LeftButton) {
+        setCurrentIndex(index);
+        emit coverChoiceAsked(index.row());
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
 }

@@ -4,6 +4,8 @@
 #include <QBrush>
 #include <QColor>
 #include <QHash>
+#include <QSet>
+#include <QImageReader>
 
 #include "scan/FilmTitle.h"
 #include "scan/ScanTexts.h"
@@ -13,6 +15,19 @@
 using scan::FilmStatus;
 
 namespace {
+
+// The film's file, with its folder: enough to tell two copies apart; parts as the first and a count.
+QString fileText(const scan::FoundFilm& film) {
+    if (film.files.isEmpty())
+        return {};
+    const QString& first = film.files.first();
+    const qsizetype name = first.lastIndexOf(u'/');
+    const qsizetype folder = name > 0 ? first.lastIndexOf(u'/', name - 1) : -1;
+    QString text = first.mid(folder + 1);
+    if (film.files.size() > 1)
+        text += QStringLiteral(" + %1").arg(film.files.size() - 1);
+    return text;
+}
 
 // The text the record would store in `field`, or empty when the record leaves it unwritten.
 QString storedText(const store::NewRecord& record, const QString& field) {
@@ -78,6 +93,13 @@ void FoundFilmsModel::beginStatusCheck(int renamedRow) {
     Check check;
     check.renamedRow = renamedRow;
     check.first = !m_statusesKnown;
+    // Which copy of a repeated title is kept is worked out over the whole list, before the slices.
+    QList<const scan::FoundFilm*> waiting;
+    waiting.reserve(m_rows.size());
+    for (const Row& row : std::as_const(m_rows))
+        if (!row.inserted)
+            waiting << &row.film;
+    check.titlesBefore.chooseCopies(waiting, texts::languageOf(m_english));
     m_check = check;
     m_statusesKnown = false;
 }
@@ -105,13 +127,13 @@ bool FoundFilmsModel::checkSomeStatuses(int count) {
     }
     try {
         // The catalogue's answer for this slice; a repeat of a film in an earlier slice is found too.
-        scan::markStatuses(films, check.titlesBefore);
+        scan::markStatuses(films, check.titlesBefore, true);
     } catch (...) {
         abandonStatusCheck();
         throw;
     }
     for (int i = 0; i < rows.size(); ++i)
-        applyStatus(rows[i], films[i].status, check);
+        applyStatus(rows[i], films[i], check);
     check.next = to;
     const bool done = to >= m_rows.size();
     if (done) {
@@ -125,15 +147,18 @@ bool FoundFilmsModel::checkSomeStatuses(int count) {
     return done;
 }
 
-void FoundFilmsModel::applyStatus(int index, FilmStatus now, const Check& check) {
+void FoundFilmsModel::applyStatus(int index, const scan::FoundFilm& film, const Check& check) {
+    const FilmStatus now = film.status;
     Row& row = m_rows[index];
     const FilmStatus before = row.film.status;
     row.film.status = now;
+    row.film.keptCopy = film.keptCopy;
     row.refusedWhy.clear();
     if (index == check.renamedRow)
         row.ticked = now == FilmStatus::New && row.film.readable;
-    else if (now != FilmStatus::New && (check.first || before == FilmStatus::New))
+    else if (now != FilmStatus::New && now != FilmStatus::Completable && (check.first || before == FilmStatus::New))
         row.ticked = false;
+    row.film.completes = film.completes;
 }
 
 QList<int> FoundFilmsModel::tickedRows() const {
@@ -163,6 +188,7 @@ void FoundFilmsModel::markInsertAttempt(const QList<int>& rows, const QList<scan
     QHash<int, QString> refused;
     for (const scan::InsertOutcome::Refused& r : outcome.refused)
         refused.insert(r.index, r.why);
+    const QSet<int> completed(outcome.completed.cbegin(), outcome.completed.cend());
     for (int i = 0; i < rows.size() && i < films.size(); ++i) {
         Row& row = m_rows[rows[i]];
         row.film.status = films[i].status;
@@ -170,9 +196,9 @@ void FoundFilmsModel::markInsertAttempt(const QList<int>& rows, const QList<scan
         // A film the insert passed over for its status says so by its status; a film it tried and
         // the catalogue turned down keeps the reason.
         row.refusedWhy = films[i].canInsert() ? refused.value(i) : QString();
-        row.inserted = films[i].canInsert() && !refused.contains(i);
-        if (!row.inserted)
-            row.ticked = false;
+        row.completed = completed.contains(i);
+        row.inserted = (films[i].canInsert() && !refused.contains(i)) || row.completed;
+        row.ticked = false; // inserted, or turned down: either way not for the next press
         rowChanged(rows[i]);
     }
 }
@@ -180,13 +206,15 @@ void FoundFilmsModel::markInsertAttempt(const QList<int>& rows, const QList<scan
 FoundFilmsModel::Tally FoundFilmsModel::tally() const {
     Tally t;
     for (const Row& row : m_rows) {
-        if (row.inserted)
+        if (row.completed)
+            ++t.completed;
+        else if (row.inserted)
             ++t.inserted;
         else if (!row.film.readable)
             ++t.unreadable;
         else if (!row.refusedWhy.isEmpty())
             ++t.refused;
-        else if (m_statusesKnown && row.film.status == FilmStatus::InCatalogue)
+        else if (m_statusesKnown && (row.film.status == FilmStatus::InCatalogue || row.film.status == FilmStatus::Completable))
             ++t.inCatalogue;
         else if (m_statusesKnown && row.film.status == FilmStatus::Repeated)
             ++t.repeated;
@@ -194,6 +222,33 @@ FoundFilmsModel::Tally FoundFilmsModel::tally() const {
             ++t.unticked;
     }
     return t;
+}
+
+bool FoundFilmsModel::isEditableColumn(int column) {
+    return column == Title || column == Kind || column == Actor || column == Plot || column == Cover;
+}
+
+bool FoundFilmsModel::setCover(int row, const QString& path) {
+    if (row < 0 || row >= m_rows.size() || locked(m_rows[row]))
+        return false;
+    Row& r = m_rows[row];
+    r.film.record.cover = path;
+    r.film.coverFromFilm = false;
+    r.thumbnail.reset();
+    rowChanged(row);
+    return true;
+}
+
+QPixmap FoundFilmsModel::thumbnail(const Row& row) const {
+    if (!row.thumbnail) {
+        // Decoded at the size it is drawn: a large poster costs little.
+        QImageReader reader(row.film.record.cover);
+        const QSize size = reader.size();
+        if (size.isValid())
+            reader.setScaledSize(size.scaled(QSize(16, 16), Qt::KeepAspectRatio));
+        row.thumbnail = QPixmap::fromImage(reader.read());
+    }
+    return *row.thumbnail;
 }
 
 bool FoundFilmsModel::toggleTick(int row) {
@@ -218,8 +273,12 @@ int FoundFilmsModel::columnCount(const QModelIndex& parent) const {
 
 QString FoundFilmsModel::statusText(const Row& row) const {
     const bool en = m_english;
+    if (row.completed)
+        return texts::pick(en, "completed", "completato");
     if (row.inserted)
         return texts::pick(en, "inserted", "inserito");
+    if (!row.film.readable && !row.film.mismatch.isEmpty())
+        return row.film.mismatch; // each part reads: they are not one film
     if (!row.film.readable)
         return texts::pick(en, "cannot be read", "illeggibile");
     if (!row.refusedWhy.isEmpty())
@@ -233,8 +292,17 @@ QString FoundFilmsModel::statusText(const Row& row) const {
         return scan::texts::alreadyInCatalogue(texts::languageOf(en));
     case FilmStatus::Repeated:
         return texts::pick(en, "repeated", "ripetuto");
+    case FilmStatus::Completable:
+        return scan::texts::canBeCompleted(row.film.completes, texts::languageOf(en));
     }
     return {};
+}
+
+QStringList FoundFilmsModel::notesOf(const Row& row) const {
+    QStringList notes = row.film.notes;
+    if (m_statusesKnown && row.film.status == FilmStatus::Repeated && !row.film.keptCopy.isEmpty())
+        notes << row.film.keptCopy;
+    return notes;
 }
 
 QString FoundFilmsModel::text(const Row& row, int column) const {
@@ -259,6 +327,8 @@ QString FoundFilmsModel::text(const Row& row, int column) const {
         return r.kind;
     case Actor:
         return r.actor;
+    case Plot:
+        return r.plot.simplified();
     case Cover:
         return row.film.hasCover() ? texts::pick(en, "yes", "sì") : texts::pick(en, "no", "no");
     case TitleFrom:
@@ -269,12 +339,16 @@ QString FoundFilmsModel::text(const Row& row, int column) const {
             return texts::pick(en, "file name", "nome file");
         case scan::TitleFrom::Folder:
             return texts::pick(en, "folder", "cartella");
+        case scan::TitleFrom::Typed:
+            return texts::pick(en, "typed", "digitato");
         }
         return {};
     case Status:
         return statusText(row);
+    case File:
+        return fileText(row.film);
     case Notes:
-        return row.film.notes.join(QStringLiteral("; "));
+        return notesOf(row).join(QStringLiteral("; "));
     }
     return {};
 }
@@ -304,17 +378,35 @@ QVariant FoundFilmsModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return column == Tick ? QVariant() : QVariant(text(row, column));
     case Qt::EditRole:
-        return column == Title ? QVariant(row.film.title) : QVariant();
+        switch (column) {
+        case Title:
+            return row.film.title;
+        case Kind:
+            return row.film.record.kind;
+        case Actor:
+            return row.film.record.actor;
+        case Plot:
+            return row.film.record.plot;
+        }
+        return {};
+    case Qt::DecorationRole:
+        if (column == Cover && row.film.hasCover())
+            return thumbnail(row);
+        return {};
     case Qt::AccessibleTextRole:
         if (column == Tick)
             return row.ticked ? texts::pick(m_english, "ticked", "selezionato")
                               : texts::pick(m_english, "not ticked", "non selezionato");
         return text(row, column);
     case Qt::ToolTipRole:
-        if (column == Title || column == Parts)
+        if (column == Title || column == Parts || column == File)
             return row.film.files.join(u'\n');
-        if (column == Notes && !row.film.notes.isEmpty())
-            return row.film.notes.join(u'\n');
+        if (column == Plot && !row.film.record.plot.isEmpty())
+            return row.film.record.plot;
+        if (column == Status)
+            return statusText(row); // "can be completed: ..." is longer than the column
+        if (column == Notes && !notesOf(row).isEmpty())
+            return notesOf(row).join(u'\n');
         if (column == Cover && row.film.hasCover())
             return row.film.record.cover;
         return {};
@@ -355,12 +447,16 @@ QVariant FoundFilmsModel::headerData(int section, Qt::Orientation orientation, i
         return texts::pick(en, "Kind", "Genere");
     case Actor:
         return texts::pick(en, "Actor", "Interprete");
+    case Plot:
+        return texts::pick(en, "Plot", "Trama");
     case Cover:
-        return QStringLiteral("Cover");
+        return texts::pick(en, "Cover", "Copertina");
     case TitleFrom:
         return texts::pick(en, "Title from", "Titolo da");
     case Status:
         return texts::pick(en, "Status", "Stato");
+    case File:
+        return texts::pick(en, "File", "File");
     case Notes:
         return texts::pick(en, "Notes", "Note");
     }
@@ -376,7 +472,7 @@ Qt::ItemFlags FoundFilmsModel::flags(const QModelIndex& index) const {
         return f;
     if (index.column() == Tick)
         f |= Qt::ItemIsUserCheckable;
-    if (index.column() == Title)
+    if (index.column() != Cover && isEditableColumn(index.column()))
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -391,14 +487,35 @@ bool FoundFilmsModel::setData(const QModelIndex& index, const QVariant& value, i
             toggleTick(index.row());
         return true;
     }
-    if (index.column() != Title || role != Qt::EditRole)
+    if (role != Qt::EditRole)
         return false;
+    // Kind, actor and plot as the record stores them: the fields' sizes.
+    const auto edit = [&](QString& field, const QString& text) {
+        if (text == field)
+            return false;
+        field = text;
+        rowChanged(index.row());
+        return true;
+    };
+    switch (index.column()) {
+    case Kind:
+        return edit(row.film.record.kind, scan::asStored(value.toString().simplified(), store::field::Kind, false));
+    case Actor:
+        return edit(row.film.record.actor, scan::asStored(value.toString().simplified(), store::field::Actors, false));
+    case Plot:
+        return edit(row.film.record.plot, value.toString().trimmed());
+    case Title:
+        break;
+    default:
+        return false;
+    }
     // An untitled film cannot be written: the old title stays.
     const QString title = asTitle(value.toString());
     if (title.isEmpty() || title == row.film.title)
         return false;
     row.film.title = title;
     row.film.record.title = title;
+    row.film.titleFrom = scan::TitleFrom::Typed;
     row.refusedWhy.clear();
     rowChanged(index.row());
     emit titleEdited(index.row());

@@ -1,8 +1,9 @@
 #pragma once
 // The film list of the "Catalogue a disc" window: one row per film the scan found, with its tick,
-// its title (the one column the user edits: capitals, cut to the Title field's size, as the title
-// entry's box holds it), its technical fields as the record would store them, where its title came
-// from, its status against the catalogue and its notes. Films arrive in batches while the scan runs.
+// its title (capitals, cut to the Title field's size, as the title entry's box holds it), its
+// technical fields as the record would store them, its kind, actor and plot and its cover (which the
+// user may change before the insert), where its title came from, its status against the catalogue,
+// its file and its notes. Films arrive in batches while the scan runs.
 //
 // A row's status is unknown until the scan ends (checkStatuses). A film that cannot be read, or has
 // been inserted, cannot be ticked or renamed; any other can, whatever its status: the insert checks
@@ -10,6 +11,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QPixmap>
 
 #include <optional>
 
@@ -19,8 +21,8 @@
 class FoundFilmsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Tick, Title, Parts, Length, Size, Video, FrameSize, Audio, Kind, Actor, Cover, TitleFrom,
-                  Status, Notes, ColumnCount };
+    enum Column { Tick, Title, Parts, Length, Size, Video, FrameSize, Audio, Kind, Actor, Plot, Cover, TitleFrom,
+                  Status, File, Notes, ColumnCount };
 
     explicit FoundFilmsModel(QObject* parent = nullptr);
 
@@ -57,6 +59,7 @@ public:
     // What the rows not inserted are waiting for, for the summary.
     struct Tally {
         int inserted = 0;    // rows inserted so far
+        int completed = 0;   // rows whose catalogue record was completed
         int inCatalogue = 0; // not inserted: the catalogue holds the title
         int repeated = 0;    // not inserted: an earlier film of the scan has the title
         int unreadable = 0;  // the parts could not be read or do not belong together
@@ -70,6 +73,10 @@ public:
     bool isInserted(int row) const { return m_rows.at(row).inserted; }
     // Flips a row's tick as a click on it would; false for a locked row.
     bool toggleTick(int row);
+    // Gives a row another cover (a full path) or none (empty); false for a locked row.
+    bool setCover(int row, const QString& path);
+    // Whether `column` holds what the user may change (title, kind, actor, plot, cover).
+    static bool isEditableColumn(int column);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -91,14 +98,18 @@ private:
     struct Row {
         scan::FoundFilm film;
         bool ticked = true;
-        bool inserted = false;
+        bool inserted = false;  // written: a new record, or the completion of the catalogue's one
+        bool completed = false; // the catalogue's record of this title had its empty fields filled
         QString refusedWhy; // why the last insert turned the film down
         QString frameSize;  // the Videoformat and Acodec texts the record would store
         QString audio;
+        mutable std::optional<QPixmap> thumbnail; // the cover, small; read the first time it is drawn
     };
     QString text(const Row& row, int column) const;
     QString statusText(const Row& row) const;
+    QStringList notesOf(const Row& row) const; // the scan's notes, and which copy is kept instead
     QVariant colour(const Row& row) const;
+    QPixmap thumbnail(const Row& row) const;
     bool locked(const Row& row) const { return !row.film.readable || row.inserted; }
     void rowChanged(int row);
 
@@ -110,7 +121,7 @@ private:
         bool first = true; // no status was known before: a repeat is unticked whatever it was
         scan::TitlesSeen titlesBefore;
     };
-    void applyStatus(int row, scan::FilmStatus now, const Check& check);
+    void applyStatus(int row, const scan::FoundFilm& checked, const Check& check);
 
     QList<Row> m_rows;
     bool m_english = true;

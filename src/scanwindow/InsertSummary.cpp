@@ -47,6 +47,9 @@ QString leftOutCounts(const QList<scan::LeftOutFile>& leftOut, bool english) {
 QString insertSummary(int insertedNow, const FoundFilmsModel::Tally& list,
                       const QList<scan::LeftOutFile>& leftOut, const QStringList& refusals, bool en) {
     QString text = counted(insertedNow, en, "film went in", "films went in", "film inserito", "film inseriti");
+    if (list.completed)
+        text += QStringLiteral(", ") + counted(list.completed, en, "catalogued film completed", "catalogued films completed",
+                                               "film del catalogo completato", "film del catalogo completati");
     QStringList films;
     if (list.inCatalogue)
         films << QString::number(list.inCatalogue) + u' ' + scan::texts::alreadyInCatalogue(texts::languageOf(en));

@@ -7,6 +7,7 @@
 #include "scan/AttachedCover.h"
 #include "scan/CoverFiles.h"
 #include "scan/DiscScan.h"
+#include "scan/ScanTexts.h"
 #include "store/CatalogueTables.h"
 #include "support/FilePermissions.h"
 #include "support/FilmWriter.h"
@@ -34,6 +35,13 @@ private slots:
     void leftOutFiles();
     void filmsInTheOrderAFileManagerShows();
     void partsThatDoNotBelongTogether();
+    void extrasNeverTakeTheFilmsPlace();
+    void partsInSubfolders();
+    void bestCopyKept();
+    void aviAndMatroskaParts();
+    void cutShortAviIsIncomplete();
+    void pngCoverConverted();
+    void nfoThatIsNoXml();
     void hostileTree();
     void unreadableFolderIsANote();
     void attachedCovers_data();
@@ -133,6 +141,11 @@ void TestDiscScan::initTestCase() {
     fixtures::writeJpeg(film("cover.jpg"), QSize(40, 30));
     fixtures::writeJpeg(film("other.jpg"), QSize(20, 10));
     QImage(8, 8, QImage::Format_RGB32).save(film("cover.png"), "PNG");
+    FilmWriter avi;
+    avi.videoCodec = QStringLiteral("mpeg4");
+    avi.audioCodec = QStringLiteral("mp2");
+    avi.seconds = 1;
+    QVERIFY2(avi.write(m_ffmpeg, film("a.avi"), &error), qPrintable(error));
 }
 
 void TestDiscScan::namesKindsCoversAndParts() {
@@ -244,6 +257,160 @@ void TestDiscScan::partsThatDoNotBelongTogether() {
     QCOMPARE(ran->notes, QStringList{"part 2 is missing"});
 }
 
+// A sample or an extra named a little differently from the film beside it is left out, and the film
+// keeps its folder's NFO and picture.
+void TestDiscScan::extrasNeverTakeTheFilmsPlace() {
+    QTemporaryDir root, covers;
+    const QString r = root.path();
+    copy(film("a.mkv"), r + "/Zodiac (2007)/Zodiac (2007).mkv");
+    copy(film("small.mkv"), r + "/Zodiac (2007)/Zodiac (2007) sample.mkv");
+    copy(film("small.mkv"), r + "/Zodiac (2007)/Zodiac.2007.trailer.mkv");
+    copy(film("small.mkv"), r + "/Zodiac (2007)/Trailer/Zodiac teaser.mkv");
+    copy(film("cover.jpg"), r + "/Zodiac (2007)/folder.jpg");
+    copy(film("a.mkv"), r + "/Heat (1995)/Heat (1995).mkv");
+    copy(film("small.mkv"), r + "/Heat (1995)/Heat (1995)-featurette.mkv");
+    put(r + "/Heat (1995)/movie.nfo", "<movie><title>Heat</title><genre>Crime</genre></movie>");
+    copy(film("small.mkv"), r + "/Alien.1979/Sample/sample-alien.1979.mkv");
+    copy(film("a.mkv"), r + "/Alien.1979/Alien.1979.mkv");
+    const scan::ScanResult result = scanOf({r}, covers.path());
+    QCOMPARE(titles(result), (QStringList{"ALIEN", "HEAT", "ZODIAC"}));
+    QCOMPARE(titled(result, "ZODIAC")->record.width, QStringLiteral("320"));
+    QCOMPARE(titled(result, "ZODIAC")->record.cover, r + "/Zodiac (2007)/folder.jpg");
+    QCOMPARE(titled(result, "HEAT")->titleFrom, scan::TitleFrom::Nfo);
+    QCOMPARE(titled(result, "HEAT")->record.kind, QStringLiteral("Crime"));
+    QStringList leftOut;
+    for (const scan::LeftOutFile& f : result.leftOut)
+        leftOut << f.path.mid(r.size() + 1) + " = " + f.why;
+    QCOMPARE(leftOut, (QStringList{"Alien.1979/Sample/sample-alien.1979.mkv = a sample",
+                                   "Heat (1995)/Heat (1995)-featurette.mkv = an extra (making of, featurette, deleted scene...)",
+                                   "Zodiac (2007)/Zodiac (2007) sample.mkv = a sample",
+                                   "Zodiac (2007)/Zodiac.2007.trailer.mkv = a trailer",
+                                   "Zodiac (2007)/Trailer/Zodiac teaser.mkv = a trailer"}));
+}
+
+// Subfolders named by a part marker alone hold the parts of one film.
+void TestDiscScan::partsInSubfolders() {
+    QTemporaryDir root, covers;
+    const QString r = root.path();
+    copy(film("a.mkv"), r + "/Trois Couleurs Bleu (1993)/CD1/Trois.Couleurs.Bleu.1993.cd1.mkv");
+    copy(film("a.mkv"), r + "/Trois Couleurs Bleu (1993)/CD2/Trois.Couleurs.Bleu.1993.cd2.mkv");
+    copy(film("a.mkv"), r + "/Brazil (1985)/Disc 1/movie.mkv");
+    copy(film("a.mkv"), r + "/Brazil (1985)/Disc 2/movie.mkv");
+    copy(film("cover.jpg"), r + "/Brazil (1985)/poster.jpg");
+    const scan::ScanResult result = scanOf({r}, covers.path());
+    QCOMPARE(titles(result), (QStringList{"BRAZIL", "TROIS COULEURS BLEU"}));
+    const scan::FoundFilm* bleu = titled(result, "TROIS COULEURS BLEU");
+    QCOMPARE(bleu->parts(), 2);
+    QCOMPARE(bleu->record.parts, QStringLiteral("2"));
+    QVERIFY2(bleu->notes.isEmpty(), qPrintable(bleu->notes.join(u'|')));
+    const scan::FoundFilm* brazil = titled(result, "BRAZIL");
+    QCOMPARE(brazil->titleFrom, scan::TitleFrom::Folder);
+    QCOMPARE(brazil->files, (QStringList{r + "/Brazil (1985)/Disc 1/movie.mkv", r + "/Brazil (1985)/Disc 2/movie.mkv"}));
+    QCOMPARE(brazil->record.cover, r + "/Brazil (1985)/poster.jpg");
+}
+
+// Among copies of one title the one a user would keep goes in; the others say which and why.
+void TestDiscScan::bestCopyKept() {
+    TempCatalogue cat;
+    QTemporaryDir root, covers;
+    const QString r = root.path();
+    copy(film("small.mkv"), r + "/Backup/The.Matrix.1999.720p.mkv");
+    copy(film("a.mkv"), r + "/Films/The Matrix (1999)/The.Matrix.1999.1080p.mkv");
+    copy(film("cover.jpg"), r + "/Films/The Matrix (1999)/poster.jpg");
+    copy(film("a.mkv"), r + "/Backup/Heat.1995.mkv"); // more pixels, but the other has an NFO
+    copy(film("small.mkv"), r + "/Films/Heat (1995)/Heat.1995.mkv");
+    put(r + "/Films/Heat (1995)/Heat.1995.nfo", "<movie><title>Heat</title></movie>");
+    copy(film("a.mkv"), r + "/Backup/Ran.mkv"); // alike but for a cover
+    copy(film("a.mkv"), r + "/Films/Ran.mkv");
+    copy(film("cover.jpg"), r + "/Films/Ran.jpg");
+    scan::ScanResult result = scanOf({r}, covers.path());
+    scan::markStatuses(result.films);
+    QStringList outcome;
+    for (const scan::FoundFilm& f : result.films)
+        outcome << f.files.first().mid(r.size() + 1) + " " +
+                       (f.status == scan::FilmStatus::New ? QStringLiteral("new") : scan::texts::notInsertedWhy(f, AviLanguage::English));
+    QCOMPARE(outcome, (QStringList{
+        "Backup/Heat.1995.mkv another copy is kept: " + r + "/Films/Heat (1995)/Heat.1995.mkv (it has an NFO)",
+        "Backup/Ran.mkv another copy is kept: " + r + "/Films/Ran.mkv (it has a cover)",
+        "Backup/The.Matrix.1999.720p.mkv another copy is kept: " + r +
+            "/Films/The Matrix (1999)/The.Matrix.1999.1080p.mkv (it has more pixels)",
+        "Films/Ran.mkv new", "Films/Heat (1995)/Heat.1995.mkv new",
+        "Films/The Matrix (1999)/The.Matrix.1999.1080p.mkv new"}));
+}
+
+void TestDiscScan::aviAndMatroskaParts() {
+    QTemporaryDir root, covers;
+    const QString r = root.path();
+    copy(film("a.avi"), r + "/Heat.cd1.avi");
+    copy(film("a.mkv"), r + "/Heat.cd2.mkv");
+    const scan::ScanResult result = scanOf({r}, covers.path());
+    QCOMPARE(titles(result), QStringList{"HEAT"});
+    QVERIFY(!result.films[0].readable);
+    QCOMPARE(result.films[0].mismatch, QStringLiteral("The parts are files of different kinds"));
+    QCOMPARE(result.films[0].notes, QStringList{r + "/Heat.cd2.mkv: The parts are files of different kinds (not inserted)"});
+}
+
+// An AVI whose data ends before its chunks do is refused as incomplete, as a cut-short MKV is.
+void TestDiscScan::cutShortAviIsIncomplete() {
+    QTemporaryDir root, covers;
+    const QString r = root.path();
+    const QByteArray whole = bytesOf(film("a.avi"));
+    put(r + "/Heat.avi", whole.left(whole.size() * 2 / 3));
+    copy(film("a.avi"), r + "/Ran.avi");
+    const scan::ScanResult result = scanOf({r}, covers.path());
+    QCOMPARE(titles(result), (QStringList{"HEAT", "RAN"}));
+    const scan::FoundFilm* heat = titled(result, "HEAT");
+    QVERIFY(!heat->readable);
+    QCOMPARE(heat->notes.size(), 1);
+    QVERIFY2(heat->notes[0].startsWith(r + "/Heat.avi: This film file is incomplete: "), qPrintable(heat->notes[0]));
+    QVERIFY(titled(result, "RAN")->readable);
+    // The title entry's inspection says the same.
+    try {
+        inspectFilm({}, r + "/Heat.avi", AviLanguage::Italian);
+        QFAIL("a cut-short AVI was read");
+    } catch (const AviError& error) {
+        QCOMPARE(error.kind(), AviError::Kind::IncompleteFilm);
+        QVERIFY2(error.message().startsWith("Il file del film è incompleto: presenti "), qPrintable(error.message()));
+    }
+}
+
+// The Cover field names a JPEG: a PNG beside the film is stored converted in the covers folder.
+void TestDiscScan::pngCoverConverted() {
+    QTemporaryDir root, covers;
+    const QString r = root.path();
+    copy(film("a.mkv"), r + "/Heat (1995)/Heat.1995.mkv");
+    copy(film("cover.png"), r + "/Heat (1995)/poster.png");
+    copy(film("a.mkv"), r + "/Ran (1985)/Ran.1985.mkv");
+    put(r + "/Ran (1985)/folder.png", "not a picture");
+    const scan::ScanResult result = scanOf({r}, covers.path());
+    const scan::FoundFilm* heat = titled(result, "HEAT");
+    QVERIFY2(heat->record.cover.startsWith(covers.path() + "/HEAT-"), qPrintable(heat->record.cover));
+    QVERIFY(heat->record.cover.endsWith(".jpg"));
+    QVERIFY(bytesOf(heat->record.cover).startsWith("\xFF\xD8\xFF"));
+    QCOMPARE(QImage(heat->record.cover).size(), QSize(8, 8));
+    QVERIFY(!heat->coverFromFilm);
+    const scan::FoundFilm* ran = titled(result, "RAN");
+    QVERIFY(ran->record.cover.isEmpty());
+    QCOMPARE(ran->notes, QStringList{"folder.png is no PNG picture that can be read: not used as the cover"});
+}
+
+// An NFO that is only a link, or a release group's notes, is said to be so, not in the XML reader's words.
+void TestDiscScan::nfoThatIsNoXml() {
+    QTemporaryDir root, covers;
+    const QString r = root.path();
+    copy(film("a.mkv"), r + "/Heat (1995)/Heat.1995.mkv");
+    put(r + "/Heat (1995)/Heat.1995.nfo", "https://www.imdb.com/title/tt0113277/\r\n");
+    copy(film("a.mkv"), r + "/Ran (1985)/Ran.1985.DVDRip-GRP.mkv");
+    put(r + "/Ran (1985)/Ran.1985.DVDRip-GRP.nfo", "\xdb\xdb\xb2 GRP \xb2\xdb\xdb\r\nRan\r\nhttp://www.imdb.com/title/tt0089881/\r\n");
+    put(r + "/Ran (1985)/movie.nfo", "<movie><title>Ran</title><genre>Drama</genre></movie>");
+    const scan::ScanResult result = scanOf({r}, covers.path());
+    QCOMPARE(titled(result, "HEAT")->notes, QStringList{"Heat.1995.nfo holds no film details (only a link)"});
+    const scan::FoundFilm* ran = titled(result, "RAN");
+    QCOMPARE(ran->notes, QStringList{"Ran.1985.DVDRip-GRP.nfo is not a film description"});
+    QCOMPARE(ran->record.kind, QStringLiteral("Drama")); // movie.nfo beside it still read
+    QCOMPARE(ran->titleFrom, scan::TitleFrom::Nfo);
+}
+
 void TestDiscScan::hostileTree() {
     QTemporaryDir root, covers;
     const QString r = root.path();
@@ -255,7 +422,7 @@ void TestDiscScan::hostileTree() {
     QCOMPARE(::mkfifo(QFile::encodeName(r + "/Heat/Pipe.mkv").constData(), 0600), 0);
     QCOMPARE(::mkfifo(QFile::encodeName(r + "/Heat/Heat.nfo").constData(), 0600), 0);
     QCOMPARE(::mkfifo(QFile::encodeName(r + "/Heat/Heat.jpg").constData(), 0600), 0);
-    // A name that is not UTF-8 (Latin-1 "Café"): shown with a replacement character, still read.
+    // A name that is not UTF-8 (Latin-1 "Café"): read as Latin-1 for its title, still opened by its bytes.
     const QByteArray latin = QFile::encodeName(r) + "/Caf\xe9.1999.mkv";
     {
         const QByteArray bytes = bytesOf(film("a.mkv"));
@@ -266,11 +433,12 @@ void TestDiscScan::hostileTree() {
     }
     const scan::ScanResult result = scanOf({r}, covers.path());
     ::unlink(latin.constData()); // a name QTemporaryDir cannot spell
-    QCOMPARE(titles(result), (QStringList{"CAF\uFFFD", "HEAT"})); // the root's own files first
-    const scan::FoundFilm* cafe = titled(result, "CAF\uFFFD");
+    QCOMPARE(titles(result), (QStringList{"CAF\u00C9", "HEAT"})); // the root's own files first
+    const scan::FoundFilm* cafe = titled(result, "CAF\u00C9");
     QVERIFY(cafe->readable);
     QCOMPARE(cafe->record.videoCodec, QStringLiteral("H264"));
-    QCOMPARE(cafe->files, QStringList{r + "/Caf\uFFFD.1999.mkv"});
+    QCOMPARE(cafe->files, QStringList{r + "/Caf\u00E9.1999.mkv"});
+    QCOMPARE(cafe->notes, QStringList{"the name Caf\u00E9.1999.mkv is not UTF-8: read as Latin-1 (Windows-1252)"});
     const scan::FoundFilm* heat = titled(result, "HEAT");
     QVERIFY(heat->readable);
     QVERIFY(heat->record.cover.isEmpty());
@@ -278,10 +446,11 @@ void TestDiscScan::hostileTree() {
     QVERIFY(heat->notes.isEmpty());
     QCOMPARE(result.leftOut.size(), 1);
     QCOMPARE(result.leftOut[0].reason, scan::LeftOutReason::NotAFile);
-    QCOMPARE(result.leftOut[0].path, r + "/Another way/Pipe.mkv");
-    QCOMPARE(result.notes.size(), 2); // the loop and the second path, each once
-    for (const QString& note : result.notes)
-        QVERIFY2(note.startsWith("Folder already read through another path"), qPrintable(note));
+    // The real path is read, though the link's name comes first; the link is the one named.
+    QCOMPARE(result.leftOut[0].path, r + "/Heat/Pipe.mkv");
+    QCOMPARE(heat->files, QStringList{r + "/Heat/Heat.mkv"});
+    QCOMPARE(result.notes, (QStringList{"Folder already read through another path: " + r + "/Another way leads to " + r + "/Heat",
+                                        "Folder already read through another path: " + r + "/Heat/loop leads to " + r}));
 }
 
 void TestDiscScan::unreadableFolderIsANote() {

@@ -15,6 +15,8 @@ private slots:
     void fields();
     void faults_data();
     void faults();
+    void notXml_data();
+    void notXml();
     void hugeFileReadOnlyToTheLimit();
     void pipeIsRefusedWithoutWaiting();
 };
@@ -103,6 +105,31 @@ void TestNfoReader::faults_data() {
     QTest::newRow("another root element") << QByteArray("<tvshow><title>Lost</title></tvshow>") << "" << true << false;
     QTest::newRow("empty") << QByteArray() << "" << true << false;
     QTest::newRow("binary") << QByteArray("\x00\x01\x02\xff\xfe<movie>", 9) << "" << true << false;
+}
+
+// A document that is no XML says what it holds instead, not what the XML reader expected.
+void TestNfoReader::notXml_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("form");
+    const int link = int(scan::NfoFacts::Form::OnlyLink), other = int(scan::NfoFacts::Form::NotFilm),
+              xml = int(scan::NfoFacts::Form::Xml);
+    QTest::newRow("a link alone") << QByteArray("https://www.imdb.com/title/tt0113277/\n") << link;
+    QTest::newRow("two links") << QByteArray("\r\nhttp://www.imdb.com/title/tt0113277/\r\nwww.example.org/heat\r\n") << link;
+    QTest::newRow("an IMDb id alone") << QByteArray("tt0113277") << link;
+    QTest::newRow("scene art and a link")
+        << QByteArray("\xdb\xdb\xb2\xb1 GRP \xb1\xb2\xdb\xdb\r\n  Heat (1995)\r\n  https://www.imdb.com/title/tt0113277/\r\n")
+        << other;
+    QTest::newRow("empty") << QByteArray() << other;
+    QTest::newRow("a movie document") << QByteArray("\n <movie><title>Heat</title></movie>") << xml;
+}
+
+void TestNfoReader::notXml() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, form);
+    const scan::NfoFacts facts = scan::parseNfo(bytes);
+    QCOMPARE(int(facts.form), form);
+    QCOMPARE(facts.fault.isEmpty(), form == int(scan::NfoFacts::Form::Xml));
+    QVERIFY(facts.title.isEmpty() || form == int(scan::NfoFacts::Form::Xml));
 }
 
 void TestNfoReader::faults() {

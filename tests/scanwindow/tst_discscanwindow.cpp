@@ -19,6 +19,7 @@
 #include "scanwindow/DiscScanWindow.h"
 #include "scanwindow/FilmListView.h"
 #include "scanwindow/FoundFilmsModel.h"
+#include "scanwindow/RememberedSize.h"
 #include "support/AccessibleTree.h"
 #include "support/AviWriter.h"
 #include "support/FilmWriter.h"
@@ -110,6 +111,11 @@ private slots:
     void closingMidScanStopsItCleanly();
     void italianThroughout();
     void namesTabOrderAndEscape();
+    void typingAndF2RenameFromAnyCell();
+    void kindActorPlotAndCoverBeforeTheInsert();
+    void aCatalogueRecordIsCompleted();
+    void typedFolderScannedOnEnter();
+    void resizableRememberedAndEveryHeaderReadable();
 
 private:
     // Opens the window from the title entry's "Whole folder...", choosing `folder` in the dialog.
@@ -144,7 +150,8 @@ void TestDiscScanWindow::initTestCase() {
 
     m_many = m_work.filePath(QStringLiteral("many"));
     for (int i = 0; i < m_manyCount; ++i)
-        QVERIFY(writeAvi(QStringLiteral("%1/Shelf %2/Film Number %3.avi").arg(m_many).arg(i / 100).arg(i)));
+        // "#" keeps numbers such as 1999 from reading as a year: every title is a film of its own.
+        QVERIFY(writeAvi(QStringLiteral("%1/Shelf %2/Film #%3.avi").arg(m_many).arg(i / 100).arg(i)));
 }
 
 void TestDiscScanWindow::init() {
@@ -219,6 +226,7 @@ void TestDiscScanWindow::buttonOpensTheWindowAndTheTickedFilmsGoIn() {
     QCOMPARE(records["THE MATRIX"].value("Videoformat").toString(), QStringLiteral("320x240"));
 
     QCOMPARE(cell(films, heat, FoundFilmsModel::Status), QStringLiteral("inserted"));
+    QVERIFY(!films.isTicked(heat)); // inserted rows are unticked
     QVERIFY(!(films.flags(films.index(heat, FoundFilmsModel::Title)) & Qt::ItemIsEditable));
     const QString summary = w->summary->text();
     QVERIFY2(summary.startsWith(QStringLiteral("3 films went in. Left out: 1 already in the catalogue; 2 files "
@@ -256,6 +264,7 @@ void TestDiscScanWindow::titlesEditedInTheirCellAndTicksByClickAndSpace() {
     // The editor's text is committed once the event loop runs, as it does for the user.
     QTRY_COMPARE(films.film(matrix).title, QStringLiteral("THE MATRIX RELOADED"));
     QCOMPARE(cell(films, matrix, FoundFilmsModel::Status), QStringLiteral("new"));
+    QCOMPARE(cell(films, matrix, FoundFilmsModel::TitleFrom), QStringLiteral("typed"));
 
     // An emptied title is refused: the film keeps the one it had.
     const int ran = rowOf(films, QStringLiteral("RAN"));
@@ -443,6 +452,7 @@ void TestDiscScanWindow::cancelMidScanKeepsWhatWasFound() {
     const int found = w->films->rowCount();
     QVERIFY2(found < m_manyCount, qPrintable(QString::number(found)));
     QVERIFY2(w->progressText->text().startsWith(QStringLiteral("Scan cancelled.")), qPrintable(w->progressText->text()));
+    QVERIFY(w->progress->value() < w->progress->maximum()); // the bar does not claim the scan ended
     QVERIFY(!w->cancelButton->isEnabled());
     // What was found can still go in.
     QVERIFY(w->insertButton->isEnabled());
@@ -534,6 +544,210 @@ void TestDiscScanWindow::namesTabOrderAndEscape() {
 
     QTest::keyClick(w->filmList, Qt::Key_Escape);
     QVERIFY(!w->isVisible());
+}
+
+// F2 or typing on any cell of a row opens its title; Space alone ticks; no typed letter ticks a row
+// or jumps to another.
+void TestDiscScanWindow::typingAndF2RenameFromAnyCell() {
+    EntryWindows f;
+    f.catalogue.addFilm({.title = QStringLiteral("CASABLANCA"), .id = QStringLiteral("OLD0001")});
+    DiscScanWindow* w = openOn(f, m_disc);
+    QVERIFY(waitForScan(w));
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    FilmListView* list = w->filmList;
+    const FoundFilmsModel& films = *w->films;
+    const int heat = rowOf(films, QStringLiteral("HEAT"));
+    QList<bool> ticks;
+    for (int row = 0; row < films.rowCount(); ++row)
+        ticks << films.isTicked(row);
+
+    // Typing on the Length cell renames the row, blanks and brackets included.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(films.index(heat, FoundFilmsModel::Length)).center());
+    QTest::keyClicks(list, QStringLiteral("d"));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QVERIFY(list->isAncestorOf(editor));
+    QTest::keyClicks(editor, QStringLiteral("une (1984)"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(films.film(heat).title, QStringLiteral("DUNE (1984)"));
+    QList<bool> after;
+    for (int row = 0; row < films.rowCount(); ++row)
+        after << films.isTicked(row);
+    QCOMPARE(after, ticks);
+
+    // F2 on the tick cell opens the title too.
+    const int ran = rowOf(films, QStringLiteral("RAN"));
+    list->setFocus();
+    list->setCurrentIndex(films.index(ran, FoundFilmsModel::Tick));
+    QTest::keyClick(list, Qt::Key_F2);
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("RAN"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(QApplication::focusWidget() == list);
+    QVERIFY(w->isVisible()); // Escape left the editor, not the window
+
+    // Space alone on the Kind cell ticks; a letter on a locked row's cell does nothing at all.
+    list->setCurrentIndex(films.index(ran, FoundFilmsModel::Kind));
+    QTest::keyClick(list, Qt::Key_Space);
+    QVERIFY(!films.isTicked(ran));
+    QTest::keyClick(list, Qt::Key_Space);
+    QVERIFY(films.isTicked(ran));
+}
+
+// Kind, actor and plot are edited in their cells, the cover chosen or taken away, before the insert.
+void TestDiscScanWindow::kindActorPlotAndCoverBeforeTheInsert() {
+    EntryWindows f;
+    DiscScanWindow* w = openOn(f, m_disc);
+    QVERIFY(waitForScan(w));
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClicks(w->discBox, QStringLiteral("k1"));
+    FilmListView* list = w->filmList;
+    const FoundFilmsModel& films = *w->films;
+    const int heat = rowOf(films, QStringLiteral("HEAT"));
+    const int ran = rowOf(films, QStringLiteral("RAN"));
+    const auto editCell = [&](int row, int column, const QString& text) {
+        const QRect rect = list->visualRect(films.index(row, column));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QVERIFY(list->isAncestorOf(editor));
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    editCell(heat, FoundFilmsModel::Kind, QStringLiteral("Thriller"));
+    QTRY_COMPARE(films.film(heat).record.kind, QStringLiteral("Thriller"));
+    editCell(ran, FoundFilmsModel::Actor, QStringLiteral("Tatsuya Nakadai"));
+    QTRY_COMPARE(films.film(ran).record.actor, QStringLiteral("Tatsuya Nakadai"));
+    editCell(ran, FoundFilmsModel::Plot, QStringLiteral("A lord divides his realm."));
+    QTRY_COMPARE(films.film(ran).record.plot, QStringLiteral("A lord divides his realm."));
+
+    // A double click on the cover cell asks for a picture; a file that is no JPEG is refused.
+    const QString poster = m_work.filePath(QStringLiteral("ran-poster.jpg"));
+    QImage picture(30, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(poster, "JPEG"));
+    const QString notPicture = m_work.filePath(QStringLiteral("notes.jpg"));
+    QVERIFY(writeFile(notPicture, "text"));
+    const QRect ranCover = list->visualRect(films.index(ran, FoundFilmsModel::Cover));
+    const auto doubleClickCover = [&] {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, ranCover.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, ranCover.center());
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, ranCover.center());
+    };
+    f.dialogs.fileAnswers.enqueue(notPicture);
+    doubleClickCover();
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY(films.film(ran).record.cover.isEmpty());
+    f.dialogs.fileAnswers.enqueue(poster);
+    doubleClickCover();
+    QCOMPARE(films.film(ran).record.cover, poster);
+    QCOMPARE(cell(films, ran, FoundFilmsModel::Cover), QStringLiteral("yes"));
+    QVERIFY(!films.index(ran, FoundFilmsModel::Cover).data(Qt::DecorationRole).value<QPixmap>().isNull());
+    // Delete on the cover cell leaves the film without one; chosen again, it stays.
+    list->setCurrentIndex(films.index(ran, FoundFilmsModel::Cover));
+    QTest::keyClick(list, Qt::Key_Delete);
+    QVERIFY(films.film(ran).record.cover.isEmpty());
+    f.dialogs.fileAnswers.enqueue(poster);
+    doubleClickCover();
+    QCOMPARE(films.film(ran).record.cover, poster);
+
+    QTest::mouseClick(w->insertButton, Qt::LeftButton);
+    QVERIFY2(f.dialogs.errors.size() == 1, qPrintable(f.dialogs.errors.join(u'\n')));
+    const QMap<QString, QVariantMap> records = recordsByTitle();
+    QCOMPARE(records["HEAT"].value("Kind").toString(), QStringLiteral("Thriller"));
+    QCOMPARE(records["RAN"].value("Actors").toString(), QStringLiteral("Tatsuya Nakadai"));
+    QCOMPARE(records["RAN"].value("Trama").toString(), QStringLiteral("A lord divides his realm."));
+    QCOMPARE(records["RAN"].value("Cover").toString(), poster);
+}
+
+// A film the catalogue holds with empty fields this scan fills is offered ticked as "can be
+// completed"; the insert fills only those fields.
+void TestDiscScanWindow::aCatalogueRecordIsCompleted() {
+    EntryWindows f;
+    f.catalogue.addFilm({.title = QStringLiteral("HEAT"), .kind = QStringLiteral("Drama"), .id = QStringLiteral("OLD0002")});
+    DiscScanWindow* w = openOn(f, m_disc);
+    QVERIFY(waitForScan(w));
+    QTest::keyClicks(w->discBox, QStringLiteral("c1"));
+    const FoundFilmsModel& films = *w->films;
+    const int heat = rowOf(films, QStringLiteral("HEAT"));
+    QCOMPARE(cell(films, heat, FoundFilmsModel::Status), QStringLiteral("in the catalogue, can be completed: actor, plot"));
+    QVERIFY(films.isTicked(heat));
+    QTest::mouseClick(w->insertButton, Qt::LeftButton);
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+    const QMap<QString, QVariantMap> records = recordsByTitle();
+    QCOMPARE(records["HEAT"].value("Kind").toString(), QStringLiteral("Drama")); // a filled field stays
+    QCOMPARE(records["HEAT"].value("Actors").toString(), QStringLiteral("Al Pacino"));
+    QCOMPARE(records["HEAT"].value("Trama").toString(), QStringLiteral("A heist goes wrong."));
+    QCOMPARE(records["HEAT"].value("Id").toString(), QStringLiteral("OLD0002"));
+    QCOMPARE(f.catalogue.count(), 4);
+    QCOMPARE(cell(films, heat, FoundFilmsModel::Status), QStringLiteral("completed"));
+    QVERIFY(!films.isTicked(heat));
+    QVERIFY2(w->summary->text().startsWith(QStringLiteral("3 films went in, 1 catalogued film completed")),
+             qPrintable(w->summary->text()));
+}
+
+void TestDiscScanWindow::typedFolderScannedOnEnter() {
+    EntryWindows f;
+    f.entry->Show();
+    f.entry->openDiscScan({});
+    DiscScanWindow* w = f.entry->discScanWindow();
+    QVERIFY(w);
+    QVERIFY(!w->folderBox->isReadOnly());
+    w->folderBox->setFocus();
+    QTest::keyClicks(w->folderBox, m_disc + QStringLiteral("/Nowhere"));
+    QTest::keyClick(w->folderBox, Qt::Key_Return);
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY(!w->isScanning());
+    w->folderBox->clear();
+    QTest::keyClicks(w->folderBox, m_disc + QStringLiteral("/Ran"));
+    QTest::keyClick(w->folderBox, Qt::Key_Return);
+    QVERIFY(waitForScan(w));
+    QCOMPARE(w->folders(), QStringList{m_disc + QStringLiteral("/Ran")});
+    QCOMPARE(titles(*w->films), QStringList{"RAN"});
+    QCOMPARE(f.dialogs.folderDialogs.size(), 0);
+}
+
+// The window grows, the list taking the room; the size it is left at is the one it comes back with;
+// at its first size every column's header is readable in both languages.
+void TestDiscScanWindow::resizableRememberedAndEveryHeaderReadable() {
+    EntryWindows f;
+    DiscScanWindow* w = openOn(f, m_disc);
+    QVERIFY(waitForScan(w));
+    QCOMPARE(w->minimumSize(), DiscScanWindow::kSmallest);
+    QVERIFY(w->maximumWidth() > DiscScanWindow::kSmallest.width());
+    w->resize(DiscScanWindow::kSmallest);
+    const QRect smallList = w->filmList->geometry();
+    const QRect smallClose = w->closeButton->geometry();
+    w->resize(DiscScanWindow::kSmallest + QSize(300, 200));
+    QCOMPARE(w->filmList->width(), smallList.width() + 300);
+    QVERIFY(w->filmList->height() >= smallList.height() + 150);
+    QCOMPARE(w->closeButton->geometry().topLeft(), smallClose.topLeft() + QPoint(300, 200));
+    QVERIFY(w->rect().contains(w->closeButton->geometry()));
+    QVERIFY(w->rect().contains(w->leftOutList->geometry()));
+    QVERIFY(!w->filmList->geometry().intersects(w->leftOutList->geometry()));
+    QTest::mouseClick(w->closeButton, Qt::LeftButton);
+    QCOMPARE(windowsize::remembered(w->objectName(), {}), DiscScanWindow::kSmallest + QSize(300, 200));
+
+    const QHeaderView* header = w->filmList->horizontalHeader();
+    for (LanguageRadio* radio : {w->Radio1, w->Radio2}) {
+        radio->click();
+        QStringList cut;
+        for (int column = 0; column < FoundFilmsModel::ColumnCount; ++column) {
+            const QString text = w->films->headerData(column, Qt::Horizontal).toString();
+            if (header->fontMetrics().horizontalAdvance(text) + 16 > header->sectionSize(column))
+                cut << text;
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u',')));
+    }
+    // At the first size every column is in sight, the notes keeping at least 160 pixels.
+    int columns = 0;
+    for (int column = 0; column < FoundFilmsModel::Notes; ++column)
+        columns += header->sectionSize(column);
+    QVERIFY2(columns + 160 <= DiscScanWindow::kFirstSize.width() - 48, qPrintable(QString::number(columns)));
 }
 
 KOVALT_RELOCATED_TEST_MAIN(TestDiscScanWindow)

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "platform/db/Table.h"
+#include "store/CatalogueTables.h"
 #include "support/AdminRun.h"
 #include "support/FilmWriter.h"
 #include "support/JpegFixtures.h"
@@ -29,6 +31,20 @@ QList<QJsonObject> jsonLines(const QString& out) {
     return objects;
 }
 
+// The catalogue's record of `title`, field name -> value; empty when there is none.
+QVariantMap recordOf(const QString& title) {
+    db::Table t;
+    t.setDatabaseName(store::kAlias);
+    t.setTableName(store::kCatalogueFile);
+    t.open();
+    QVariantMap out;
+    if (!t.findKey(title))
+        return out;
+    for (const db::FieldDef& field : t.fields())
+        out.insert(field.name, t.value(field.name));
+    return out;
+}
+
 } // namespace
 
 class TestAdminScan : public QObject {
@@ -38,6 +54,8 @@ private slots:
     void jsonDryRunThenInsert();
     void textLinesAndSummary();
     void unreadableFilmSaysSo();
+    void italian();
+    void completeFillsOnlyEmptyFields();
     void errors_data();
     void errors();
 
@@ -71,12 +89,20 @@ void TestAdminScan::initTestCase() {
 void TestAdminScan::jsonDryRunThenInsert() {
     TempCatalogue cat;
     const QString films = m_tree.filePath("Films");
-    const support::AdminResult dry = support::admin({"scan", "--disc", "dvd042abc", "--dry-run", "--json", films});
+    const support::AdminResult dry = support::admin({"scan", "--disc", "dvd042a", "--dry-run", "--json", films});
     QCOMPARE(dry.code, 0);
     QCOMPARE(cat.count(), 0);
     const QList<QJsonObject> lines = jsonLines(dry.out);
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 4);
     const QJsonObject ran = lines[0], heat = lines[1], sample = lines[2];
+    // One summary object ends the lines.
+    const QJsonObject summary = lines[3]["summary"].toObject();
+    QCOMPARE(summary["films"].toInt(), 2);
+    QCOMPARE(summary["new"].toInt(), 2);
+    QCOMPARE(summary["inCatalogue"].toInt(), 0);
+    QCOMPARE(summary["leftOut"].toInt(), 1);
+    QCOMPARE(summary["leftOutBy"].toObject(), QJsonObject({{"a sample", 1}}));
+    QVERIFY(summary["dryRun"].toBool());
     QCOMPARE(ran["title"].toString(), "RAN");
     QCOMPARE(ran["files"].toArray(), QJsonArray({films + "/Ran.1985.cd1.mkv", films + "/Ran.1985.cd2.mkv"}));
     QCOMPARE(ran["parts"].toInt(), 2);
@@ -106,7 +132,7 @@ void TestAdminScan::jsonDryRunThenInsert() {
     for (const QJsonObject& film : jsonLines(insert.out).mid(0, 2))
         QVERIFY(film["inserted"].toBool());
     // Again: both are in the catalogue now, nothing more goes in.
-    const support::AdminResult again = support::admin({"scan", "--json", films});
+    const support::AdminResult again = support::admin({"scan", "--disc", "DVD042", "--json", films});
     QCOMPARE(again.code, 0);
     const QList<QJsonObject> second = jsonLines(again.out);
     QCOMPARE(second[0]["status"].toString(), "in catalogue");
@@ -119,7 +145,7 @@ void TestAdminScan::textLinesAndSummary() {
     TempCatalogue cat;
     cat.addFilm({.title = "Ran"});
     const QString films = m_tree.filePath("Films");
-    const support::AdminResult r = support::admin({"scan", films});
+    const support::AdminResult r = support::admin({"scan", "--disc", "DVD1", films});
     QCOMPARE(r.code, 0);
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 4);
@@ -128,7 +154,7 @@ void TestAdminScan::textLinesAndSummary() {
     QCOMPARE(lines[1], "new\tHEAT\t1 part\tnfo\t" + films + "/Heat/Heat.1995.mp4");
     QCOMPARE(lines[2], "left out\t" + films + "/Heat/sample.mp4\t(a sample)");
     QCOMPARE(lines[3], QStringLiteral("2 films found: 1 inserted, 1 already in the catalogue, 0 repeated, 0 not "
-                                      "readable; 1 files left out (1 a sample)"));
+                                      "readable; 1 file left out (1 a sample)"));
     QCOMPARE(cat.count(), 2);
 }
 
@@ -149,17 +175,65 @@ void TestAdminScan::unreadableFilmSaysSo() {
     QVERIFY2(lines[0].startsWith("not readable\tBROKEN DOWNLOAD\t1 part\tname\t" + broken.fileName() + "\t("),
              qPrintable(lines[0]));
     QVERIFY2(lines[0].contains("This file is no film"), qPrintable(lines[0]));
-    QCOMPARE(lines[1], QStringLiteral("1 films found: 0 inserted, 0 already in the catalogue, 0 repeated, 1 not "
+    QCOMPARE(lines[1], QStringLiteral("1 film found: 0 inserted, 0 already in the catalogue, 0 repeated, 1 not "
                                       "readable; 0 files left out"));
     QCOMPARE(cat.count(), 0);
 
     const support::AdminResult json = support::admin({"scan", "--json", "--dry-run", tree.path()});
     const QList<QJsonObject> films = jsonLines(json.out);
-    QCOMPARE(films.size(), 1);
+    QCOMPARE(films.size(), 2); // the film and the summary
+    QCOMPARE(films[1]["summary"].toObject()["unreadable"].toInt(), 1);
     QCOMPARE(films[0]["status"].toString(), "not readable");
     QVERIFY(!films[0]["readable"].toBool());
     QVERIFY(!films[0]["inserted"].toBool());
     QCOMPARE(films[0]["why"].toString(), films[0]["notes"].toArray().first().toString());
+}
+
+// --lang it: the reasons, notes and summary in Italian; the status words and JSON keys stay for scripts.
+void TestAdminScan::italian() {
+    TempCatalogue cat;
+    const QString films = m_tree.filePath("Films");
+    const support::AdminResult r = support::admin({"scan", "--dry-run", "--lang", "it", films});
+    QCOMPARE(r.code, 0);
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[2], "left out\t" + films + "/Heat/sample.mp4\t(un campione)");
+    QCOMPARE(lines[3], QStringLiteral("2 film trovati: 2 sarebbero nuovi, 0 già nel catalogo, 0 ripetuti, 0 illeggibili; "
+                                      "1 file tralasciati (1 un campione)"));
+    QCOMPARE(cat.count(), 0);
+}
+
+// --complete: a film the catalogue holds fills the empty Kind, Actors, Trama and Cover of its record;
+// without it the record is left alone.
+void TestAdminScan::completeFillsOnlyEmptyFields() {
+    TempCatalogue cat;
+    cat.addFilm({.title = "Heat", .actors = "Robert De Niro", .id = "OLD1"});
+    const QString films = m_tree.filePath("Films");
+    const support::AdminResult plain = support::admin({"scan", "--disc", "D1", "--json", films});
+    QCOMPARE(plain.code, 0);
+    QCOMPARE(jsonLines(plain.out)[1]["status"].toString(), "in catalogue");
+    QCOMPARE(recordOf("HEAT").value("Kind").toString(), QString());
+
+    const support::AdminResult dry = support::admin({"scan", "--dry-run", "--complete", films});
+    QCOMPARE(dry.code, 0);
+    const QStringList lines = dry.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines[1], "can be completed\tHEAT\t1 part\tnfo\t" + films +
+                           "/Heat/Heat.1995.mp4\t(in the catalogue, can be completed: kind, plot, cover)");
+    QVERIFY2(lines.last().endsWith("; 1 could be completed"), qPrintable(lines.last()));
+    QCOMPARE(recordOf("HEAT").value("Kind").toString(), QString());
+
+    const support::AdminResult done = support::admin({"scan", "--disc", "D1", "--complete", "--json", films});
+    QCOMPARE(done.code, 0);
+    const QList<QJsonObject> objects = jsonLines(done.out);
+    QCOMPARE(objects[1]["status"].toString(), "completed");
+    QVERIFY(objects[1]["inserted"].toBool());
+    QCOMPARE(objects.last()["summary"].toObject()["completed"].toInt(), 1);
+    const QVariantMap heat = recordOf("HEAT");
+    QCOMPARE(heat.value("Kind").toString(), "Crime");
+    QCOMPARE(heat.value("Actors").toString(), "Robert De Niro"); // filled before: left as it was
+    QCOMPARE(heat.value("Trama").toString(), "A thief and a cop.");
+    QCOMPARE(heat.value("Cover").toString(), films + "/Heat/poster.jpg");
+    QCOMPARE(heat.value("Id").toString(), "OLD1");
 }
 
 void TestAdminScan::errors_data() {
@@ -171,9 +245,14 @@ void TestAdminScan::errors_data() {
     QTest::newRow("no folder") << QStringList{"scan"} << true << 2 << "usage:";
     QTest::newRow("an unknown option") << QStringList{"scan", "--fast", films} << true << 2 << "usage:";
     QTest::newRow("--disc without its value") << QStringList{"scan", films, "--disc"} << true << 2 << "usage:";
-    QTest::newRow("a folder that is not there") << QStringList{"scan", films, m_tree.filePath("Missing")} << true << 1
+    QTest::newRow("a disc Id longer than the field")
+        << QStringList{"scan", "--disc", "DISC-00012", films} << true << 1
+        << "the disc Id DISC-00012 is longer than the 7 characters the Id field holds";
+    QTest::newRow("no disc Id") << QStringList{"scan", films} << true << 1 << "scan needs --disc ID";
+    QTest::newRow("an unknown language") << QStringList{"scan", "--lang", "fr", "--dry-run", films} << true << 2 << "usage:";
+    QTest::newRow("a folder that is not there") << QStringList{"scan", "--dry-run", films, m_tree.filePath("Missing")} << true << 1
                                                 << "not a folder: " + m_tree.filePath("Missing");
-    QTest::newRow("no catalogue") << QStringList{"scan", films} << false << 1 << "Kovalt.DB";
+    QTest::newRow("no catalogue") << QStringList{"scan", "--disc", "D1", films} << false << 1 << "Kovalt.DB";
 }
 
 void TestAdminScan::errors() {

@@ -32,7 +32,7 @@ const char kUsage[] = "usage: kovalt-admin alias NAME DIR | drive LETTER DIR | c
                       "       | backup [DIR] | restore [DIR] | export FILE.csv\n"
                       "       | import [--update] [--encoding utf-8|windows-1252|latin1|utf-16] FILE.csv\n"
                       "       | exchange [DIR...] | reindex | erase [--yes]\n"
-                      "       | scan [--disc ID] [--dry-run] [--json] DIR...";
+                      "       | scan [--disc ID] [--dry-run] [--complete] [--json] [--lang en|it] DIR...";
 
 int usage(QTextStream& err) {
     err << kUsage << '\n';

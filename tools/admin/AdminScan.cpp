@@ -11,18 +11,20 @@
 
 #include "platform/Error.h"
 #include "scan/DiscScan.h"
+#include "scan/FilmTitle.h"
 #include "scan/ScanTexts.h"
+#include "store/CatalogueTables.h"
 
 namespace admin {
 
 namespace {
 
-constexpr AviLanguage kLanguage = AviLanguage::English;
-
 struct ScanArguments {
     QString disc;
     bool dryRun = false;
     bool json = false;
+    bool complete = false; // films in the catalogue fill the empty Kind, Actors, Trama, Cover of their record
+    AviLanguage language = AviLanguage::English;
     QStringList folders;
 };
 
@@ -34,8 +36,22 @@ bool parse(const QStringList& arguments, ScanArguments& parsed) {
             optionsEnded = true;
         } else if (!optionsEnded && arg == QLatin1String("--disc") && i + 1 < arguments.size()) {
             parsed.disc = arguments[++i];
+        } else if (!optionsEnded && (arg == QLatin1String("--lang") || arg.startsWith(QLatin1String("--lang=")))) {
+            QString value;
+            if (arg.startsWith(QLatin1String("--lang=")))
+                value = arg.mid(7);
+            else if (i + 1 < arguments.size())
+                value = arguments[++i];
+            if (value == QLatin1String("en"))
+                parsed.language = AviLanguage::English;
+            else if (value == QLatin1String("it"))
+                parsed.language = AviLanguage::Italian;
+            else
+                return false;
         } else if (!optionsEnded && arg == QLatin1String("--dry-run")) {
             parsed.dryRun = true;
+        } else if (!optionsEnded && arg == QLatin1String("--complete")) {
+            parsed.complete = true;
         } else if (!optionsEnded && arg == QLatin1String("--json")) {
             parsed.json = true;
         } else if (arg.isEmpty() || (!optionsEnded && arg.startsWith(u'-'))) {
@@ -58,6 +74,8 @@ QString statusText(const scan::FoundFilm& film) {
         return QStringLiteral("in catalogue");
     case scan::FilmStatus::Repeated:
         return QStringLiteral("repeated");
+    case scan::FilmStatus::Completable:
+        return QStringLiteral("can be completed");
     }
     return {};
 }
@@ -70,6 +88,8 @@ QString fromText(scan::TitleFrom from) {
         return QStringLiteral("name");
     case scan::TitleFrom::Folder:
         return QStringLiteral("folder");
+    case scan::TitleFrom::Typed:
+        return QStringLiteral("typed");
     }
     return {};
 }
@@ -115,12 +135,58 @@ QString jsonLine(const QJsonObject& object) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
+// The summary after the films, in the scan's language.
+QString summaryText(int films, int inserted, bool dryRun, int inCatalogue, int repeated, int unreadable, int leftOut,
+                    const QMap<QString, int>& leftOutBy, AviLanguage language) {
+    const bool en = language == AviLanguage::English;
+    QString text = en ? QStringLiteral("%1 %2 found: %3 %4, %5 already in the catalogue, %6 repeated, %7 not readable; "
+                                       "%8 %9 left out")
+                            .arg(films)
+                            .arg(films == 1 ? QStringLiteral("film") : QStringLiteral("films"))
+                            .arg(inserted)
+                            .arg(dryRun ? QStringLiteral("would be new") : QStringLiteral("inserted"))
+                            .arg(inCatalogue)
+                            .arg(repeated)
+                            .arg(unreadable)
+                            .arg(leftOut)
+                            .arg(leftOut == 1 ? QStringLiteral("file") : QStringLiteral("files"))
+                      : QStringLiteral("%1 film %2: %3 %4, %5 già nel catalogo, %6 ripetuti, %7 illeggibili; "
+                                       "%8 file tralasciati")
+                            .arg(films)
+                            .arg(films == 1 ? QStringLiteral("trovato") : QStringLiteral("trovati"))
+                            .arg(inserted)
+                            .arg(dryRun ? QStringLiteral("sarebbero nuovi") : QStringLiteral("inseriti"))
+                            .arg(inCatalogue)
+                            .arg(repeated)
+                            .arg(unreadable)
+                            .arg(leftOut);
+    QStringList reasons;
+    for (auto it = leftOutBy.cbegin(); it != leftOutBy.cend(); ++it)
+        reasons << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
+    if (!reasons.isEmpty())
+        text += QStringLiteral(" (") + reasons.join(QStringLiteral(", ")) + u')';
+    return text;
+}
+
 } // namespace
 
 int scan(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     ScanArguments parsed;
     if (!parse(arguments, parsed))
         return 2;
+    const AviLanguage kLanguage = parsed.language;
+    // Every film inserted carries the disc's Id: none, or one the field would cut, is refused before
+    // anything is read (a dry run writes nothing and may go without).
+    const int idSize = scan::storedSize(store::field::Id);
+    if (parsed.disc.trimmed().size() > idSize) {
+        err << "the disc Id " << parsed.disc.trimmed() << " is longer than the " << idSize
+            << " characters the Id field holds\n";
+        return 1;
+    }
+    if (parsed.disc.trimmed().isEmpty() && !parsed.dryRun) {
+        err << "scan needs --disc ID (every film inserted carries it), or --dry-run\n";
+        return 1;
+    }
     for (const QString& folder : std::as_const(parsed.folders)) {
         if (!QFileInfo(folder).isDir()) {
             err << "not a folder: " << folder << '\n';
@@ -139,17 +205,19 @@ int scan(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         options.onProgress = [&progress](const scan::ScanProgress& p) { progress.setCount(p.filmsRead); };
         result = scan::scanFolders(options);
     }
-    scan::markStatuses(result.films);
+    scan::markStatuses(result.films, kLanguage, parsed.complete);
 
     QList<FilmLine> lines(result.films.size());
     for (int i = 0; i < result.films.size(); ++i) {
         lines[i].status = statusText(result.films[i]);
         lines[i].why = scan::texts::notInsertedWhy(result.films[i], kLanguage);
     }
-    int inserted = 0;
+    int inserted = 0, completed = 0;
     if (parsed.dryRun) {
-        for (const scan::FoundFilm& film : std::as_const(result.films))
+        for (const scan::FoundFilm& film : std::as_const(result.films)) {
             inserted += film.canInsert() ? 1 : 0;
+            completed += film.canComplete() ? 1 : 0;
+        }
     } else {
         // The films that cannot go in come back refused with the reasons already found; a title the
         // catalogue took meanwhile is refused by its key.
@@ -163,8 +231,14 @@ int scan(const QStringList& arguments, QTextStream& out, QTextStream& err) {
                 lines[r.index].status = QStringLiteral("in catalogue");
         }
         for (int i = 0; i < lines.size(); ++i)
-            lines[i].inserted = !refused[i];
+            lines[i].inserted = !refused[i] && result.films[i].canInsert();
+        for (int i : outcome.completed) {
+            lines[i].status = QStringLiteral("completed");
+            lines[i].why.clear();
+            lines[i].inserted = true;
+        }
         inserted = outcome.inserted;
+        completed = int(outcome.completed.size());
     }
 
     QMap<QString, int> leftOutBy;
@@ -176,7 +250,7 @@ int scan(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         const FilmLine& line = lines[i];
         if (!film.readable)
             ++unreadable;
-        else if (line.status == QLatin1String("in catalogue"))
+        else if (line.status == QLatin1String("in catalogue") || line.status == QLatin1String("can be completed"))
             ++inCatalogue;
         else if (line.status == QLatin1String("repeated"))
             ++repeated;
@@ -202,15 +276,33 @@ int scan(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     }
     for (const QString& note : std::as_const(result.notes))
         err << "note: " << note << '\n';
-    if (!parsed.json) {
-        out << result.films.size() << " films found: " << inserted << (parsed.dryRun ? " would be new" : " inserted")
-            << ", " << inCatalogue << " already in the catalogue, " << repeated << " repeated, " << unreadable
-            << " not readable; " << result.leftOut.size() << " files left out";
-        QStringList reasons;
+    if (parsed.json) {
+        // One object after the films, so a script reads the counts without adding them up.
+        QJsonObject leftOutReasons;
         for (auto it = leftOutBy.cbegin(); it != leftOutBy.cend(); ++it)
-            reasons << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
-        if (!reasons.isEmpty())
-            out << " (" << reasons.join(QStringLiteral(", ")) << ')';
+            leftOutReasons.insert(it.key(), it.value());
+        const QJsonObject summary{
+            {QStringLiteral("films"), int(result.films.size())},
+            {parsed.dryRun ? QStringLiteral("new") : QStringLiteral("inserted"), inserted},
+            {QStringLiteral("inCatalogue"), inCatalogue},
+            {QStringLiteral("repeated"), repeated},
+            {QStringLiteral("unreadable"), unreadable},
+            {QStringLiteral("leftOut"), int(result.leftOut.size())},
+            {QStringLiteral("leftOutBy"), leftOutReasons},
+            {QStringLiteral("dryRun"), parsed.dryRun},
+            {QStringLiteral("completed"), completed},
+            {QStringLiteral("notes"), QJsonArray::fromStringList(result.notes)},
+        };
+        out << jsonLine(QJsonObject{{QStringLiteral("summary"), summary}}) << '\n';
+    } else {
+        out << summaryText(int(result.films.size()), inserted, parsed.dryRun, inCatalogue, repeated, unreadable,
+                           int(result.leftOut.size()), leftOutBy, kLanguage);
+        if (parsed.complete)
+            out << (kLanguage == AviLanguage::English
+                        ? QStringLiteral("; %1 %2").arg(completed).arg(parsed.dryRun ? QStringLiteral("could be completed")
+                                                                                     : QStringLiteral("completed"))
+                        : QStringLiteral("; %1 %2").arg(completed).arg(parsed.dryRun ? QStringLiteral("completabili")
+                                                                                     : QStringLiteral("completati")));
         out << '\n';
     }
     return 0;
