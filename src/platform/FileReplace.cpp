@@ -53,7 +53,10 @@ int renameDurably(const QString& from, const QString& to) {
         return error;
     if (std::rename(source.constData(), target.constData()) != 0)
         return errno;
-    return syncPath(QFile::encodeName(QFileInfo(to).absolutePath()), O_DIRECTORY);
+    const int error = syncPath(QFile::encodeName(QFileInfo(to).absolutePath()), O_DIRECTORY);
+    // Some file systems (network, FUSE) offer no sync of a folder: the rename is then as durable as
+    // they make it, and the copy is in place.
+    return error == EINVAL || error == ENOTSUP ? 0 : error;
 }
 
 } // namespace filereplace
