@@ -63,6 +63,8 @@ class TstAdminTransfer : public QObject {
     Q_OBJECT
 private slots:
     void exportImportRoundTrip();
+    void exportWritesValuesOfOtherTypesAsRead_data();
+    void exportWritesValuesOfOtherTypesAsRead();
     void importRefusals_data();
     void importRefusals();
     void importUpdateReplacesWholeRecord();
@@ -123,6 +125,31 @@ void TstAdminTransfer::exportImportRoundTrip() {
     r = admin({"export", "-"});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out.toUtf8(), bytes);
+}
+
+void TstAdminTransfer::exportWritesValuesOfOtherTypesAsRead_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QByteArray>("record");
+    // A file written by another program may hold what the engine never stores: the export writes
+    // such values as the engine reads them, never the raw bytes.
+    QTest::newRow("text not UTF-8") << "Kind = CAST(x'41FF42' AS TEXT)"
+                                    << QByteArray("FILM,A\xEF\xBF\xBD" "B,,,,,,,,,false,,,");
+    QTest::newRow("whole number in a text field") << "Kind = 42" << QByteArray("FILM,42,,,,,,,,,false,,,");
+    QTest::newRow("Saw 2") << "Saw = 2" << QByteArray("FILM,,,,,,,,,,true,,,");
+    QTest::newRow("Saw as text") << "Saw = 'yes'" << QByteArray("FILM,,,,,,,,,,false,,,");
+    QTest::newRow("size as text") << "Filesize = '700.5'" << QByteArray("FILM,,,700.5,,,,,,,false,,,");
+    QTest::newRow("size whole") << "Filesize = 1000000" << QByteArray("FILM,,,1e+06,,,,,,,false,,,");
+}
+
+void TstAdminTransfer::exportWritesValuesOfOtherTypesAsRead() {
+    QFETCH(QString, change);
+    QFETCH(QByteArray, record);
+    TempCatalogue cat;
+    cat.addFilm({.title = QStringLiteral("FILM"), .saw = false});
+    support::tamper(cat.catalogueFile(), QStringLiteral("UPDATE records SET %1;").arg(change));
+    const QString file = cat.root() + QStringLiteral("/out.csv"); // the bytes as written
+    QCOMPARE(admin({"export", file}).code, 0);
+    QCOMPARE(readAll(file), header + record + "\r\n");
 }
 
 void TstAdminTransfer::importRefusals_data() {

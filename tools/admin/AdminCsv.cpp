@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include <sqlite3.h>
+
 #include "AdminCsvFormat.h"
 #include "platform/EngineConfig.h"
 #include "platform/db/FieldText.h"
@@ -31,6 +33,9 @@ namespace admin {
 namespace {
 
 using db::FieldType;
+
+// Records are gathered into writes of about this many bytes.
+constexpr qsizetype kExportChunk = 1 << 20;
 
 QString cataloguePath() {
     const QString folder = EngineConfig::load().aliasFolder(store::kAlias);
@@ -66,6 +71,42 @@ QString exportText(const db::FieldDef& field, const QVariant& stored) {
     default:
         return stored.toString();
     }
+}
+
+// True when every byte is below 0x80: such UTF-8 is written exactly as stored.
+bool isAscii(const char* text, qsizetype bytes) {
+    for (qsizetype i = 0; i < bytes; ++i) {
+        if (static_cast<unsigned char>(text[i]) & 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Column `column` of the current row appended to `line` as the field's CSV text: exactly what
+// exportText gives for the value read as a Qt value, without that value for the common cases (null,
+// a text, a 0/1 boolean), so a row costs no conversions. Anything else takes exportText itself.
+void appendStoredField(QByteArray& line, const db::FieldDef& field, db::sql::Statement& select, int column) {
+    sqlite3_stmt* row = select.handle();
+    const int stored = sqlite3_column_type(row, column);
+    if (stored == SQLITE_NULL)
+        return;
+    const bool text = field.type == FieldType::String || field.type == FieldType::Memo;
+    if (text && stored == SQLITE_TEXT) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+        const int size = sqlite3_column_bytes(row, column);
+        if (isAscii(bytes, size)) {
+            csv::appendField(line, QByteArrayView(bytes, size));
+            return;
+        }
+        // Other text through Qt as before: stored bytes that are not UTF-8 come out as it writes them.
+        csv::appendField(line, QString::fromUtf8(bytes, size).toUtf8());
+        return;
+    }
+    if (field.type == FieldType::Boolean && stored == SQLITE_INTEGER) {
+        csv::appendField(line, sqlite3_column_int64(row, column) != 0 ? "true" : "false");
+        return;
+    }
+    csv::appendField(line, exportText(field, select.column(column)).toUtf8());
 }
 
 // A field's bytes as text of the file's encoding; `what` names the field in the refusal.
@@ -148,6 +189,7 @@ int exportCsv(const QString& file, QTextStream& out) {
     const QString path = cataloguePath();
     db::sql::Connection conn = db::sql::open(path, db::sql::OpenMode::ReadWrite);
     const db::TableDef def = db::sql::readSchema(conn.get(), path);
+    db::sql::cacheForWholeWalk(conn.get(), "main", path);
 
     // A file is written beside and renamed over only when complete. A device or a pipe named by
     // the user (/dev/stdout, a FIFO) is written straight: renaming over it would replace it.
@@ -181,7 +223,6 @@ int exportCsv(const QString& file, QTextStream& out) {
                                   .arg(columnList(def), QLatin1String(db::sql::kRecords), keyOrder(def)),
                               path);
     int count = 0;
-    QStringList fields;
     // CSV written to a terminal would mix with the progress line: none then.
     std::optional<ProgressLine> progress;
     if (!(toStdout && ::isatty(STDOUT_FILENO) == 1))
@@ -194,19 +235,23 @@ int exportCsv(const QString& file, QTextStream& out) {
             writeError = errno;
             throw KovaltError(QStringLiteral("Cannot write %1 (%2)").arg(file, systemReason(writeError)));
         }
-        chunk.clear();
+        chunk.resize(0); // the buffer's room is kept for the next chunk
     };
+    const int columns = int(def.fields.size());
+    chunk.reserve(kExportChunk + 64 * 1024);
     while (select.step()) {
-        fields.clear();
-        for (int i = 0; i < def.fields.size(); ++i)
-            fields << exportText(def.fields[i], select.column(i));
-        chunk += csv::formatRecord(fields);
+        for (int i = 0; i < columns; ++i) {
+            if (i > 0)
+                chunk += ',';
+            appendStoredField(chunk, def.fields[i], select, i);
+        }
+        chunk += "\r\n";
         ++count;
         if (progress) {
             progress->setDone(count);
             progress->setCount(count);
         }
-        if (chunk.size() > (1 << 20))
+        if (chunk.size() > kExportChunk)
             flush();
     }
     flush();

@@ -124,25 +124,33 @@ bool Reader::next(QList<QByteArray>& fields) {
     }
 }
 
+void appendField(QByteArray& line, QByteArrayView bytes) {
+    bool quote = false;
+    for (char c : bytes) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            quote = true;
+            break;
+        }
+    }
+    if (!quote) {
+        line += bytes;
+        return;
+    }
+    line += '"';
+    for (char c : bytes) {
+        if (c == '"')
+            line += '"';
+        line += c;
+    }
+    line += '"';
+}
+
 QByteArray formatRecord(const QList<QString>& fields) {
     QByteArray line;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += ',';
-        const QByteArray bytes = fields[i].toUtf8();
-        const bool quote = bytes.contains(',') || bytes.contains('"') || bytes.contains('\r') ||
-                           bytes.contains('\n');
-        if (!quote) {
-            line += bytes;
-            continue;
-        }
-        line += '"';
-        for (char c : bytes) {
-            if (c == '"')
-                line += '"';
-            line += c;
-        }
-        line += '"';
+        appendField(line, fields[i].toUtf8());
     }
     line += "\r\n";
     return line;

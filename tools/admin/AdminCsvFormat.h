@@ -4,6 +4,7 @@
 // as a record end and reads bytes, so any UTF-8 passes through whole; decoding is the caller's.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QList>
 #include <QString>
@@ -67,6 +68,9 @@ private:
     int m_recordLine = 1;
 };
 
+// One field's UTF-8 bytes appended to a CSV line, quoted when it must be: every field written goes
+// through here, the header's and the records' alike.
+void appendField(QByteArray& line, QByteArrayView bytes);
 // One record as a CSV line, CR LF included.
 QByteArray formatRecord(const QList<QString>& fields);
 

@@ -3,7 +3,6 @@
 #include "platform/db/BatchMove.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include <QCoreApplication>
@@ -12,9 +11,9 @@
 
 #include <sqlite3.h>
 
+#include "platform/FileReplace.h"
 #include "platform/db/FieldText.h"
 #include "platform/db/ScratchFiles.h"
-#include "platform/db/StoredValue.h"
 #include "platform/db/TableImpl.h"
 
 namespace db {
@@ -127,43 +126,6 @@ int BatchMove::deleteByProbing(const QList<int>& keyPositions) {
     return int(doomed.size());
 }
 
-// Each record read through the cursor in the view's order, its values checked as the copy's reader
-// checks them, and inserted with one bound statement, in one transaction.
-int BatchMove::copyRecordByRecord(const QString& temp) const {
-    const Table::Impl& src = *m_source->d;
-    const QList<FieldDef>& fields = src.def.fields;
-    // Opened as a new file: written through plain I/O, never mapped (it may be on a floppy).
-    sql::Connection conn = sql::open(temp, sql::OpenMode::Create);
-    QStringList columns, marks;
-    for (const FieldDef& f : fields) {
-        columns << sql::quoted(f.name);
-        marks << QStringLiteral("?");
-    }
-    sql::Transaction tx(conn.get(), temp);
-    sql::Statement insert(conn.get(),
-                          QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                              .arg(recordsTable(), columns.join(u','), marks.join(u',')),
-                          temp);
-    int moved = 0;
-    src.forEachRecord([&](const QVariantList& record) {
-        // A copy its reader would refuse is not written: the old one stays.
-        for (int i = 0; i < record.size(); ++i) {
-            if (const QString why = stored::unreadable(fields[i], record[i]); !why.isEmpty())
-                throw EngineError(QStringLiteral("Cannot copy %1: %2: %3")
-                                      .arg(src.path, stored::recordName(fields[0], record.value(0), moved + 1),
-                                           why),
-                                  EngineError::Kind::Conversion);
-            insert.bind(i + 1, record[i]);
-        }
-        insert.step();
-        insert.reset();
-        ++moved;
-    });
-    sql::recount(conn.get(), temp);
-    tx.commit();
-    return moved;
-}
-
 void BatchMove::execute() {
     m_moved = 0;
     if (!m_source || !m_destination)
@@ -190,21 +152,20 @@ void BatchMove::execute() {
         try {
             TableDef def;
             def.fields = src.def.fields;
-            Table::create(temp, def);
-            const std::optional<int> inside = copyInsideSqlite(temp);
+            const std::optional<int> inside = copyInsideSqlite(temp, def);
             if (inside) {
                 moved = *inside;
             } else {
                 // The record path reports any failure with its own messages, as it always has.
                 removeTableFiles(temp);
-                Table::create(temp, def);
-                moved = copyRecordByRecord(temp);
+                moved = copyRecordByRecord(temp, def);
             }
             // A hot journal left by the old table must not be replayed onto the new one.
             QFile::remove(target + QStringLiteral("-journal"));
-            if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
+            if (const int error = filereplace::renameDurably(temp, target); error != 0)
                 throw EngineError(QStringLiteral("Cannot replace table: %1 (%2)")
-                                      .arg(target, QString::fromLocal8Bit(strerror(errno))));
+                                      .arg(target, QString::fromLocal8Bit(strerror(error))),
+                                  error == ENOSPC ? EngineError::Kind::DiskFull : EngineError::Kind::General);
         } catch (...) {
             removeTableFiles(temp);
             throw;

@@ -17,6 +17,7 @@
 namespace db {
 
 class Table;
+struct TableDef;
 
 enum class BatchMode { Copy, AppendUpdate, Delete };
 
@@ -30,11 +31,12 @@ public:
     int movedCount() const { return m_moved; }
 
 private:
-    // Copy mode into the new, empty table file `temp`: returns the records copied.
-    int copyRecordByRecord(const QString& temp) const;
-    // The same inside SQLite (FileCopy.cpp); nothing when the source holds a value the record path
-    // would change or refuse, or the statement failed: `temp` is then left for the caller to remove.
-    std::optional<int> copyInsideSqlite(const QString& temp) const;
+    // Copy mode into the new table file `temp` of `def`, created here and left unsynced for the
+    // rename (FileCopy.cpp): returns the records copied.
+    int copyRecordByRecord(const QString& temp, const TableDef& def) const;
+    // The same inside SQLite; nothing when the source holds a value the record path would change or
+    // refuse, or a statement failed: `temp` is then left for the caller to remove.
+    std::optional<int> copyInsideSqlite(const QString& temp, const TableDef& def) const;
     // Delete mode from a keyed source: the destination's keys are looked up in the source's key index.
     bool sourceKeyAnswers(const QList<int>& keyPositions) const;
     int deleteByProbing(const QList<int>& keyPositions);

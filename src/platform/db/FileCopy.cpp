@@ -1,7 +1,8 @@
-// The copy mode's records copied by SQLite itself: the source file attached to the new table's
-// connection and read by one INSERT ... SELECT in the order of the source's view, so no value passes
-// through Qt. Used only when the record path would write every value unchanged, which a check
-// called on each record in the same statement makes sure of; any other case goes record by record.
+// The copy mode's new file and the two ways of filling it. Mostly SQLite copies the records itself:
+// the source file attached to the new table's connection and read by one INSERT ... SELECT in the
+// order of the source's view, so no value passes through Qt. That is used only when the record path
+// would write every value unchanged, which a check called on each record in the same statement makes
+// sure of; any other case goes record by record.
 
 #include "platform/db/BatchMove.h"
 
@@ -10,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/db/StoredValue.h"
 #include "platform/db/TableImpl.h"
 
 namespace db {
@@ -117,9 +119,58 @@ private:
     bool m_open = true;
 };
 
+// The new copy, empty, on a connection of its own. Nothing reads the scratch file before it is
+// complete and renamed over the old copy (a copy cut short is removed as abandoned), so its
+// transactions keep their journal in memory and write without syncing; renameDurably syncs the whole
+// file once before the rename.
+sql::Connection openNewCopy(const QString& temp, const TableDef& def) {
+    // Opened as a new file: written through plain I/O, never mapped (it may be on a floppy).
+    sql::Connection conn = sql::open(temp, sql::OpenMode::Create);
+    sql::exec(conn.get(), QStringLiteral("PRAGMA synchronous=OFF"), temp);
+    sql::createSchema(conn.get(), def, temp);
+    sql::exec(conn.get(), QStringLiteral("PRAGMA journal_mode=MEMORY"), temp);
+    return conn;
+}
+
 } // namespace
 
-std::optional<int> BatchMove::copyInsideSqlite(const QString& temp) const {
+// Each record read through the cursor in the view's order, its values checked as the copy's reader
+// checks them, and inserted with one bound statement, in one transaction.
+int BatchMove::copyRecordByRecord(const QString& temp, const TableDef& def) const {
+    const Table::Impl& src = *m_source->d;
+    const QList<FieldDef>& fields = src.def.fields;
+    sql::Connection conn = openNewCopy(temp, def);
+    QStringList columns, marks;
+    for (const FieldDef& f : fields) {
+        columns << sql::quoted(f.name);
+        marks << QStringLiteral("?");
+    }
+    sql::Transaction tx(conn.get(), temp);
+    sql::Statement insert(conn.get(),
+                          QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                              .arg(recordsTable(), columns.join(u','), marks.join(u',')),
+                          temp);
+    int moved = 0;
+    src.forEachRecord([&](const QVariantList& record) {
+        // A copy its reader would refuse is not written: the old one stays.
+        for (int i = 0; i < record.size(); ++i) {
+            if (const QString why = stored::unreadable(fields[i], record[i]); !why.isEmpty())
+                throw EngineError(QStringLiteral("Cannot copy %1: %2: %3")
+                                      .arg(src.path, stored::recordName(fields[0], record.value(0), moved + 1),
+                                           why),
+                                  EngineError::Kind::Conversion);
+            insert.bind(i + 1, record[i]);
+        }
+        insert.step();
+        insert.reset();
+        ++moved;
+    });
+    sql::recount(conn.get(), temp);
+    tx.commit();
+    return moved;
+}
+
+std::optional<int> BatchMove::copyInsideSqlite(const QString& temp, const TableDef& def) const {
     const Table::Impl& src = *m_source->d;
     // A view narrowed by a filter callback, a copy from elsewhere (its values cut and checked as they
     // are read) and a table wider than an SQL function takes go record by record.
@@ -129,7 +180,7 @@ std::optional<int> BatchMove::copyInsideSqlite(const QString& temp) const {
     for (const FieldDef& f : src.def.fields)
         check.types << f.type;
     try {
-        sql::Connection conn = sql::open(temp, sql::OpenMode::Create);
+        sql::Connection conn = openNewCopy(temp, def);
         if (check.types.size() > sqlite3_limit(conn.get(), SQLITE_LIMIT_FUNCTION_ARG, -1) ||
             sqlite3_create_function_v2(conn.get(), kCheckFunction, int(check.types.size()),
                                        SQLITE_UTF8 | SQLITE_DIRECTONLY, &check, &plainRecord, nullptr,
@@ -141,6 +192,7 @@ std::optional<int> BatchMove::copyInsideSqlite(const QString& temp) const {
             attach.bind(1, src.path);
             attach.step();
         }
+        sql::cacheForWholeWalk(conn.get(), kSourceSchema, src.path);
         QStringList columns;
         for (const FieldDef& f : src.def.fields)
             columns << sql::quoted(f.name);

@@ -187,6 +187,13 @@ void exec(sqlite3* db, const QString& sqlText, const QString& path) {
         fail(db, rc, QStringLiteral("Table operation failed"), path);
 }
 
+void cacheForWholeWalk(sqlite3* db, const char* schema, const QString& path) {
+    const qint64 kib = std::min(QFileInfo(path).size(), kMaxWalkCache) / 1024;
+    // A negative size is in KiB; the default (2 MiB) is kept for a smaller file.
+    if (kib > 2048)
+        exec(db, QStringLiteral("PRAGMA %1.cache_size=-%2").arg(QLatin1String(schema)).arg(kib), path);
+}
+
 QString quoted(const QString& identifier) {
     QString inner = identifier;
     inner.replace(u'"', QStringLiteral("\"\""));

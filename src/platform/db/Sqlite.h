@@ -67,6 +67,13 @@ int changes(sqlite3* db); // rows changed by the last statement
 [[noreturn]] void notOurs(const QString& path, const QString& why);
 
 void exec(sqlite3* db, const QString& sqlText, const QString& path);
+
+// A page cache on `schema` ("main", or an attached file's name) as large as the table file at `path`,
+// up to kMaxWalkCache bytes, for one pass over every record along an index: each record is fetched
+// by rowid, from pages all over the file, and the engine's small default cache would read such a
+// page from the file again for nearly every record. Pages are only taken as they are read.
+inline constexpr qint64 kMaxWalkCache = 256 * 1024 * 1024;
+void cacheForWholeWalk(sqlite3* db, const char* schema, const QString& path);
 QString quoted(const QString& identifier);
 
 class Statement {
