@@ -1,6 +1,7 @@
 // Choosing a scanned film's title.
 #include "scan/FilmTitle.h"
 
+#include "platform/ControlCharacters.h"
 #include "platform/db/FieldText.h"
 #include "scan/ReleaseName.h"
 #include "store/CatalogueTables.h"
@@ -14,12 +15,20 @@ int storedSize(const QString& field) {
 }
 
 QString asStored(const QString& text, const QString& field, bool capitals) {
-    const QString value = capitals ? text.toUpper() : text;
+    // Control characters never reach a record: the plot keeps its line ends, every other field is
+    // one line.
+    const auto lineEnds = field == store::field::Trama ? controlchars::LineEnds::Keep : controlchars::LineEnds::Blank;
+    const QString clean = controlchars::dropped(text, lineEnds);
+    const QString value = capitals ? clean.toUpper() : clean;
     const int size = storedSize(field);
     return size > 0 ? db::cutToSize(value, size) : value;
 }
 
-ChosenTitle chooseTitle(const QString& nfoTitle, const QString& name, const QString& folderName) {
+ChosenTitle chooseTitle(const QString& nfoTitleGiven, const QString& nameGiven, const QString& folderNameGiven) {
+    // A name made of control characters alone is no title.
+    const QString nfoTitle = controlchars::dropped(nfoTitleGiven);
+    const QString name = controlchars::dropped(nameGiven);
+    const QString folderName = controlchars::dropped(folderNameGiven);
     const auto stored = [](const QString& title, TitleFrom from) {
         return ChosenTitle{asStored(title.simplified(), store::field::Title, true), from};
     };

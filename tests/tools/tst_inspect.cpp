@@ -28,6 +28,7 @@ private slots:
     void fileTheHelperFailsOnCostsThatFile();
     void folderIsNamedAsAFolder_data();
     void folderIsNamedAsAFolder();
+    void controlCharactersInNamesAreEscaped();
 
 private:
     struct Result {
@@ -167,7 +168,7 @@ void TstInspect::failures_data() {
     QTest::newRow("different resolution, italian")
         << QStringList{"--lang=it", good, other} << 1 << "Questo file ha una risoluzione diversa!";
     QTest::newRow("short file") << QStringList{good, shortFile} << 1 << "Read beyond end of file";
-    QTest::newRow("missing file") << QStringList{missing} << 1 << "cannot be opened";
+    QTest::newRow("missing file") << QStringList{missing} << 1 << "cannot be opened (No such file or directory)";
     // After "--" a word that looks like an option is a file's name, help included.
     QTest::newRow("a file named -h") << QStringList{"--", "-h"} << 1 << "-h: cannot be opened";
     QTest::newRow("no file") << QStringList{} << 2 << "usage: kovalt-inspect";

@@ -110,7 +110,7 @@ bool Reader::next(QList<QByteArray>& fields) {
                 append(field, char(get()), fields.size());
             }
         }
-        fields << field;
+        fields << unguardedField(field);
         field.clear();
         c = get();
         if (c == ',') {
@@ -124,12 +124,36 @@ bool Reader::next(QList<QByteArray>& fields) {
     }
 }
 
+namespace {
+
+// Apostrophes and then a character a spreadsheet starts a formula with: the field needs the guard
+// (when written) or carries it (when read, with at least one apostrophe).
+bool formulaAfterApostrophes(const QByteArray& field, qsizetype atLeast) {
+    qsizetype at = 0;
+    while (at < field.size() && field[at] == '\'')
+        ++at;
+    if (at < atLeast || at >= field.size())
+        return false;
+    const char c = field[at];
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+} // namespace
+
+QByteArray guardedField(const QByteArray& field) {
+    return formulaAfterApostrophes(field, 0) ? '\'' + field : field;
+}
+
+QByteArray unguardedField(const QByteArray& field) {
+    return formulaAfterApostrophes(field, 1) ? field.mid(1) : field;
+}
+
 QByteArray formatRecord(const QList<QString>& fields) {
     QByteArray line;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += ',';
-        const QByteArray bytes = fields[i].toUtf8();
+        const QByteArray bytes = guardedField(fields[i].toUtf8());
         const bool quote = bytes.contains(',') || bytes.contains('"') || bytes.contains('\r') ||
                            bytes.contains('\n');
         if (!quote) {
