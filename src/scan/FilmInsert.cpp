@@ -4,12 +4,14 @@
 
 #include "platform/db/Table.h"
 #include "scan/ScanTexts.h"
+#include "scan/StagedCovers.h"
 #include "store/CatalogueTables.h"
 
 namespace scan {
 
 InsertOutcome insertFilms(const QList<FoundFilm>& films, AviLanguage language) {
     InsertOutcome outcome;
+    QList<int> inserted;
     db::Table catalogue;
     catalogue.setDatabaseName(store::kAlias);
     catalogue.setTableName(store::kCatalogueFile);
@@ -30,6 +32,7 @@ InsertOutcome insertFilms(const QList<FoundFilm>& films, AviLanguage language) {
                 store::writeNewRecord(catalogue, film.record);
                 catalogue.post();
                 ++outcome.inserted;
+                inserted << i;
             } catch (const db::EngineError& error) {
                 // The record's own fault: that film is refused and the others go on. A post that
                 // fails inside the transaction undoes only itself.
@@ -52,6 +55,11 @@ InsertOutcome insertFilms(const QList<FoundFilm>& films, AviLanguage language) {
         }
         throw;
     }
+    // The covers of the films now in take their names; a kill before this point leaves them staged,
+    // for the next scan or check to put in place.
+    for (const int index : std::as_const(inserted))
+        if (films[index].stagedCover)
+            films[index].stagedCover->place();
     return outcome;
 }
 

@@ -7,9 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "store/NewRecord.h"
 
 namespace scan {
+
+class StagedCover; // StagedCovers.h
 
 // Where a film's title came from.
 enum class TitleFrom {
@@ -34,6 +38,9 @@ struct FoundFilm {
     // on disk (empty: none).
     store::NewRecord record;
     bool coverFromFilm = false; // the cover is a picture the film carried, written to the covers folder
+    // The picture written for this film, staged until its record is in: placed by the insert, and
+    // removed with the last copy of a film that never went in.
+    std::shared_ptr<StagedCover> stagedCover;
     QStringList notes;          // in the scan's language: a missing part, an NFO that could not be read...
     FilmStatus status = FilmStatus::New;
     // False when the parts could not be read or do not belong together (different codecs, ...): the
