@@ -243,7 +243,7 @@ void TestAdminScan::controlCharactersInNames() {
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[0], "new\t" + title + "\t1 part\t" + (nfoTitle.isEmpty() ? "name" : "nfo") + "\t" + tree.path() +
-                           "/" + shown);
+                           "/" + shown + ".mkv");
     QVERIFY(!r.out.contains(QChar(0x1b)) && !r.out.contains(QChar(0x9b)) && !r.out.contains(QChar(0x07)));
     QCOMPARE(cat.count(), 1);
     QCOMPARE(stored(title, "Title").toString(), title);
