@@ -373,13 +373,19 @@ void TestDiscScan::attachedPicturesNotStored_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("note");
     QTest::newRow("no picture at all") << QByteArray("plain text, not a picture") << "it is no JPEG or PNG picture";
-    // A real JPEG whose frame header claims 65,535 x 65,535 pixels.
-    QByteArray huge = bytesOf(film("cover.jpg"));
-    const qsizetype frame = huge.indexOf("\xFF\xC0");
-    if (frame >= 0)
-        huge.replace(frame + 5, 4, QByteArray("\xFF\xFF\xFF\xFF", 4));
-    QTest::newRow("a JPEG of 65,535 x 65,535") << huge
-                                               << "the picture is too large (65535 x 65535 pixels, more than 100 million)";
+    // A real JPEG whose frame header claims another size: past what JPEG itself allows (65,500), or
+    // past the pixels any picture the program shows may have.
+    const auto claiming = [&](const QByteArray& size) {
+        QByteArray bytes = bytesOf(film("cover.jpg"));
+        const qsizetype frame = bytes.indexOf("\xFF\xC0");
+        if (frame >= 0)
+            bytes.replace(frame + 5, 4, size);
+        return bytes;
+    };
+    QTest::newRow("a JPEG of 65,535 x 65,535") << claiming(QByteArray("\xFF\xFF\xFF\xFF", 4))
+                                               << "it is no picture that can be read";
+    QTest::newRow("a JPEG of 30,000 x 30,000") << claiming(QByteArray("\x75\x30\x75\x30", 4))
+                                               << "the picture is too large (30000 x 30000 pixels, more than 100 million)";
 }
 
 // A picture attached to a film that is no picture, or that claims a size no cover has, is noted and

@@ -8,6 +8,7 @@
 #include "entry/FilmInspection.h"
 #include "platform/ControlCharacters.h"
 #include "platform/ProgramVersion.h"
+#include "platform/ToolMessages.h"
 
 #include <QString>
 #include <QStringList>
@@ -97,6 +98,7 @@ int inspectEach(const QStringList& files, bool json, AviLanguage language) {
 int main(int argc, char** argv) {
     if (const auto code = program::answerHelpOrVersion(argc, argv, QStringLiteral("kovalt-inspect"), QString::fromLatin1(usage)))
         return *code;
+    program::keepQtMessagesOffTheTerminal(QStringLiteral("kovalt-inspect"));
     bool json = false;
     bool each = false;
     AviLanguage language = AviLanguage::English;
