@@ -3,10 +3,16 @@
 # whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, any report is
 # a failure); then runs each fuzz target for 30 s (fuzz/smoke.sh) when clang is there.
 # Under CI=true a tool the tests need is required: its absence, or any skipped test, is a failure.
+# With --busy, one busy loop per processor runs beside the whole of it (a user's machine with other
+# work running); scripts/suite-under-load.sh runs the built suites alone that way.
 set -e
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 jobs=$(nproc)
+if [ "${1:-}" = --busy ]; then
+    busy=$(./scripts/busy-loops.sh "$jobs" "" $$)
+    trap 'kill $busy 2>/dev/null || true' EXIT INT TERM
+fi
 ci=false
 [ "$(echo "${CI:-}" | tr 'A-Z' 'a-z')" = true ] && ci=true
 

@@ -3,7 +3,9 @@
 
 #include "entry/ProbeClient.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace {
 
@@ -24,6 +26,19 @@ bool isFilmFile(const QString& path) {
 
 std::optional<FilmResult> inspectFilm(const FilmTotals& totals, const QString& path, AviLanguage language) {
     return inspectFilm(totals, path, language, sharedProbeClient());
+}
+
+void expectFilms(const QStringList& paths) {
+    expectFilms(paths, sharedProbeClient());
+}
+
+void expectFilms(const QStringList& paths, ProbeClient& client) {
+    QList<QByteArray> read;
+    for (const QString& path : paths)
+        if (isMediaFile(path))
+            read << QFile::encodeName(path);
+    if (!read.isEmpty())
+        client.expect(read, mediaLimits());
 }
 
 std::optional<FilmResult> inspectFilm(const FilmTotals& totals, const QString& path, AviLanguage language,

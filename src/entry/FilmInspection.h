@@ -32,3 +32,9 @@ bool isFilmFile(const QString& path);
 std::optional<FilmResult> inspectFilm(const FilmTotals& totals, const QString& path, AviLanguage language);
 std::optional<FilmResult> inspectFilm(const FilmTotals& totals, const QString& path, AviLanguage language,
                                       ProbeClient& client);
+
+// Tells the film-reading helper of `client` (the program's shared one in the first form) which films
+// are asked for next, in order, so it reads each while the program works on the one before. Only the
+// files the helper reads are passed on.
+void expectFilms(const QStringList& paths);
+void expectFilms(const QStringList& paths, ProbeClient& client);

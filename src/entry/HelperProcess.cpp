@@ -1,6 +1,7 @@
 // Starting, talking to and ending one film-reading helper.
 #include "entry/HelperProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
@@ -29,9 +30,6 @@ struct SpawnSetup {
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
-
-// How long receive() looks for an answer before it sleeps.
-constexpr std::chrono::microseconds spinTime{1000};
 
 } // namespace
 
@@ -87,27 +85,19 @@ bool HelperProcess::send(const void* data, size_t size) {
 
 HelperProcess::Received HelperProcess::receive(void* into, size_t size,
                                                std::chrono::steady_clock::time_point deadline) {
+    // Blocks in poll() until the answer comes or the deadline passes: the helper needs the processor
+    // this thread would take by looking for it.
     auto* at = static_cast<char*>(into);
-    // A small film's headers are read in a fraction of a millisecond, and waking this thread from
-    // sleep on another processor would cost about as much again: look without sleeping first.
-    const auto spinUntil = std::chrono::steady_clock::now() + spinTime;
-    while (size > 0 && std::chrono::steady_clock::now() < spinUntil) {
-        const ssize_t n = ::recv(m_socket, at, size, MSG_DONTWAIT);
-        if (n > 0) {
-            at += n;
-            size -= size_t(n);
-        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-            return Received::Ended;
-        }
-    }
     while (size > 0) {
+        // An answer already there is taken even after the deadline: the helper may have sent it
+        // long before the program came for it.
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return Received::TimedOut;
         pollfd watched{m_socket, POLLIN, 0};
-        const int ready = ::poll(&watched, 1, int(std::min<long long>(left.count(), 60'000)));
+        const int ready = ::poll(&watched, 1, int(std::clamp<long long>(left.count(), 0, 60'000)));
         if (ready < 0 && errno != EINTR)
             return Received::Ended;
+        if (ready == 0 && left.count() <= 0)
+            return Received::TimedOut;
         if (ready <= 0)
             continue;
         const ssize_t n = ::recv(m_socket, at, size, 0);

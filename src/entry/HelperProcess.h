@@ -20,7 +20,7 @@ public:
     // All `size` bytes to the helper; false when it has gone.
     bool send(const void* data, size_t size);
     enum class Received { Whole, Ended, TimedOut };
-    // Exactly `size` bytes from the helper before `deadline`.
+    // Exactly `size` bytes from the helper before `deadline`, waiting in poll(), never looking in a loop.
     Received receive(void* into, size_t size, std::chrono::steady_clock::time_point deadline);
 
     // Kills the helper's process group (a no-op once it has ended) and reaps it; the wait status.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sys/wait.h>
@@ -20,6 +21,19 @@ using Clock = std::chrono::steady_clock;
 
 // How long a helper may take to start and confine itself (a loaded machine, a sanitizer build).
 constexpr std::chrono::seconds startLimit{10};
+
+// Requests on their way to one helper at once: the film being read and the next two, so the helper
+// finds the next film waiting whenever it finishes one, while a film dropped from the expected ones
+// costs little.
+constexpr size_t inFlight = 3;
+
+bool sameLimits(const KovaltMediaLimits& a, const KovaltMediaLimits& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool sendable(const QByteArray& path) {
+    return !path.isEmpty() && !path.contains('\0') && quint64(path.size()) <= probe::maxPathLength;
+}
 
 [[noreturn]] void helperMissing(AviLanguage language, const QString& english, const QString& italian) {
     throw AviError(AviError::Kind::FilmModuleMissing, inLanguage(language, english, italian));
@@ -101,12 +115,75 @@ void ProbeClient::start(AviLanguage language) {
         });
 }
 
+void ProbeClient::loseHelper() {
+    m_process.reset(); // killed and reaped
+    for (Request& request : m_queue)
+        request.sent = false; // the successor is asked again
+}
+
 void ProbeClient::failed(const QString& englishReason, const QString& italianReason, AviLanguage language) {
-    m_process.reset(); // killed and reaped; the next file starts a new helper
+    // The file the helper was on is lost; the next file starts a new helper.
+    m_queue.pop_front();
+    loseHelper();
     throw AviError(AviError::Kind::FilmUnreadable,
                    inLanguage(language, QStringLiteral("This film file could not be read"),
                         QStringLiteral("Impossibile leggere il file del film")),
                    inLanguage(language, englishReason, italianReason));
+}
+
+void ProbeClient::expect(const QList<QByteArray>& paths, const KovaltMediaLimits& limits) {
+    const std::lock_guard lock(m_mutex);
+    for (const QByteArray& path : paths)
+        if (sendable(path))
+            m_queue.push_back(Request{path, limits});
+}
+
+void ProbeClient::placeFirst(const QByteArray& path, const KovaltMediaLimits& limits) {
+    const auto wanted = std::find_if(m_queue.begin(), m_queue.end(), [&](const Request& request) {
+        return request.path == path && sameLimits(request.limits, limits);
+    });
+    // The helper answers in order: answers on their way for films no longer wanted would come first,
+    // so that helper is let go (rare: a caller that expected films it then did not ask for).
+    const bool answersPending =
+        std::any_of(m_queue.begin(), wanted, [](const Request& request) { return request.sent; });
+    m_queue.erase(m_queue.begin(), wanted);
+    if (answersPending)
+        loseHelper();
+    if (m_queue.empty())
+        m_queue.push_back(Request{path, limits});
+}
+
+void ProbeClient::keepBusy(AviLanguage language) {
+    // A helper that ended between two files (killed from outside) is replaced once.
+    for (int attempt = 0;; ++attempt) {
+        if (!m_process)
+            start(language);
+        size_t sent = 0;
+        bool written = true;
+        for (Request& request : m_queue) {
+            if (sent == inFlight)
+                break;
+            if (!request.sent) {
+                request.sequence = ++m_sequence;
+                const probe::RequestHead head{request.limits, uint32_t(request.path.size()), request.sequence};
+                QByteArray message(reinterpret_cast<const char*>(&head), sizeof head);
+                message += request.path;
+                if (!m_process->send(message.constData(), size_t(message.size()))) {
+                    written = false;
+                    break;
+                }
+                request.sent = true;
+                request.begun = Clock::now();
+            }
+            ++sent;
+        }
+        if (written)
+            return;
+        if (attempt > 0)
+            failed(QStringLiteral("the reading process ended before it was asked"),
+                   QStringLiteral("il processo di lettura è terminato prima della richiesta"), language);
+        loseHelper();
+    }
 }
 
 KovaltMediaFacts ProbeClient::probe(const QByteArray& path, const KovaltMediaLimits& limits, AviLanguage language) {
@@ -115,27 +192,22 @@ KovaltMediaFacts ProbeClient::probe(const QByteArray& path, const KovaltMediaLim
     if (quint64(path.size()) > probe::maxPathLength)
         return cannotOpen(ENAMETOOLONG);
     const std::lock_guard lock(m_mutex);
-    const probe::RequestHead head{limits, uint32_t(path.size()), 0};
-    QByteArray request(reinterpret_cast<const char*>(&head), sizeof head);
-    request += path;
-    // A helper that ended between two files (killed from outside) is replaced once.
-    for (int attempt = 0;; ++attempt) {
-        if (!m_process)
-            start(language);
-        if (m_process->send(request.constData(), size_t(request.size())))
-            break;
-        if (attempt > 0)
-            failed(QStringLiteral("the reading process ended before it was asked"),
-                   QStringLiteral("il processo di lettura è terminato prima della richiesta"), language);
-        m_process.reset();
-    }
+    placeFirst(path, limits);
+    keepBusy(language);
 
+    const Request& asked = m_queue.front();
     const qint64 waitSeconds = probe::waitSeconds(limits);
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(waitSeconds);
     probe::Answer answer{};
-    const HelperProcess::Received got = m_process->receive(&answer, sizeof answer, deadline);
-    if (got == HelperProcess::Received::Whole && answer.head.factsSize == sizeof answer.facts && sane(answer.facts))
+    const HelperProcess::Received got =
+        m_process->receive(&answer, sizeof answer, asked.begun + std::chrono::seconds(waitSeconds));
+    if (got == HelperProcess::Received::Whole && answer.head.factsSize == sizeof answer.facts &&
+        answer.head.sequence == asked.sequence && sane(answer.facts)) {
+        m_queue.pop_front();
+        // The helper begins on the next film as it sends this answer.
+        if (!m_queue.empty() && m_queue.front().sent)
+            m_queue.front().begun = Clock::now();
         return answer.facts;
+    }
 
     if (got == HelperProcess::Received::TimedOut)
         failed(QStringLiteral("no answer within %1 seconds").arg(waitSeconds),

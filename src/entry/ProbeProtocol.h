@@ -5,9 +5,9 @@
 //
 //   helper -> program, once, after it has confined itself:  Hello
 //   program -> helper, per file:  RequestHead, then pathLength bytes of the path (no terminator),
-//                                  in one write
+//                                  in one write; a few requests may be on their way at once
 //   helper -> program, per file:  Answer (AnswerHead, then the KovaltMediaFacts struct as it is in
-//                                  memory), in one write
+//                                  memory), in one write, in the order the requests came
 //
 // Nothing else is ever written on these pipes. A helper that ends instead of answering has failed on
 // that file; its exit status or signal tells the program why (see the limits below).
@@ -19,7 +19,7 @@
 namespace probe {
 
 // Changes whenever a message's layout or meaning does; sizes alone miss a field moved or renamed.
-constexpr uint32_t protocolVersion = 3;
+constexpr uint32_t protocolVersion = 4;
 
 struct Hello {
     uint32_t version;    // protocolVersion of the helper's build: a helper of another build is refused
@@ -31,12 +31,12 @@ struct Hello {
 struct RequestHead {
     KovaltMediaLimits limits;
     uint32_t pathLength; // 1 to maxPathLength; the helper ends on anything else
-    uint32_t reserved;   // 0: spells out the padding, so no byte of the message is left unset
+    uint32_t sequence;   // the program's number for this request, given back with its answer
 };
 
 struct AnswerHead {
     uint32_t factsSize; // sizeof(KovaltMediaFacts): the facts follow whole
-    uint32_t reserved;  // 0: the facts start 8-aligned, as in Answer
+    uint32_t sequence;  // the request's own number: an answer out of turn is refused
 };
 
 struct Answer {

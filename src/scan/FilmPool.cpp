@@ -1,10 +1,14 @@
 // The readers of a scan and the hand-back of their films in order.
 #include "scan/FilmPool.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <exception>
 
+#include "entry/FilmInspection.h"
 #include "entry/ProbeClient.h"
+#include "platform/ProcessorsFree.h"
 #include "scan/FolderWalk.h"
 
 namespace scan {
@@ -13,11 +17,29 @@ namespace {
 
 // Films planned but not yet delivered, per reader, before submit() waits.
 constexpr int kAheadPerReader = 8;
+// Most films a reader takes at once: their files go to its helper together, so the helper reads the
+// next film while the reader finds this one's cover.
+constexpr size_t kTakenAtOnce = 4;
+
+// The files of these films that the reader's helper will be asked for, in the order it is asked.
+QStringList helperFiles(const std::vector<std::pair<quint64, FilmJob>>& jobs) {
+    QStringList files;
+    for (const auto& [number, job] : jobs) {
+        if (!job.film.readable)
+            continue;
+        for (const DiskName& file : job.files)
+            if (QFile::encodeName(file.shown) == file.raw) // others are read through a link made later
+                files << file.shown;
+    }
+    return files;
+}
 
 } // namespace
 
 int FilmPool::defaultReaders() {
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 3u));
+    // Each reader keeps a helper busy: more readers than processors free only queue behind each other
+    // and behind the machine's other work.
+    return std::clamp(platform::processorsFree(), 1, 3);
 }
 
 FilmPool::FilmPool(int readers, const FolderContext& context, std::function<void(FoundFilm&&)> deliver)
@@ -42,32 +64,41 @@ bool FilmPool::cancelled() const {
 }
 
 void FilmPool::read() {
-    // Each reader its own helper: one file at a time per helper, and a helper that fails costs only
-    // this reader's film.
+    // Each reader its own helper, and a helper that fails costs only this reader's film.
     ProbeClient client;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_work.wait(lock, [this] { return m_stop || !m_waiting.empty(); });
         if (m_stop)
             return;
-        auto [number, job] = std::move(m_waiting.front());
-        m_waiting.pop_front();
-        ++m_reading;
+        // A share of the films waiting, so the other readers are not left idle.
+        const size_t share = std::clamp<size_t>(m_waiting.size() / m_readers.size(), 1, kTakenAtOnce);
+        std::vector<std::pair<quint64, FilmJob>> taken;
+        while (taken.size() < share && !m_waiting.empty()) {
+            taken.push_back(std::move(m_waiting.front()));
+            m_waiting.pop_front();
+        }
+        m_reading += int(taken.size());
         lock.unlock();
-        if (!cancelled()) {
-            try {
-                completeFilm(job, m_context, client);
-            } catch (const std::exception& error) {
-                // Nothing of this film's own should get here (its reads report their faults as
-                // notes); whatever does costs this film alone.
-                job.film.readable = false;
-                job.film.notes << QString::fromLocal8Bit(error.what());
+        expectFilms(helperFiles(taken), client);
+        for (auto& [number, job] : taken) {
+            if (!cancelled()) {
+                try {
+                    completeFilm(job, m_context, client);
+                } catch (const std::exception& error) {
+                    // Nothing of this film's own should get here (its reads report their faults as
+                    // notes); whatever does costs this film alone.
+                    job.film.readable = false;
+                    job.film.notes << QString::fromLocal8Bit(error.what());
+                }
             }
+            lock.lock();
+            --m_reading;
+            m_finished.emplace(number, std::move(job.film));
+            m_done.notify_all();
+            lock.unlock();
         }
         lock.lock();
-        --m_reading;
-        m_finished.emplace(number, std::move(job.film));
-        m_done.notify_all();
     }
 }
 

@@ -32,7 +32,7 @@ public:
     // not yet begun are dropped and the ones being read are awaited.
     void finish();
 
-    // How many readers a scan uses: a few, never more than the processors.
+    // How many readers a scan uses: a few, never more than the processors free to it.
     static int defaultReaders();
 
 private:

@@ -10,6 +10,7 @@
 #include "../tools/probe/Sanitized.h"
 
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -64,9 +65,12 @@ private slots:
     void helperKilledBetweenFilesIsReplaced();
     void missingHelperIsAReadError();
     void craftedSampleTablesCostOneFile();
+    void expectedFilmsAreAnsweredInTurn_data();
+    void expectedFilmsAreAnsweredInTurn();
 
 private:
     QString m_film; // a real Matroska film, read after each failure
+    QString m_wide; // a real MP4 film of another frame size, so an answer shows whose it is
     QTemporaryDir m_dir;
 };
 
@@ -75,6 +79,10 @@ void tst_ProbeHelper::initTestCase() {
     KOVALT_REQUIRE_TOOL(ffmpeg, "ffmpeg", "ffmpeg");
     m_film = m_dir.filePath(QStringLiteral("Film.mkv"));
     QVERIFY(FilmWriter().write(ffmpeg, m_film));
+    m_wide = m_dir.filePath(QStringLiteral("Wide.mp4"));
+    FilmWriter wide;
+    wide.size = QStringLiteral("480x200");
+    QVERIFY(wide.write(ffmpeg, m_wide));
 }
 
 void tst_ProbeHelper::misbehaviourCostsOneFile_data() {
@@ -189,6 +197,48 @@ void tst_ProbeHelper::craftedSampleTablesCostOneFile() {
                  e.detail() == QStringLiteral("no answer within 3 seconds"),
              qPrintable(e.detail()));
     QCOMPARE(client.probe(QFile::encodeName(m_film), shortLimits(), AviLanguage::English).status, int(KOVALT_MEDIA_OK));
+}
+
+void tst_ProbeHelper::expectedFilmsAreAnsweredInTurn_data() {
+    // Films named by letter: f = Film.mkv (320 wide), w = Wide.mp4 (480 wide), c = a file on which
+    // the helper crashes, s = one on which it sleeps past the wait. `expected` is what the caller said
+    // it would ask for; `asked` what it then asked, in order; `outcomes` the width read, or 0 for a
+    // file the helper failed on.
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QList<int>>("outcomes");
+    QTest::newRow("as expected") << "fwfwfw" << "fwfwfw" << QList<int>{320, 480, 320, 480, 320, 480};
+    QTest::newRow("a crash costs its own file") << "fcwf" << "fcwf" << QList<int>{320, 0, 480, 320};
+    QTest::newRow("a helper that sleeps costs its own file") << "fswf" << "fswf" << QList<int>{320, 0, 480, 320};
+    QTest::newRow("asked out of turn") << "fwfw" << "wff" << QList<int>{480, 320, 320};
+    QTest::newRow("expected and never asked") << "wwww" << "f" << QList<int>{320};
+    QTest::newRow("asked beyond what was expected") << "f" << "fwf" << QList<int>{320, 480, 320};
+}
+
+void tst_ProbeHelper::expectedFilmsAreAnsweredInTurn() {
+    QFETCH(QString, expected);
+    QFETCH(QString, asked);
+    QFETCH(QList<int>, outcomes);
+    QTemporaryDir dir;
+    const QMap<QChar, QString> files{{u'f', m_film},
+                                     {u'w', m_wide},
+                                     {u'c', marked(dir, QStringLiteral("crash.mkv"), "crash")},
+                                     {u's', marked(dir, QStringLiteral("sleep.mkv"), "sleep")}};
+    ProbeClient client(testHelper());
+    QList<QByteArray> paths;
+    for (const QChar film : expected)
+        paths << QFile::encodeName(files.value(film));
+    client.expect(paths, shortLimits());
+    for (qsizetype i = 0; i < asked.size(); ++i) {
+        const QString path = files.value(asked.at(i));
+        if (outcomes.at(i) == 0) {
+            QCOMPARE(failureOf(client, path).kind(), AviError::Kind::FilmUnreadable);
+            continue;
+        }
+        const KovaltMediaFacts facts = client.probe(QFile::encodeName(path), shortLimits(), AviLanguage::English);
+        QCOMPARE(facts.status, int(KOVALT_MEDIA_OK));
+        QCOMPARE(facts.width, outcomes.at(i));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_ProbeHelper)

@@ -6,7 +6,9 @@
 #include "InspectOutput.h"
 
 #include "entry/FilmInspection.h"
+#include "entry/ProbeClient.h"
 #include "platform/ControlCharacters.h"
+#include "platform/ProcessorsFree.h"
 #include "platform/ProgramVersion.h"
 #include "platform/ToolMessages.h"
 
@@ -49,9 +51,10 @@ QString whyNotOpened(const QString& file) {
 }
 
 // Inspects `file` as the next part after `totals`; reports a failure on stderr and returns nothing.
-std::optional<FilmResult> inspectOne(const FilmTotals& totals, const QString& file, AviLanguage language) {
+std::optional<FilmResult> inspectOne(const FilmTotals& totals, const QString& file, AviLanguage language,
+                                     ProbeClient& client = sharedProbeClient()) {
     try {
-        std::optional<FilmResult> result = inspectFilm(totals, file, language);
+        std::optional<FilmResult> result = inspectFilm(totals, file, language, client);
         if (!result) {
             // The window passes over such a file in silence; here it is an error all the same, with
             // the system's reason (no such file, permission denied).
@@ -75,12 +78,23 @@ QByteArray format(const AviTexts& texts, bool json, const QString& file = QStrin
 
 // Every file a film of its own, in the order given, each result naming its file: a failure is
 // reported and the others are still printed. In lines, a blank line parts two results; in JSON, one
-// object per line.
+// object per line. A long list on a machine with a processor to spare is read by two helpers side by
+// side, every other film each; the results are still printed in order.
 int inspectEach(const QStringList& files, bool json, AviLanguage language) {
+    constexpr qsizetype enoughForTwo = 64;
+    ProbeClient second;
+    const bool two = files.size() >= enoughForTwo && platform::processorsFree() >= 2;
+    QStringList shares[2];
+    for (qsizetype i = 0; i < files.size(); ++i)
+        shares[two ? i % 2 : 0] << files.at(i);
+    expectFilms(shares[0]); // each helper reads its next film while the one before is printed
+    expectFilms(shares[1], second);
     bool failed = false;
     bool first = true;
-    for (const QString& file : files) {
-        const std::optional<FilmResult> result = inspectOne(FilmTotals{}, file, language);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& file = files.at(i);
+        const std::optional<FilmResult> result =
+            inspectOne(FilmTotals{}, file, language, two && i % 2 ? second : sharedProbeClient());
         if (!result) {
             failed = true;
             continue;
@@ -145,6 +159,7 @@ int main(int argc, char** argv) {
 
     FilmTotals totals;
     AviTexts texts;
+    expectFilms(files);
     for (const QString& file : files) {
         const std::optional<FilmResult> result = inspectOne(totals, file, language);
         if (!result)

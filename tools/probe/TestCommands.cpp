@@ -65,20 +65,16 @@ void escape(const std::string& prefix, KovaltMediaFacts& facts) {
 }
 
 void allocate() {
-    // Without an address-space limit (AddressSanitizer) the command stops itself where the limit
-    // would have stopped it, as the watch would have noted it.
-    const std::size_t chunk = 1u << 20;
-    std::size_t total = 0;
-    for (;;) {
-        if (KOVALT_PROBE_ASAN && total >= (probe::addressSpaceMegabytes << 20))
-            break;
-        auto* p = static_cast<char*>(std::malloc(chunk));
-        if (!p)
-            break;
-        std::memset(p, 1, chunk);
-        total += chunk;
+    // One allocation past the address-space limit, refused at once however loaded the machine (a
+    // climb in small steps would spend the processor-time limit first on a busy processor); the
+    // allocation watch notes the refusal. Without that limit (AddressSanitizer) the refusal the limit
+    // would have made is noted here.
+    if (KOVALT_PROBE_ASAN) {
+        allocation::noteRefused();
+        return;
     }
-    allocation::noteRefused();
+    void* volatile block = std::malloc(std::size_t(probe::addressSpaceMegabytes + 64) << 20);
+    std::free(block);
 }
 
 } // namespace

@@ -13,9 +13,6 @@
 #endif
 
 #include <cerrno>
-#include <fcntl.h>
-#include <poll.h>
-#include <time.h>
 #include <csignal>
 #include <cstring>
 #include <new>
@@ -34,58 +31,40 @@ namespace {
 
 enum class Got { Whole, End, Short };
 
-// How long the helper keeps looking for the next request before it sleeps: the program asks for the
-// next file within microseconds, and waking a sleeping process on another processor costs more
-// than the read of a small film's headers.
-constexpr long spinNanos = 300'000;
-
-long long nowNanos() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
-}
-
-// Up to `size` bytes from standard input (non-blocking): what is there after a short spin, else
-// after sleeping until something comes. 0 at the end, -1 on an error.
-ssize_t readSome(char* into, size_t size) {
-    const long long until = nowNanos() + spinNanos;
-    for (;;) {
-        const ssize_t n = ::read(STDIN_FILENO, into, size);
-        if (n >= 0)
-            return n;
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN)
-            return -1;
-        if (nowNanos() < until)
-            continue;
-        pollfd in{STDIN_FILENO, POLLIN, 0};
-        ::poll(&in, 1, -1);
-    }
-}
-
-// One request: its head and its path, read in as few calls as the program's one write allows.
-Got readRequest(probe::RequestHead& head, std::string& path) {
-    static char buffer[sizeof(probe::RequestHead) + probe::maxPathLength];
+// What has come on standard input and not yet been taken: the program may send a few requests at
+// once, so one read can hold the end of one request and the start of the next. Room for several
+// whole requests, so a read always makes progress.
+struct Incoming {
+    static constexpr size_t room = 4 * (sizeof(probe::RequestHead) + probe::maxPathLength);
+    char bytes[room];
     size_t have = 0;
-    size_t wanted = sizeof head;
-    while (have < wanted) {
-        // Never more than this request: the program sends the next only after the answer.
-        const ssize_t n = readSome(buffer + have, wanted - have + (have < sizeof head ? probe::maxPathLength : 0));
-        if (n <= 0)
-            return have == 0 && n == 0 ? Got::End : Got::Short;
-        have += size_t(n);
-        if (have >= sizeof head && wanted == sizeof head) {
-            std::memcpy(&head, buffer, sizeof head);
+};
+
+// The next request: its head and its path. Blocks until it is whole: the program asks for the next
+// file whenever it likes, and nothing here looks for it without sleeping.
+Got readRequest(Incoming& in, probe::RequestHead& head, std::string& path) {
+    for (;;) {
+        if (in.have >= sizeof head) {
+            std::memcpy(&head, in.bytes, sizeof head);
             if (head.pathLength == 0 || head.pathLength > probe::maxPathLength)
-                return Got::Short;
-            wanted = sizeof head + head.pathLength;
+                return Got::Short; // not the program speaking
+            const size_t whole = sizeof head + head.pathLength;
+            if (in.have >= whole) {
+                path.assign(in.bytes + sizeof head, head.pathLength);
+                std::memmove(in.bytes, in.bytes + whole, in.have - whole);
+                in.have -= whole;
+                return Got::Whole;
+            }
         }
+        const ssize_t n = ::read(STDIN_FILENO, in.bytes + in.have, Incoming::room - in.have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            return in.have == 0 ? Got::End : Got::Short;
+        if (n < 0)
+            return Got::Short;
+        in.have += size_t(n);
     }
-    if (have != wanted)
-        return Got::Short; // more than one request at once: not the program speaking
-    path.assign(buffer + sizeof head, head.pathLength);
-    return Got::Whole;
 }
 
 bool writeWhole(int fd, const void* from, size_t size) {
@@ -93,11 +72,6 @@ bool writeWhole(int fd, const void* from, size_t size) {
     size_t done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd, at + done, size - done);
-        if (n < 0 && errno == EAGAIN) {
-            pollfd out{fd, POLLOUT, 0};
-            ::poll(&out, 1, -1);
-            continue;
-        }
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -128,12 +102,12 @@ int serve() {
                              confinement::confine() ? 1u : 0u};
     if (!writeWhole(STDOUT_FILENO, &hello, sizeof hello))
         return 0;
-    ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+    static Incoming incoming;
     std::string path;
     probe::Answer answer{{sizeof(KovaltMediaFacts), 0}, {}};
     for (;;) {
         probe::RequestHead head{};
-        const Got got = readRequest(head, path);
+        const Got got = readRequest(incoming, head, path);
         if (got == Got::End)
             return 0; // the program is done with this helper
         if (got == Got::Short)
@@ -144,6 +118,7 @@ int serve() {
         // FFmpeg goes on after many a refused allocation, so what it found then is not trusted.
         if (allocation::refused())
             return probe::memoryLimitExit;
+        answer.head.sequence = head.sequence;
         if (!writeWhole(STDOUT_FILENO, &answer, sizeof answer))
             return 0;
     }
