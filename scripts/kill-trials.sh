@@ -179,14 +179,20 @@ done
 echo "exchange trials $exchange_trials: killed $killed, finished before the kill $finished"
 echo "emptied lists $emptied, other wrong counts or failed checks $wrong, leftover files $scratch"
 
-# The scan trials: `kovalt-admin scan` of a folder of 200 films inserting them into the full
-# catalogue, killed the same way. The insert is one transaction: after each kill the catalogue holds
-# either none of the films or all of them, passes its check, and nothing is left beside it.
+# The scan trials: `kovalt-admin scan` of a folder of 200 films, each carrying a cover picture,
+# inserting them into the full catalogue, killed the same way. The insert is one transaction: after
+# each kill (and the check that settles what a killed scan staged) the catalogue holds either none of
+# the films or all of them, passes its check, nothing is left beside it, and the covers folder holds
+# exactly the covers the records name: no stray cover, no staged or half-written picture.
 scan_trials=${4:-30}
 films=200
 if command -v ffmpeg >/dev/null; then
     mkdir -p "$work/scan"
-    ffmpeg -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=25 -t 1 -c:v libx264 -pix_fmt yuv420p "$work/film.mkv"
+    ffmpeg -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=25 -frames:v 1 "$work/cover.jpg"
+    ffmpeg -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=25 -t 1 -c:v libx264 -pix_fmt yuv420p \
+        -attach "$work/cover.jpg" -metadata:s:t:0 mimetype=image/jpeg "$work/film.mkv"
+    export XDG_DATA_HOME="$work/data"
+    covers="$work/data/kovalt/covers"
     i=0
     while [ "$i" -lt "$films" ]; do cp "$work/film.mkv" "$work/scan/Scanned.Film.$i.2001.x264.mkv"; i=$((i + 1)); done
     cp "$work/catalogue/Kovalt.DB" "$work/before-scan.DB"
@@ -194,11 +200,21 @@ if command -v ffmpeg >/dev/null; then
     start=$(now_ms)
     "$admin" scan --disc KILL "$work/scan" >/dev/null
     full=$(($(now_ms) - start))
+    rm -rf "$covers"
     echo "unkilled scan of $films films (ms): $full"
-    partial=0 wrong=0 leftover=0 killed=0 finished=0 complete=0
+    # Files of the covers folder no record of the catalogue names (staged and partial files included).
+    stray_covers() {
+        python3 -c 'import os,sqlite3,sys
+named = {r[0] for r in sqlite3.connect(sys.argv[1]).execute("SELECT Cover FROM records WHERE Cover IS NOT NULL")}
+folder = sys.argv[2]
+files = os.listdir(folder) if os.path.isdir(folder) else []
+print(sum(1 for f in files if os.path.join(folder, f) not in named))' "$work/catalogue/Kovalt.DB" "$covers"
+    }
+    partial=0 wrong=0 leftover=0 killed=0 finished=0 complete=0 strays=0
     i=0
     while [ "$i" -lt "$scan_trials" ]; do
         cp "$work/before-scan.DB" "$work/catalogue/Kovalt.DB"
+        rm -rf "$covers"
         kill_at_random "$full" "$admin" scan --disc KILL "$work/scan"
         "$admin" check >/dev/null 2>&1 || { wrong=$((wrong + 1)); echo "scan trial $i: check failed" >&2; }
         count=$("$worker" verify | awk '/^records/{print $2}')
@@ -208,8 +224,11 @@ if command -v ffmpeg >/dev/null; then
         fi
         extra=$(ls -A "$work/catalogue" | grep -v -x -e Kovalt.DB -e Exchange.DB | wc -l)
         leftover=$((leftover + extra))
+        stray=$(stray_covers)
+        [ "$stray" -ne 0 ] && echo "scan trial $i: $stray stray files in the covers folder: $(ls -A "$covers" | head -5 | tr '\n' ' ')" >&2
+        strays=$((strays + stray))
         i=$((i + 1))
     done
     echo "scan trials $scan_trials: killed $killed, finished before the kill $finished"
-    echo "scans whose films were all in $complete, partly inserted scans $partial, failed checks $wrong, leftover files $leftover"
+    echo "scans whose films were all in $complete, partly inserted scans $partial, failed checks $wrong, leftover files $leftover, stray files in the covers folder $strays"
 fi

@@ -3,6 +3,8 @@
 
 #include <QLocale>
 
+#include "platform/ControlCharacters.h"
+
 namespace avi {
 
 namespace {
@@ -178,7 +180,8 @@ QString proposedTitle(const QString& path) {
         start = 2;
     const QString name = path.mid(start);
     const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? name : name.left(dot);
+    // A file name may hold a terminal's escape sequences: a title never does.
+    return controlchars::dropped(dot < 0 ? name : name.left(dot));
 }
 
 QString openNextPartCaption(AviLanguage language) {

@@ -150,8 +150,7 @@ AttachedPicture fromAttachments(const FilmFile& f, const Element& attachments, q
     }
     const QByteArray bytes = f.read(chosen.data.dataStart, chosen.data.size);
     picture.format = formatOf(bytes);
-    if (!picture.format.isEmpty())
-        picture.bytes = bytes;
+    picture.bytes = bytes; // with no format when it is no JPEG or PNG: the caller says so
     return picture;
 }
 
@@ -280,8 +279,7 @@ AttachedPicture fromMp4(const FilmFile& f, qint64 limit) {
     }
     const QByteArray bytes = f.read(start, size);
     picture.format = formatOf(bytes);
-    if (!picture.format.isEmpty())
-        picture.bytes = bytes;
+    picture.bytes = bytes; // with no format when it is no JPEG or PNG: the caller says so
     return picture;
 }
 

@@ -9,8 +9,8 @@
 namespace scan {
 
 struct AttachedPicture {
-    QByteArray bytes;   // the picture as stored (JPEG or PNG); empty when there is none or it was refused
-    QString format;     // "jpeg" or "png"
+    QByteArray bytes;   // the picture as stored; empty when there is none or it was refused
+    QString format;     // "jpeg" or "png"; empty when the bytes are neither
     qint64 refusedSize = 0; // above 0: a picture of this many bytes was found and left, being too large
 };
 

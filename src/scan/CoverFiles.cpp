@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/Error.h"
+#include "platform/picture/Picture.h"
 #include "scan/RawFile.h"
 #include "scan/ScanTexts.h"
 
@@ -134,11 +135,26 @@ DiskName coverBeside(const QHash<QString, DiskName>& folderFiles, const QStringL
 }
 
 QByteArray asJpeg(const QByteArray& bytes, const QString& format, QString& why) {
-    if (format == QLatin1String("jpeg"))
-        return bytes;
+    if (format.isEmpty()) {
+        why = QStringLiteral("it is no JPEG or PNG picture");
+        return {};
+    }
     QBuffer in;
     in.setData(bytes);
     QImageReader reader(&in, format.toLatin1());
+    // The header first: a picture that says nothing readable of its size, or claims more pixels than
+    // any cover has, is never stored (a window would refuse to show it).
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) {
+        why = QStringLiteral("it is no picture that can be read");
+        return {};
+    }
+    if (qint64(size.width()) * size.height() > picture::maxPixels) {
+        why = picture::tooLarge(size);
+        return {};
+    }
+    if (format == QLatin1String("jpeg"))
+        return bytes;
     QImage image;
     if (!reader.read(&image)) {
         why = reader.errorString();
@@ -166,59 +182,55 @@ QString CoverStore::defaultFolder() {
 }
 
 void CoverStore::prepare() const {
-    if (m_write && !QDir().mkpath(m_folder))
+    if (!m_write)
+        return;
+    if (!QDir().mkpath(m_folder))
         throw KovaltError(QStringLiteral("Cannot create the covers folder: %1").arg(m_folder));
+    settleAbandonedCovers(m_folder);
 }
 
-QString CoverStore::store(const QByteArray& jpeg, const QString& title) const {
+StoredCover CoverStore::store(const QByteArray& jpeg, const QString& title) const {
     const QString digest =
         QString::fromLatin1(QCryptographicHash::hash(jpeg, QCryptographicHash::Sha1).toHex().left(10));
-    const QString stem = m_folder + u'/' + fileNameOf(title) + u'-' + digest;
+    const QString stem = fileNameOf(title) + u'-' + digest;
     for (int n = 1;; ++n) {
-        const QString path = n == 1 ? stem + QStringLiteral(".jpg") : stem + QStringLiteral("-%1.jpg").arg(n);
+        const QString name = n == 1 ? stem + QStringLiteral(".jpg") : stem + QStringLiteral("-%1.jpg").arg(n);
+        const QString path = m_folder + u'/' + name;
         if (QFileInfo::exists(path)) {
             if (readWhole(path) == jpeg)
-                return path; // this very picture, stored by an earlier scan
+                return {path, nullptr}; // this very picture, stored by an earlier scan
             continue;
         }
         if (!m_write)
-            return path;
-        // Written beside under a temporary name, then linked: link() never replaces a file, so two
-        // scans at once cannot overwrite each other's picture either.
-        const QByteArray temp = QFile::encodeName(m_folder + QStringLiteral("/.cover.%1.%2.partial").arg(::getpid()).arg(++s_temporaries));
+            return {path, nullptr};
+        // Written whole under a temporary name, then renamed to its staging name: the picture takes
+        // its own name only once the film's record is in (StagedCovers.h).
+        const int serial = ++s_temporaries;
+        const QByteArray temp = QFile::encodeName(m_folder + QStringLiteral("/.cover.%1.%2.partial").arg(::getpid()).arg(serial));
+        const QString staged = m_folder + u'/' + stagedName(name, serial);
+        const auto fail = [&](const QString& reason) {
+            ::unlink(temp.constData());
+            throw KovaltError(QStringLiteral("Cannot write a cover in %1: %2").arg(m_folder, reason));
+        };
         {
-            const Fd fd(::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+            const Fd fd(::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
             if (fd.get() < 0)
                 throw KovaltError(QStringLiteral("Cannot write a cover in %1: %2").arg(m_folder, systemReason()));
             qsizetype done = 0;
             while (done < jpeg.size()) {
-                const ssize_t n = ::write(fd.get(), jpeg.constData() + done, size_t(jpeg.size() - done));
-                if (n < 0 && errno == EINTR)
+                const ssize_t written = ::write(fd.get(), jpeg.constData() + done, size_t(jpeg.size() - done));
+                if (written < 0 && errno == EINTR)
                     continue;
-                if (n <= 0) {
-                    const QString reason = systemReason();
-                    ::unlink(temp.constData());
-                    throw KovaltError(QStringLiteral("Cannot write a cover in %1: %2").arg(m_folder, reason));
-                }
-                done += n;
+                if (written <= 0)
+                    fail(systemReason());
+                done += written;
             }
-            if (::fsync(fd.get()) != 0) {
-                const QString reason = systemReason();
-                ::unlink(temp.constData());
-                throw KovaltError(QStringLiteral("Cannot write a cover in %1: %2").arg(m_folder, reason));
-            }
+            if (::fsync(fd.get()) != 0)
+                fail(systemReason());
         }
-        const int linked = ::link(temp.constData(), QFile::encodeName(path).constData());
-        const int linkError = errno;
-        ::unlink(temp.constData());
-        if (linked == 0)
-            return path;
-        if (linkError != EEXIST) {
-            errno = linkError;
-            throw KovaltError(QStringLiteral("Cannot write a cover in %1: %2").arg(m_folder, systemReason()));
-        }
-        // Taken between the look and the link: the next name, after a look at what is there now.
-        --n;
+        if (::rename(temp.constData(), QFile::encodeName(staged).constData()) != 0)
+            fail(systemReason());
+        return {path, std::make_shared<StagedCover>(staged, path)};
     }
 }
 

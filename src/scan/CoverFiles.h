@@ -7,8 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "entry/AviInspection.h" // AviLanguage
 #include "scan/FolderWalk.h"
+#include "scan/StagedCovers.h"
 
 namespace scan {
 
@@ -32,19 +35,27 @@ QByteArray pngCoverAsJpeg(const DiskName& png, AviLanguage language, QStringList
 // files only).
 bool looksLikeJpeg(const QByteArray& raw);
 
+// A picture stored for a film: the path its record names, and the staged file that takes that name
+// once the record is in (none when the picture was stored already, or nothing is written).
+struct StoredCover {
+    QString path;
+    std::shared_ptr<StagedCover> staged;
+};
+
 // The covers folder of one scan. Pictures are named after the film's title and a digest of the
 // picture, so a film scanned again finds its own picture instead of adding a copy, and a picture
-// never replaces another: a name taken by other bytes moves on to "-2", "-3"... The write goes to a
-// temporary file that is then linked under its name, so no half-written picture ever has one.
+// never replaces another: a name taken by other bytes moves on to "-2", "-3"... A new picture is
+// written whole and staged (StagedCovers.h): it takes its name only after its film's insert.
 class CoverStore {
 public:
     // `write` false: paths are worked out exactly as they would be, and nothing is written.
     CoverStore(QString folder, bool write);
-    // Makes the folder (when writing); throws KovaltError when it cannot be made.
+    // Makes the folder and settles what killed scans left in it (when writing); throws KovaltError
+    // when it cannot be made.
     void prepare() const;
-    // Stores `jpeg` for the film titled `title` and returns its full path; throws KovaltError with
-    // the system's reason when it cannot be written.
-    QString store(const QByteArray& jpeg, const QString& title) const;
+    // Stages `jpeg` for the film titled `title`; throws KovaltError with the system's reason when it
+    // cannot be written.
+    StoredCover store(const QByteArray& jpeg, const QString& title) const;
 
     // $XDG_DATA_HOME/kovalt/covers (or ~/.local/share/kovalt/covers).
     static QString defaultFolder();
@@ -54,7 +65,8 @@ private:
     bool m_write;
 };
 
-// `bytes` (a JPEG or PNG picture) as JPEG bytes; empty with `why` set when it cannot be converted.
+// `bytes` (a JPEG or PNG picture, as `format` says) as JPEG bytes; empty with `why` set when it is
+// neither, cannot be read, or claims more pixels than any picture the program shows.
 QByteArray asJpeg(const QByteArray& bytes, const QString& format, QString& why);
 
 } // namespace scan

@@ -4,6 +4,7 @@
 
 #include "platform/db/Table.h"
 #include "scan/ScanTexts.h"
+#include "scan/StagedCovers.h"
 #include "store/CatalogueTables.h"
 
 namespace scan {
@@ -11,10 +12,10 @@ namespace scan {
 namespace {
 
 // Fills the empty fields of the catalogue's record of `film` that the film has values for; a field
-// filled since the status was found stays as it is. False when nothing was left to fill.
-bool complete(db::Table& catalogue, const FoundFilm& film) {
+// filled since the status was found stays as it is. The fields filled; none when nothing was left.
+QStringList complete(db::Table& catalogue, const FoundFilm& film) {
     catalogue.setRange(film.record.title);
-    bool done = false;
+    QStringList done;
     if (catalogue.recordCount() > 0) {
         catalogue.first();
         QList<std::pair<QString, QString>> fill;
@@ -26,7 +27,8 @@ bool complete(db::Table& catalogue, const FoundFilm& film) {
             for (const auto& [field, text] : fill)
                 catalogue.setFieldText(field, text);
             catalogue.post();
-            done = true;
+            for (const auto& [field, text] : fill)
+                done << field;
         }
     }
     catalogue.setRange(QStringLiteral("")); // back to writing new records only
@@ -37,6 +39,7 @@ bool complete(db::Table& catalogue, const FoundFilm& film) {
 
 InsertOutcome insertFilms(const QList<FoundFilm>& films, AviLanguage language) {
     InsertOutcome outcome;
+    QList<int> placed; // the films whose picture, if staged, is theirs from now on
     db::Table catalogue;
     catalogue.setDatabaseName(store::kAlias);
     catalogue.setTableName(store::kCatalogueFile);
@@ -49,8 +52,11 @@ InsertOutcome insertFilms(const QList<FoundFilm>& films, AviLanguage language) {
         for (int i = 0; i < films.size(); ++i) {
             const FoundFilm& film = films[i];
             if (film.canComplete()) {
-                if (complete(catalogue, film))
+                const QStringList filled = complete(catalogue, film);
+                if (!filled.isEmpty())
                     outcome.completed << i;
+                if (filled.contains(store::field::Cover))
+                    placed << i;
                 continue;
             }
             if (const QString why = texts::notInsertedWhy(film, language); !why.isEmpty()) {
@@ -62,6 +68,7 @@ InsertOutcome insertFilms(const QList<FoundFilm>& films, AviLanguage language) {
                 store::writeNewRecord(catalogue, film.record);
                 catalogue.post();
                 ++outcome.inserted;
+                placed << i;
             } catch (const db::EngineError& error) {
                 // The record's own fault: that film is refused and the others go on. A post that
                 // fails inside the transaction undoes only itself.
@@ -84,6 +91,11 @@ InsertOutcome insertFilms(const QList<FoundFilm>& films, AviLanguage language) {
         }
         throw;
     }
+    // The covers of the films now in (or completed with one) take their names; a kill before this
+    // point leaves them staged, for the next scan or check to put in place.
+    for (const int index : std::as_const(placed))
+        if (films[index].stagedCover)
+            films[index].stagedCover->place();
     return outcome;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 
+#include "platform/ControlCharacters.h"
 #include "platform/db/FieldText.h"
 #include "scan/ReleaseName.h"
 #include "store/CatalogueTables.h"
@@ -16,7 +17,11 @@ int storedSize(const QString& field) {
 }
 
 QString asStored(const QString& text, const QString& field, bool capitals) {
-    const QString value = capitals ? text.toUpper() : text;
+    // Control characters never reach a record: the plot keeps its line ends, every other field is
+    // one line.
+    const auto lineEnds = field == store::field::Trama ? controlchars::LineEnds::Keep : controlchars::LineEnds::Blank;
+    const QString clean = controlchars::dropped(text, lineEnds);
+    const QString value = capitals ? clean.toUpper() : clean;
     const int size = storedSize(field);
     return size > 0 ? db::cutToSize(value, size) : value;
 }
@@ -44,7 +49,11 @@ QString withoutFolderGroup(const QString& name, const QString& folderName, bool&
 
 } // namespace
 
-ChosenTitle chooseTitle(const QString& nfoTitle, const QString& fileName, const QString& folderName) {
+ChosenTitle chooseTitle(const QString& nfoTitleGiven, const QString& fileNameGiven, const QString& folderNameGiven) {
+    // A name made of control characters alone is no title.
+    const QString nfoTitle = controlchars::dropped(nfoTitleGiven);
+    const QString fileName = controlchars::dropped(fileNameGiven);
+    const QString folderName = controlchars::dropped(folderNameGiven);
     const auto stored = [](const QString& title, TitleFrom from) {
         return ChosenTitle{asStored(title.simplified(), store::field::Title, true), from};
     };

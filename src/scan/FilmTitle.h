@@ -19,7 +19,8 @@ struct ChosenTitle {
 // three are.
 ChosenTitle chooseTitle(const QString& nfoTitle, const QString& name, const QString& folderName);
 
-// A text as a record's String field stores it: capitals when asked, cut to the field's size.
+// A text as a record's field stores it: control characters dropped (line ends kept in Trama only),
+// capitals when asked, cut to the field's size.
 QString asStored(const QString& text, const QString& field, bool capitals);
 // The size of a catalogue field in characters (0 for a field without one).
 int storedSize(const QString& field);

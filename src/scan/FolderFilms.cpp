@@ -63,7 +63,7 @@ void readNfoInto(const QHash<QString, DiskName>& files, const QStringList& names
         nfoTitle = facts.title;
         film.record.kind = asStored(facts.kind, store::field::Kind, false);
         film.record.actor = asStored(facts.actor, store::field::Actors, false);
-        film.record.plot = facts.plot;
+        film.record.plot = asStored(facts.plot, store::field::Trama, false);
         film.record.saw = facts.saw;
         return;
     }
@@ -109,12 +109,13 @@ void findCover(const QHash<QString, DiskName>& files, const QStringList& names, 
     if (jpeg.isEmpty())
         return;
     try {
-        const QString path = context.covers->store(jpeg, film.title);
-        if (asStored(path, store::field::Cover, false) != path) {
-            film.notes << texts::attachedCoverUnusable(path, context.language);
+        StoredCover stored = context.covers->store(jpeg, film.title);
+        if (asStored(stored.path, store::field::Cover, false) != stored.path) {
+            film.notes << texts::attachedCoverUnusable(stored.path, context.language);
             return;
         }
-        film.record.cover = path;
+        film.record.cover = stored.path;
+        film.stagedCover = std::move(stored.staged);
         film.coverFromFilm = !pictureBeside; // a copy of a picture beside it is no picture of the film's
     } catch (const KovaltError& error) {
         film.notes << texts::attachedCoverUnusable(error.message(), context.language);

@@ -7,9 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "store/NewRecord.h"
 
 namespace scan {
+
+class StagedCover; // StagedCovers.h
 
 // Where a film's title came from.
 enum class TitleFrom {
@@ -38,6 +42,9 @@ struct FoundFilm {
     // on disk (empty: none).
     store::NewRecord record;
     bool coverFromFilm = false; // the cover is a picture the film carried, written to the covers folder
+    // The picture written for this film, staged until its record is in: placed by the insert, and
+    // removed with the last copy of a film that never went in.
+    std::shared_ptr<StagedCover> stagedCover;
     QStringList notes;          // in the scan's language: a missing part, an NFO that could not be read...
     FilmStatus status = FilmStatus::New;
     // When another copy of this title is the one kept (markStatuses): which, and why; in the scan's

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstring>
 
 #include "scan/LegacyText.h"
@@ -82,6 +83,23 @@ QString withoutEntities(QString text, bool* dropped) {
 // The text inside the element the reader stands on, child elements included, as plain text.
 QString elementText(QXmlStreamReader& xml) {
     return xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+}
+
+// The reader's error with where it stands, and the character it stopped at when that is a control
+// character (which XML does not allow, and which is not shown as it is).
+QString faultText(const QXmlStreamReader& xml, const QString& text) {
+    QString fault = xml.errorString();
+    if (fault.endsWith(u'.'))
+        fault.chop(1);
+    fault += QStringLiteral(" at line %1, column %2").arg(xml.lineNumber()).arg(xml.columnNumber());
+    for (qint64 at = std::max<qint64>(xml.characterOffset() - 1, 0); at <= xml.characterOffset() && at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') {
+            fault += QStringLiteral(" (the character U+%1)").arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'));
+            break;
+        }
+    }
+    return fault;
 }
 
 } // namespace
@@ -188,8 +206,12 @@ NfoFacts parseNfo(const QByteArray& bytes) {
     }
     if (facts.plot.isEmpty())
         facts.plot = outline;
-    if (xml.hasError() && !(facts.cut && xml.error() == QXmlStreamReader::PrematureEndOfDocumentError))
-        facts.fault = xml.errorString();
+    // A document cut at the limit breaks off where it was cut: that is said as its cut, not as a fault,
+    // once anything was read from it.
+    const bool cutShowsIt = facts.cut && (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError ||
+                                          !facts.title.isEmpty());
+    if (xml.hasError() && !cutShowsIt)
+        facts.fault = faultText(xml, text);
     else if (!inMovie)
         facts.fault = QStringLiteral("no <movie> element");
     return facts;

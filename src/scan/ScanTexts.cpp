@@ -75,8 +75,8 @@ QString nfoNotFilm(const QString& nfoName, AviLanguage language) {
 }
 
 QString nfoCut(const QString& nfoName, AviLanguage language) {
-    return inLanguage(language, "%1 is longer than 1 MiB: only its start was read",
-                "%1 supera 1 MiB: ne è stato letto solo l'inizio")
+    return inLanguage(language, "%1 is longer than 1 MiB: only its first 1 MiB was read",
+                "%1 supera 1 MiB: ne è stato letto solo il primo MiB")
         .arg(nfoName);
 }
 

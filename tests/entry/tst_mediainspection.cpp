@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -133,6 +134,8 @@ private slots:
     void readBudgetEndsTheRead_data();
     void readBudgetEndsTheRead();
     void tooManyTracksAreNamed();
+    void matroskaPartsNotReadForTheFields_data();
+    void matroskaPartsNotReadForTheFields();
 
 private:
     QString m_ffmpeg;
@@ -702,6 +705,52 @@ void tst_MediaInspection::readBudgetEndsTheRead() {
     // With the program's budget the same file is read whole.
     limits = mediaLimits();
     QCOMPARE(mediaProbe(AviLanguage::English)(name.constData(), &limits, &facts), int(KOVALT_MEDIA_OK));
+}
+
+void tst_MediaInspection::matroskaPartsNotReadForTheFields_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("count");
+    QTest::newRow("150 MB of fonts attached") << "attachments" << 150;
+    QTest::newRow("300,000 tags") << "tags" << 300'000;
+    QTest::newRow("3,000 tags in 70 KB") << "tags" << 3'000;
+}
+
+// Fonts attached to a subtitled film can be hundreds of megabytes, and tags by the hundred thousand
+// cost FFmpeg time that grows with the square of their number: neither is needed for the film's
+// fields, so neither is read, and the film is read within its budget.
+void tst_MediaInspection::matroskaPartsNotReadForTheFields() {
+    QFETCH(QString, kind);
+    QFETCH(int, count);
+    KOVALT_REQUIRE_TOOL(ffmpeg, "ffmpeg", "ffmpeg");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Film.mkv"));
+    if (kind == "attachments") {
+        const QString film = dir.filePath(QStringLiteral("plain.mkv"));
+        QVERIFY(FilmWriter().write(ffmpeg, film));
+        QStringList args{"-v", "error", "-y", "-i", film};
+        for (int i = 0; i < 3; ++i) {
+            const QString font = dir.filePath(QStringLiteral("font%1.ttf").arg(i));
+            QFile file(font);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray megabyte(1 << 20, char('a' + i));
+            for (int mb = 0; mb < count / 3; ++mb)
+                QVERIFY(file.write(megabyte) == megabyte.size());
+            file.close();
+            args << "-attach" << font << QStringLiteral("-metadata:s:t:%1").arg(i) << "mimetype=application/x-truetype-font";
+        }
+        args << "-c" << "copy" << path;
+        QProcess run;
+        run.start(ffmpeg, args);
+        QVERIFY(run.waitForFinished(120000) && run.exitCode() == 0);
+        QVERIFY(QFileInfo(path).size() > qint64(count) << 20);
+    } else {
+        QString error;
+        QVERIFY2(hostile::writeManyTagsFilm(path, count, &error), qPrintable(error));
+    }
+    const std::optional<MediaResult> r = inspectMedia({}, path, AviLanguage::English);
+    QVERIFY(r);
+    QCOMPARE(r->texts.videoCodec, QStringLiteral("H264"));
+    QCOMPARE(r->texts.width, QStringLiteral("320"));
 }
 
 void tst_MediaInspection::tooManyTracksAreNamed() {

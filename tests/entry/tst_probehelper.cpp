@@ -144,7 +144,8 @@ void tst_ProbeHelper::forbiddenCallsAreRefused() {
     const KovaltMediaFacts facts = client.probe(QFile::encodeName(hostile), shortLimits(), AviLanguage::English);
     QVERIFY(client.filtered());
     // Each call failed with the filter's EPERM, and nothing it would have made exists.
-    QCOMPARE(QByteArray(facts.detail), QByteArray("socket refused; write refused; exec refused"));
+    QCOMPARE(QByteArray(facts.detail), QByteArray("socket refused; write refused; exec refused; cpu hard = soft; "
+                                                  "setrlimit refused; prlimit refused"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
              QStringList{QStringLiteral("hostile.mp4")});
     // The same helper reads on.

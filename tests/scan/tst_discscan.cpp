@@ -47,6 +47,8 @@ private slots:
     void attachedCovers_data();
     void attachedCovers();
     void attachedCoverTooLarge();
+    void attachedPicturesNotStored_data();
+    void attachedPicturesNotStored();
     void dryRunWritesNoCover();
     void storedCoverNeverReplacesAnother();
     void coverPathTooLongIsCopied();
@@ -495,6 +497,7 @@ void TestDiscScan::attachedCovers() {
     QFETCH(QString, source);
     QFETCH(QStringList, muxing);
     QFETCH(QString, expected);
+    TempCatalogue cat;
     QTemporaryDir root, covers;
     const QString target = root.filePath("Heat.1995/Heat.1995" + source.mid(source.lastIndexOf(u'.')));
     QDir().mkpath(root.filePath("Heat.1995"));
@@ -505,6 +508,8 @@ void TestDiscScan::attachedCovers() {
     const scan::FoundFilm heat = result.films[0]; // a copy: the scan below replaces `result`
     QVERIFY(heat.coverFromFilm);
     QVERIFY2(heat.record.cover.startsWith(coversFolder + "/HEAT-"), qPrintable(heat.record.cover));
+    QVERIFY(!QFileInfo::exists(heat.record.cover)); // staged: it takes its name when the film goes in
+    QCOMPARE(scan::insertFilms(result.films).inserted, 1);
     const QByteArray stored = bytesOf(heat.record.cover);
     if (expected == "png")
         QCOMPARE(QImage::fromData(stored, "JPEG").size(), QSize(8, 8));
@@ -533,6 +538,43 @@ void TestDiscScan::attachedCoverTooLarge() {
     QVERIFY(QDir(covers.path()).isEmpty());
 }
 
+void TestDiscScan::attachedPicturesNotStored_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("no picture at all") << QByteArray("plain text, not a picture") << "it is no JPEG or PNG picture";
+    // A real JPEG whose frame header claims another size: past what JPEG itself allows (65,500), or
+    // past the pixels any picture the program shows may have.
+    const auto claiming = [&](const QByteArray& size) {
+        QByteArray bytes = bytesOf(film("cover.jpg"));
+        const qsizetype frame = bytes.indexOf("\xFF\xC0");
+        if (frame >= 0)
+            bytes.replace(frame + 5, 4, size);
+        return bytes;
+    };
+    QTest::newRow("a JPEG of 65,535 x 65,535") << claiming(QByteArray("\xFF\xFF\xFF\xFF", 4))
+                                               << "it is no picture that can be read";
+    QTest::newRow("a JPEG of 30,000 x 30,000") << claiming(QByteArray("\x75\x30\x75\x30", 4))
+                                               << "the picture is too large (30000 x 30000 pixels, more than 100 million)";
+}
+
+// A picture attached to a film that is no picture, or that claims a size no cover has, is noted and
+// never stored.
+void TestDiscScan::attachedPicturesNotStored() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, note);
+    QTemporaryDir root, covers;
+    put(root.filePath("cover.jpg"), bytes);
+    QDir().mkpath(root.filePath("Films"));
+    QVERIFY(ffmpeg({"-i", film("a.mkv"), "-attach", root.filePath("cover.jpg"), "-metadata:s:t:0", "mimetype=image/jpeg",
+                    "-c", "copy", root.filePath("Films/Heat.mkv")}));
+    const scan::ScanResult result = scanOf({root.filePath("Films")}, covers.path());
+    QCOMPARE(result.films.size(), 1);
+    QVERIFY(result.films[0].readable);
+    QVERIFY(result.films[0].record.cover.isEmpty());
+    QCOMPARE(result.films[0].notes, QStringList{"the picture attached to the film was not saved: " + note});
+    QVERIFY(QDir(covers.path()).isEmpty());
+}
+
 void TestDiscScan::dryRunWritesNoCover() {
     QTemporaryDir root, covers;
     QVERIFY(ffmpeg({"-i", film("a.mkv"), "-attach", film("cover.jpg"), "-metadata:s:t:0", "mimetype=image/jpeg", "-c",
@@ -540,8 +582,10 @@ void TestDiscScan::dryRunWritesNoCover() {
     const QString coversFolder = covers.filePath("covers");
     const scan::ScanResult dry = scanOf({root.path()}, coversFolder, false);
     QVERIFY(!QFileInfo::exists(coversFolder));
+    TempCatalogue cat;
     const scan::ScanResult real = scanOf({root.path()}, coversFolder, true);
     QCOMPARE(dry.films[0].record.cover, real.films[0].record.cover); // the path it would have had
+    QCOMPARE(scan::insertFilms(real.films).inserted, 1);
     QVERIFY(QFileInfo::exists(real.films[0].record.cover));
 }
 
@@ -549,14 +593,23 @@ void TestDiscScan::storedCoverNeverReplacesAnother() {
     QTemporaryDir covers;
     const scan::CoverStore store(covers.path(), true);
     const QByteArray heat = bytesOf(film("cover.jpg")), other = bytesOf(film("other.jpg"));
-    const QString first = store.store(heat, "HEAT");
-    QCOMPARE(store.store(heat, "HEAT"), first); // the same picture again: the same file
-    const QString second = store.store(other, "HEAT");
+    // Each picture stored as its film's insert would store it: staged, then put in place.
+    const auto stored = [&](const QByteArray& jpeg, const QString& title) {
+        const scan::StoredCover cover = store.store(jpeg, title);
+        if (cover.staged) {
+            [&] { QVERIFY(!QFileInfo::exists(cover.path)); }();
+            cover.staged->place();
+        }
+        return cover.path;
+    };
+    const QString first = stored(heat, "HEAT");
+    QCOMPARE(stored(heat, "HEAT"), first); // the same picture again: the same file
+    const QString second = stored(other, "HEAT");
     QVERIFY(second != first);
     // A file already holding the name a picture would get, with other bytes, is left as it is.
     const QString third = covers.filePath("RAN-" + QCryptographicHash::hash(heat, QCryptographicHash::Sha1).toHex().left(10) + ".jpg");
     put(third, "not this picture");
-    const QString moved = store.store(heat, "RAN");
+    const QString moved = stored(heat, "RAN");
     QCOMPARE(moved, third.chopped(4) + "-2.jpg");
     QCOMPARE(bytesOf(third), QByteArray("not this picture"));
     QCOMPARE(bytesOf(first), heat);
@@ -571,11 +624,13 @@ void TestDiscScan::coverPathTooLongIsCopied() {
     const QString deep = root.filePath(QString(120, u'd') + "/" + QString(90, u'e'));
     copy(film("a.mkv"), deep + "/Heat.mkv");
     copy(film("cover.jpg"), deep + "/Heat.jpg");
+    TempCatalogue cat;
     const scan::ScanResult result = scanOf({root.path()}, covers.path());
     QCOMPARE(result.films.size(), 1);
     const scan::FoundFilm& heat = result.films[0];
     QVERIFY2(heat.record.cover.startsWith(covers.path() + "/HEAT-"), qPrintable(heat.record.cover));
     QVERIFY(!heat.coverFromFilm);
+    QCOMPARE(scan::insertFilms(result.films).inserted, 1);
     QCOMPARE(bytesOf(heat.record.cover), bytesOf(film("cover.jpg")));
 }
 

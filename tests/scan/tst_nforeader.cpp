@@ -17,6 +17,7 @@ private slots:
     void faults();
     void notXml_data();
     void notXml();
+    void faultSaysWhereAndWhat();
     void hugeFileReadOnlyToTheLimit();
     void pipeIsRefusedWithoutWaiting();
 };
@@ -140,6 +141,14 @@ void TestNfoReader::faults() {
     QTEST(facts.entitiesDropped, "entities");
 }
 
+// A control character XML does not allow is named, with where it stands.
+void TestNfoReader::faultSaysWhereAndWhat() {
+    const scan::NfoFacts facts = scan::parseNfo("<movie>\n<title>Heat</title>\n<plot>A \x1b[2J thief</plot></movie>");
+    QCOMPARE(facts.title, QStringLiteral("Heat"));
+    QVERIFY2(facts.fault.contains(QLatin1String(" at line 3, column ")), qPrintable(facts.fault));
+    QVERIFY2(facts.fault.endsWith(QLatin1String(" (the character U+001B)")), qPrintable(facts.fault));
+}
+
 void TestNfoReader::hugeFileReadOnlyToTheLimit() {
     // 2 GB on disk without 2 GB of writes: a sparse file after a real head.
     QTemporaryDir dir;
@@ -152,6 +161,7 @@ void TestNfoReader::hugeFileReadOnlyToTheLimit() {
     const scan::NfoFacts facts = scan::readNfo(QFile::encodeName(path));
     QCOMPARE(facts.title, QStringLiteral("Long"));
     QVERIFY(facts.cut);
+    QCOMPARE(facts.fault, QString()); // its title was used: it is cut, not unreadable
     // The plot holds what was read of it (NUL bytes are no XML characters: the read stops there).
     QVERIFY(facts.plot.size() < scan::kNfoReadLimit);
 }

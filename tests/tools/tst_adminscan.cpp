@@ -3,9 +3,11 @@
 // read, and the errors that insert nothing.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,6 +47,15 @@ QVariantMap recordOf(const QString& title) {
     return out;
 }
 
+// A field of the record titled `title`, read through a cursor.
+QVariant stored(const QString& title, const QString& field) {
+    db::Table table;
+    table.setDatabaseName(store::kAlias);
+    table.setTableName(store::kCatalogueFile);
+    table.open();
+    return table.findKey(title) ? table.value(field) : QVariant(QStringLiteral("<missing>"));
+}
+
 } // namespace
 
 class TestAdminScan : public QObject {
@@ -58,6 +69,9 @@ private slots:
     void completeFillsOnlyEmptyFields();
     void errors_data();
     void errors();
+    void controlCharactersInNames_data();
+    void controlCharactersInNames();
+    void coversOnlyForFilmsThatGoIn();
 
 private:
     QString m_ffmpeg;
@@ -269,6 +283,99 @@ void TestAdminScan::errors() {
     QVERIFY(r.out.isEmpty());
     if (withCatalogue)
         QCOMPARE(cat.count(), 0);
+}
+
+void TestAdminScan::controlCharactersInNames_data() {
+    QTest::addColumn<QString>("name");     // the film's file name, without .mkv
+    QTest::addColumn<QString>("nfoTitle"); // empty: no NFO
+    QTest::addColumn<QString>("title");    // as stored
+    QTest::addColumn<QString>("shown");    // the file name as the plain lines print it
+    QTest::newRow("terminal title and clear screen")
+        << "\x1b]0;owned\x07\x1b[2JHeat.1995" << "" << "]0;OWNED[2JHEAT" << "\\033]0;owned\\a\\033[2JHeat.1995";
+    QTest::newRow("a line break") << "Ran\nFake line.1985" << "" << "RAN FAKE LINE" << "Ran\\nFake line.1985";
+    QTest::newRow("C1 control") << QString::fromUtf8("Brazil\xc2\x9b" "2J.1985") << "" << "BRAZIL2J"
+                                << "Brazil\\302\\2332J.1985";
+    // XML takes no C0 control but a tab or a line end; the C1 ones are characters to it.
+    QTest::newRow("from the NFO") << "Alien.1979" << QString::fromUtf8("Ali\xc2\x9b[31men\tDirector's Cut\r\n")
+                                  << "ALI[31MEN DIRECTOR'S CUT" << "Alien.1979";
+}
+
+// Names and NFO titles with control characters: the record holds none (tabs and line ends become
+// blanks), the plain lines show them escaped and stay one line per film, and JSON escapes them too.
+void TestAdminScan::controlCharactersInNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, nfoTitle);
+    QFETCH(QString, title);
+    QFETCH(QString, shown);
+    TempCatalogue cat;
+    QTemporaryDir tree;
+    QVERIFY(QFile::copy(m_tree.filePath("Films/Ran.1985.cd1.mkv"), tree.filePath(name + ".mkv")));
+    if (!nfoTitle.isEmpty()) {
+        QFile nfo(tree.filePath(name + ".nfo"));
+        QVERIFY(nfo.open(QIODevice::WriteOnly));
+        nfo.write("<movie><title>" + nfoTitle.toUtf8() + "</title><plot>One\xc2\x9b[2J\nTwo</plot></movie>");
+    }
+    const support::AdminResult r = support::admin({"scan", "--disc", "D1", tree.path()});
+    QCOMPARE(r.code, 0);
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], "new\t" + title + "\t1 part\t" + (nfoTitle.isEmpty() ? "name" : "nfo") + "\t" + tree.path() +
+                           "/" + shown + ".mkv");
+    QVERIFY(!r.out.contains(QChar(0x1b)) && !r.out.contains(QChar(0x9b)) && !r.out.contains(QChar(0x07)));
+    QCOMPARE(cat.count(), 1);
+    QCOMPARE(stored(title, "Title").toString(), title);
+    if (!nfoTitle.isEmpty())
+        QCOMPARE(stored(title, "Trama").toString(), "One[2J\nTwo"); // its line ends kept
+
+    const support::AdminResult json = support::admin({"scan", "--json", "--dry-run", tree.path()});
+    QVERIFY(!json.out.contains(QChar(0x1b)) && !json.out.contains(QChar(0x9b)) && !json.out.contains(QChar(0x07)));
+    const QList<QJsonObject> films = jsonLines(json.out);
+    QCOMPARE(films.size(), 1);
+    QCOMPARE(films[0]["files"].toArray(), QJsonArray({tree.filePath(name + ".mkv")}));
+}
+
+// Covers are staged during the scan and take their names only for films that went in: a dry run or a
+// scan whose films are all in the catalogue leaves the covers folder as it was; what a killed scan
+// staged is put in place (its record is in) or removed (it is not) by the next scan and by check.
+void TestAdminScan::coversOnlyForFilmsThatGoIn() {
+    TempCatalogue cat;
+    QTemporaryDir tree, data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const QString covers = data.filePath("kovalt/covers");
+    const QString picture = tree.filePath("cover.jpg");
+    fixtures::writeJpeg(picture);
+    QVERIFY(QDir().mkpath(tree.filePath("Films")));
+    QProcess ffmpeg;
+    ffmpeg.start(m_ffmpeg, {"-loglevel", "error", "-y", "-i", m_tree.filePath("Films/Ran.1985.cd1.mkv"), "-attach", picture,
+                            "-metadata:s:t:0", "mimetype=image/jpeg", "-c", "copy", tree.filePath("Films/Heat.1995.mkv")});
+    QVERIFY(ffmpeg.waitForFinished() && ffmpeg.exitCode() == 0);
+    const auto coverFiles = [&] { return QDir(covers).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+
+    QCOMPARE(support::admin({"scan", "--dry-run", tree.filePath("Films")}).code, 0);
+    QCOMPARE(coverFiles(), QStringList());
+    cat.addFilm({.title = "HEAT"});
+    QCOMPARE(support::admin({"scan", tree.filePath("Films")}).code, 0);
+    QCOMPARE(coverFiles(), QStringList()); // nothing went in: no cover, nothing staged left
+    QCOMPARE(support::admin({"erase", "--yes"}).code, 0);
+    const support::AdminResult in = support::admin({"scan", "--json", tree.filePath("Films")});
+    QCOMPARE(in.code, 0);
+    const QString cover = jsonLines(in.out).value(0)["record"].toObject()["Cover"].toString();
+    QVERIFY2(cover.startsWith(covers + "/HEAT-"), qPrintable(cover));
+    QCOMPARE(coverFiles(), QStringList{QFileInfo(cover).fileName()});
+
+    // What killed scans left: a staged cover whose record is in (the kill came after the commit),
+    // one whose record never went in, a half-written picture; and a cover no record names, which
+    // stays (a backup being restored may name it).
+    const QString name = QFileInfo(cover).fileName();
+    QVERIFY(QFile::rename(cover, covers + "/." + name + ".999999999.1.staged"));
+    QVERIFY(QFile::copy(covers + "/." + name + ".999999999.1.staged", covers + "/.RAN-0123456789.jpg.999999999.2.staged"));
+    QVERIFY(QFile::copy(covers + "/." + name + ".999999999.1.staged", covers + "/.cover.999999999.3.partial"));
+    QVERIFY(QFile::copy(covers + "/." + name + ".999999999.1.staged", covers + "/OLD-0123456789.jpg"));
+    const support::AdminResult check = support::admin({"check"});
+    QCOMPARE(check.code, 0);
+    QVERIFY2(check.out.contains("covers left by interrupted scans: 1 put in place, 2 removed"), qPrintable(check.out));
+    QCOMPARE(coverFiles(), (QStringList{"HEAT-" + name.mid(5), "OLD-0123456789.jpg"}));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path()));
 }
 
 QTEST_MAIN(TestAdminScan)

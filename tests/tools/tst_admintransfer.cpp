@@ -65,6 +65,9 @@ private slots:
     void exportImportRoundTrip();
     void exportWritesValuesOfOtherTypesAsRead_data();
     void exportWritesValuesOfOtherTypesAsRead();
+    void formulasGuardedInBothDirections_data();
+    void formulasGuardedInBothDirections();
+    void importDropsControlCharacters();
     void importRefusals_data();
     void importRefusals();
     void importUpdateReplacesWholeRecord();
@@ -150,6 +153,59 @@ void TstAdminTransfer::exportWritesValuesOfOtherTypesAsRead() {
     const QString file = cat.root() + QStringLiteral("/out.csv"); // the bytes as written
     QCOMPARE(admin({"export", file}).code, 0);
     QCOMPARE(readAll(file), header + record + "\r\n");
+}
+
+void TstAdminTransfer::formulasGuardedInBothDirections_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("written"); // the record's first two fields as the file holds them
+    QTest::newRow("a link") << "=HYPERLINK(\"http://x\")" << "" << QByteArray("\"'=HYPERLINK(\"\"http://x\"\")\",,");
+    QTest::newRow("a command") << "=cmd|' /C calc'!A0" << "" << QByteArray("'=cmd|' /C calc'!A0,,");
+    QTest::newRow("plus and minus") << "+1+CMD|X" << "-2" << QByteArray("'+1+CMD|X,'-2,");
+    QTest::newRow("at") << "@SUM(1+1)" << "" << QByteArray("'@SUM(1+1),,");
+    QTest::newRow("apostrophes of the text's own") << "'=A1" << "''@" << QByteArray("''=A1,'''@,");
+    QTest::newRow("apostrophes before no formula") << "'quoted'" << "''" << QByteArray("'quoted','',");
+    QTest::newRow("a sign later in the text") << "A=B" << "x+y" << QByteArray("A=B,x+y,");
+}
+
+// A value a spreadsheet would run as a formula is written with one leading apostrophe, and import
+// takes exactly that one off: the catalogue comes back byte for byte.
+void TstAdminTransfer::formulasGuardedInBothDirections() {
+    QFETCH(QString, title);
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, written);
+    QByteArray bytes;
+    {
+        TempCatalogue cat;
+        cat.addFilm({.title = title, .kind = kind, .trama = QStringLiteral("\r\nafter a blank line")});
+        const Result r = admin({"export", "-"});
+        QCOMPARE(r.code, 0);
+        bytes = r.out.toUtf8();
+    }
+    QVERIFY2(bytes.startsWith(header + written), bytes.constData());
+    QVERIFY2(bytes.contains(",\"'\r\nafter a blank line\","), bytes.constData());
+    TempCatalogue empty;
+    QCOMPARE(admin({"import", "-"}, bytes).code, 0);
+    QCOMPARE(stored(title, store::field::Title).toString(), title);
+    QCOMPARE(stored(title, store::field::Kind).toString(), kind);
+    QCOMPARE(stored(title, store::field::Trama).toString(), QStringLiteral("\r\nafter a blank line"));
+    const Result again = admin({"export", "-"});
+    QCOMPARE(again.out.toUtf8(), bytes);
+}
+
+// An imported catalogue's texts keep no control character: a one-line field's tab and line ends
+// become blanks, the plot keeps its line ends.
+void TstAdminTransfer::importDropsControlCharacters() {
+    TempCatalogue cat;
+    const QByteArray csv = header + "\"\x1b]0;owned\x07\x1b[2JHEAT\",Cri\tme,,,\"Al\r\nPacino\",,,,,,,"
+                                    "\"one\x1b[31m\r\ntwo\xc2\x9b\",,\r\n";
+    const Result r = admin({"import", "-"}, csv);
+    QCOMPARE(r.code, 0);
+    const QString title = QStringLiteral("]0;owned[2JHEAT");
+    QCOMPARE(stored(title, store::field::Title).toString(), title);
+    QCOMPARE(stored(title, store::field::Kind).toString(), QStringLiteral("Cri me"));
+    QCOMPARE(stored(title, store::field::Actors).toString(), QStringLiteral("Al  Pacino"));
+    QCOMPARE(stored(title, store::field::Trama).toString(), QStringLiteral("one[31m\r\ntwo"));
 }
 
 void TstAdminTransfer::importRefusals_data() {
@@ -459,9 +515,9 @@ void TstAdminTransfer::commandsRefusedWhileAnotherProgramWrites_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("error"); // %1: the catalogue file, %2: drive A's folder
     const QString plain = "The catalogue is being changed by another program; try again when it has finished";
-    QTest::newRow("import") << QStringList{"import", "-"} << plain + " (%1: database is locked)\n";
+    QTest::newRow("import") << QStringList{"import", "-"} << plain + "\n";
     QTest::newRow("backup") << QStringList{"backup"} << "Cannot back up to %2: " + plain + "\n";
-    QTest::newRow("export") << QStringList{"export", "-"} << plain + " (%1: database is locked)\n";
+    QTest::newRow("export") << QStringList{"export", "-"} << plain + "\n";
 }
 
 // Another program's long write holds the catalogue past the wait (made short here): the command says

@@ -28,6 +28,7 @@ private slots:
     void fileTheHelperFailsOnCostsThatFile();
     void folderIsNamedAsAFolder_data();
     void folderIsNamedAsAFolder();
+    void controlCharactersInNamesAreEscaped();
 
 private:
     struct Result {
@@ -167,7 +168,7 @@ void TstInspect::failures_data() {
     QTest::newRow("different resolution, italian")
         << QStringList{"--lang=it", good, other} << 1 << "Questo file ha una risoluzione diversa!";
     QTest::newRow("short file") << QStringList{good, shortFile} << 1 << "Read beyond end of file";
-    QTest::newRow("missing file") << QStringList{missing} << 1 << "cannot be opened";
+    QTest::newRow("missing file") << QStringList{missing} << 1 << "cannot be opened (No such file or directory)";
     // After "--" a word that looks like an option is a file's name, help included.
     QTest::newRow("a file named -h") << QStringList{"--", "-h"} << 1 << "-h: cannot be opened";
     QTest::newRow("no file") << QStringList{} << 2 << "usage: kovalt-inspect";
@@ -367,6 +368,26 @@ void TstInspect::folderIsNamedAsAFolder() {
     QCOMPARE(r.code, 1);
     QCOMPARE(r.err, "kovalt-inspect: " + dir.filePath(name) + ": " + said + '\n');
     QVERIFY(r.out.isEmpty());
+}
+
+// A file name that would retitle the terminal and clear it, with a line break: the title keeps none
+// of its control characters, the lines show the name escaped (one field to a line), JSON escapes them.
+void TstInspect::controlCharactersInNamesAreEscaped() {
+    const QString hostile = file(QString::fromUtf8("\x1b]0;owned\x07\x1b[2JHeat\nFake: line\xc2\x9b.avi"));
+    QVERIFY(!hostile.isEmpty());
+    const Result lines = inspect({"--each", hostile});
+    QCOMPARE(lines.code, 0);
+    const QStringList shown = lines.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(shown.value(0), "file: " + m_dir.path() + "/\\033]0;owned\\a\\033[2JHeat\\nFake: line\\302\\233.avi");
+    QCOMPARE(shown.value(1), QStringLiteral("title: ]0;OWNED[2JHEAT FAKE: LINE"));
+    const Result json = inspect({"--each", "--json", hostile});
+    QCOMPARE(json.code, 0);
+    for (const char16_t control : {u'\x1b', u'\x07', u'\n', u'\x9b'})
+        QVERIFY(!json.out.trimmed().contains(QChar(control)));
+    QCOMPARE(QJsonDocument::fromJson(json.out.toUtf8()).object()["file"].toString(), hostile);
+    const Result failed = inspect({hostile + "-missing"});
+    QCOMPARE(failed.code, 1);
+    QVERIFY2(!failed.err.contains(QChar(0x1b)) && failed.err.count(u'\n') == 1, qPrintable(failed.err));
 }
 
 QTEST_GUILESS_MAIN(TstInspect)

@@ -17,11 +17,13 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/ControlCharacters.h"
 #include "platform/EngineConfig.h"
 #include "platform/WinPath.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/ScratchFiles.h"
 #include "platform/db/Table.h"
+#include "scan/CoverFiles.h"
 #include "store/CatalogueTables.h"
 
 namespace admin {
@@ -160,6 +162,11 @@ int check(QTextStream& out, QTextStream& err) {
         if (QFileInfo(floppy).isFile())
             checkOne(floppy, false, [&] { return db::Table::checkForeign(floppy, store::floppyDefs()); });
     }
+    // Covers killed scans staged: in place when their record is in, gone otherwise.
+    const scan::SettledCovers covers = scan::settleAbandonedCovers(scan::CoverStore::defaultFolder());
+    if (covers.placed + covers.removed > 0)
+        out << "covers left by interrupted scans: " << covers.placed << " put in place, " << covers.removed
+            << " removed\n";
     return failures == 0 ? 0 : 1;
 }
 
@@ -201,13 +208,6 @@ int show(QTextStream& out) {
 }
 
 } // namespace
-
-QString failureText(const KovaltError& error) {
-    const auto* engine = dynamic_cast<const db::EngineError*>(&error);
-    if (engine && engine->kind() == db::EngineError::Kind::Busy && !error.detail().isEmpty())
-        return error.message() + QStringLiteral(" (") + error.detail() + u')';
-    return error.message();
-}
 
 namespace {
 
@@ -265,7 +265,7 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         if (command == QLatin1String("erase") && (arity == 1 || (arity == 2 && arguments[1] == QLatin1String("--yes"))))
             return erase(arity == 2, out, err);
     } catch (const KovaltError& e) {
-        err << failureText(e) << '\n';
+        err << controlchars::escaped(e.message()) << '\n'; // a path in it may hold any character
         return 1;
     }
     return usage(err);

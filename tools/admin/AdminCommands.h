@@ -15,8 +15,4 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
 // standard output for --help.
 QString usageText();
 
-// The line a failed command prints: the error's message; for a catalogue another program held past
-// the wait, the file and SQLite's words after it.
-QString failureText(const KovaltError& error);
-
 } // namespace admin

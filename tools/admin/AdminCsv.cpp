@@ -21,6 +21,7 @@
 #include <sqlite3.h>
 
 #include "AdminCsvFormat.h"
+#include "platform/ControlCharacters.h"
 #include "platform/EngineConfig.h"
 #include "platform/db/FieldText.h"
 #include "platform/db/TableLayout.h"
@@ -121,7 +122,13 @@ QString decodeField(const QByteArray& bytes, csv::Encoding encoding, const QStri
 
 // A row's field bytes -> the value the engine would store.
 QVariant importValue(const db::FieldDef& field, const QByteArray& bytes, csv::Encoding encoding, int line) {
-    const QString text = decodeField(bytes, encoding, field.name, line);
+    const QString decoded = decodeField(bytes, encoding, field.name, line);
+    // Texts keep no control character: a one-line field turns tabs and line ends into blanks, a
+    // memo keeps its line ends.
+    const QString text = field.type == FieldType::String ? controlchars::dropped(decoded)
+                         : field.type == FieldType::Memo
+                             ? controlchars::dropped(decoded, controlchars::LineEnds::Keep)
+                             : decoded;
     if (text.isEmpty())
         return {};
     // What a restore of the backup would refuse is not stored (the reader refuses NULs already).
@@ -390,15 +397,16 @@ int importCsv(const QString& file, const ImportOptions& options, QTextStream& ou
         db::sql::adjustCount(conn.get(), added, path);
         tx.commit();
     } catch (const csv::CsvError& e) {
-        err << shownName << ':' << e.line() << ": " << e.message() << '\n';
+        err << controlchars::escaped(shownName) << ':' << e.line() << ": " << controlchars::escaped(e.message()) << '\n';
         return 1;
     } catch (const KovaltError& e) {
         // Another program holding the catalogue is no fault of a line of the file.
         const auto* engine = dynamic_cast<const db::EngineError*>(&e);
         if (engine && engine->kind() == db::EngineError::Kind::Busy)
-            err << failureText(e) << '\n';
+            err << e.message() << '\n';
         else
-            err << shownName << ':' << reader.recordLine() << ": " << e.message() << '\n';
+            err << controlchars::escaped(shownName) << ':' << reader.recordLine() << ": "
+                << controlchars::escaped(e.message()) << '\n';
         return 1;
     }
     out << "imported " << (added + replaced) << " records (" << added << " added, " << replaced

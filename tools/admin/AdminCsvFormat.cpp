@@ -110,7 +110,7 @@ bool Reader::next(QList<QByteArray>& fields) {
                 append(field, char(get()), fields.size());
             }
         }
-        fields << field;
+        fields << unguardedField(field);
         field.clear();
         c = get();
         if (c == ',') {
@@ -124,7 +124,28 @@ bool Reader::next(QList<QByteArray>& fields) {
     }
 }
 
+namespace {
+
+// Apostrophes and then a character a spreadsheet starts a formula with: the field needs the guard
+// (when written) or carries it (when read, with at least one apostrophe).
+bool formulaAfterApostrophes(QByteArrayView field, qsizetype atLeast) {
+    qsizetype at = 0;
+    while (at < field.size() && field[at] == '\'')
+        ++at;
+    if (at < atLeast || at >= field.size())
+        return false;
+    const char c = field[at];
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+} // namespace
+
+QByteArray unguardedField(const QByteArray& field) {
+    return formulaAfterApostrophes(field, 1) ? field.mid(1) : field;
+}
+
 void appendField(QByteArray& line, QByteArrayView bytes) {
+    const bool guard = formulaAfterApostrophes(bytes, 0); // see unguardedField
     bool quote = false;
     for (char c : bytes) {
         if (c == ',' || c == '"' || c == '\r' || c == '\n') {
@@ -133,10 +154,14 @@ void appendField(QByteArray& line, QByteArrayView bytes) {
         }
     }
     if (!quote) {
+        if (guard)
+            line += '\'';
         line += bytes;
         return;
     }
     line += '"';
+    if (guard)
+        line += '\'';
     for (char c : bytes) {
         if (c == '"')
             line += '"';

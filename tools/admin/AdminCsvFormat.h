@@ -37,8 +37,9 @@ struct Limits {
 class Reader {
 public:
     Reader(QIODevice* input, Limits limits);
-    // The next record's fields, raw bytes without quoting; false at the end of the input. A NUL byte
-    // is refused where it is met: no text the program stores holds one.
+    // The next record's fields, raw bytes without quoting nor a formula's guard (unguardedField);
+    // false at the end of the input. A NUL byte is refused where it is met: no text the program
+    // stores holds one.
     bool next(QList<QByteArray>& fields);
     void setLimits(Limits limits) { m_limits = limits; }
     // Names fields in the refusals (by position); "field N" beyond them.
@@ -68,10 +69,17 @@ private:
     int m_recordLine = 1;
 };
 
-// One field's UTF-8 bytes appended to a CSV line, quoted when it must be: every field written goes
-// through here, the header's and the records' alike.
+// One field's UTF-8 bytes appended to a CSV line, guarded against formulas (below) and quoted when it
+// must be: every field written goes through here, the header's and the records' alike.
 void appendField(QByteArray& line, QByteArrayView bytes);
 // One record as a CSV line, CR LF included.
 QByteArray formatRecord(const QList<QString>& fields);
+
+// A spreadsheet runs a cell that begins with '=', '+', '-', '@', TAB or CR as a formula. Such a field
+// is written with one leading apostrophe, which spreadsheets show as text; so that the reading stays
+// exact, a field of apostrophes followed by one of those characters gets one more ("'=" is written
+// "''="). unguardedField takes exactly that one apostrophe off again: export then import gives the
+// same bytes back.
+QByteArray unguardedField(const QByteArray& field);
 
 } // namespace admin::csv

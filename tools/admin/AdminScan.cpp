@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QMap>
 
+#include "platform/ControlCharacters.h"
 #include "platform/Error.h"
 #include "scan/DiscScan.h"
 #include "scan/FilmTitle.h"
@@ -132,7 +133,12 @@ QJsonObject leftOutObject(const scan::LeftOutFile& file) {
 }
 
 QString jsonLine(const QJsonObject& object) {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return controlchars::jsonEscaped(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+}
+
+// Names and texts on a terminal: control characters escaped, one film to a line whatever its names.
+QString shown(const QString& text) {
+    return controlchars::escaped(text);
 }
 
 // The summary after the films, in the scan's language.
@@ -189,7 +195,7 @@ int scan(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     }
     for (const QString& folder : std::as_const(parsed.folders)) {
         if (!QFileInfo(folder).isDir()) {
-            err << "not a folder: " << folder << '\n';
+            err << "not a folder: " << shown(folder) << '\n';
             return 1;
         }
     }
@@ -258,24 +264,24 @@ int scan(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             out << jsonLine(filmObject(film, line)) << '\n';
             continue;
         }
-        out << line.status << '\t' << film.title << '\t' << film.parts() << (film.parts() == 1 ? " part" : " parts")
-            << '\t' << fromText(film.titleFrom) << '\t' << film.files.join(QStringLiteral(" + "));
+        out << line.status << '\t' << shown(film.title) << '\t' << film.parts() << (film.parts() == 1 ? " part" : " parts")
+            << '\t' << fromText(film.titleFrom) << '\t' << shown(film.files.join(QStringLiteral(" + ")));
         if (!line.why.isEmpty())
-            out << "\t(" << line.why << ')';
+            out << "\t(" << shown(line.why) << ')';
         out << '\n';
         for (const QString& note : film.notes) {
             if (note != line.why) // said once, as the reason
-                out << "  note: " << note << '\n';
+                out << "  note: " << shown(note) << '\n';
         }
     }
     for (const scan::LeftOutFile& file : std::as_const(result.leftOut)) {
         if (parsed.json)
             out << jsonLine(leftOutObject(file)) << '\n';
         else
-            out << "left out\t" << file.path << "\t(" << file.why << ")\n";
+            out << "left out\t" << shown(file.path) << "\t(" << file.why << ")\n";
     }
     for (const QString& note : std::as_const(result.notes))
-        err << "note: " << note << '\n';
+        err << "note: " << shown(note) << '\n';
     if (parsed.json) {
         // One object after the films, so a script reads the counts without adding them up.
         QJsonObject leftOutReasons;

@@ -8,10 +8,12 @@
 
 #include "platform/BusyWait.h"
 #include "platform/ProgramVersion.h"
+#include "platform/ToolMessages.h"
 
 int main(int argc, char** argv) {
     if (const auto code = program::answerHelpOrVersion(argc, argv, QStringLiteral("kovalt-admin"), admin::usageText()))
         return *code;
+    program::keepQtMessagesOffTheTerminal(QStringLiteral("kovalt-admin"));
     QCoreApplication app(argc, argv);
     // A script's command waits out another program's import rather than failing at once.
     busywait::setBound(busywait::kCommands);

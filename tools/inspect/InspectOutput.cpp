@@ -2,6 +2,7 @@
 #include "InspectOutput.h"
 
 #include "entry/AviInspection.h"
+#include "platform/ControlCharacters.h"
 
 #include <utility>
 
@@ -27,29 +28,28 @@ std::array<Field, 12> fields(const AviTexts& t) {
 }
 
 QByteArray jsonString(const QString& s) {
-    QByteArray out = "\"";
-    for (const char c : s.toUtf8()) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
+    QString out = QStringLiteral("\"");
+    for (const QChar c : s) {
+        if (c == u'"' || c == u'\\') {
+            out += u'\\';
             out += c;
-        } else if (u < 0x20) {
-            out += QByteArray("\\u00") + QByteArray::number(u, 16).rightJustified(2, '0');
+        } else if (controlchars::isControl(c.unicode())) {
+            out += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
         } else {
             out += c;
         }
     }
-    return out + '"';
+    return (out + u'"').toUtf8();
 }
 
 } // namespace
 
 QByteArray asLines(const AviTexts& shown, const QString& file) {
     QByteArray out;
-    auto line = [&](const char* name, QString v) {
-        // A title (or a file name) can hold a line break on this system; keep one field per line.
-        v.replace(u'\n', u' ').replace(u'\r', u' ');
-        out += QByteArray(name) + ": " + v.toUtf8() + '\n';
+    auto line = [&](const char* name, const QString& v) {
+        // A title or a file name may hold any character but NUL and '/': control characters are
+        // escaped, so each field keeps its one line and none drives the terminal.
+        out += QByteArray(name) + ": " + controlchars::escaped(v).toUtf8() + '\n';
     };
     if (!file.isNull())
         line("file", file);

@@ -7,13 +7,21 @@
 
 #include "entry/FilmInspection.h"
 #include "entry/ProbeClient.h"
+#include "platform/ControlCharacters.h"
 #include "platform/ProcessorsFree.h"
 #include "platform/ProgramVersion.h"
+#include "platform/ToolMessages.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <QFile>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <optional>
 
 namespace {
@@ -29,7 +37,17 @@ void print(std::FILE* to, const QByteArray& text) {
 }
 
 void fail(const QString& file, const QString& message) {
-    print(stderr, ("kovalt-inspect: " + file + ": " + message + '\n').toUtf8());
+    print(stderr, ("kovalt-inspect: " + controlchars::escaped(file + ": " + message) + '\n').toUtf8());
+}
+
+// The system's reason why `file` cannot be opened for reading; empty when it can.
+QString whyNotOpened(const QString& file) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 // Inspects `file` as the next part after `totals`; reports a failure on stderr and returns nothing.
@@ -38,9 +56,12 @@ std::optional<FilmResult> inspectOne(const FilmTotals& totals, const QString& fi
     try {
         std::optional<FilmResult> result = inspectFilm(totals, file, language, client);
         if (!result) {
-            // The window passes over such a file in silence; here it is an error all the same.
-            fail(file, language == AviLanguage::English ? QStringLiteral("cannot be opened")
-                                                        : QStringLiteral("impossibile aprire il file"));
+            // The window passes over such a file in silence; here it is an error all the same, with
+            // the system's reason (no such file, permission denied).
+            const QString message = language == AviLanguage::English ? QStringLiteral("cannot be opened")
+                                                                     : QStringLiteral("impossibile aprire il file");
+            const QString why = whyNotOpened(file);
+            fail(file, why.isEmpty() ? message : message + QStringLiteral(" (") + why + u')');
         }
         return result;
     } catch (const AviError& e) {
@@ -91,6 +112,7 @@ int inspectEach(const QStringList& files, bool json, AviLanguage language) {
 int main(int argc, char** argv) {
     if (const auto code = program::answerHelpOrVersion(argc, argv, QStringLiteral("kovalt-inspect"), QString::fromLatin1(usage)))
         return *code;
+    program::keepQtMessagesOffTheTerminal(QStringLiteral("kovalt-inspect"));
     bool json = false;
     bool each = false;
     AviLanguage language = AviLanguage::English;
@@ -120,7 +142,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else if (options && arg.startsWith(u'-') && arg.size() > 1) {
-            print(stderr, ("kovalt-inspect: unknown option " + arg + '\n').toUtf8());
+            print(stderr, ("kovalt-inspect: unknown option " + controlchars::escaped(arg) + '\n').toUtf8());
             print(stderr, usage);
             return 2;
         } else {

@@ -18,6 +18,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
+#include <ctime>
 #include <memory>
 
 namespace confinement {
@@ -28,6 +30,15 @@ struct FilterFreer {
     void operator()(scmp_filter_ctx filter) const { seccomp_release(filter); }
 };
 using FilterPtr = std::unique_ptr<void, FilterFreer>;
+
+// A helper reads one session's, one run's or one scan's films: reading a film's headers takes
+// milliseconds, so an hour of processor time is tens of thousands of films. Reached, the system
+// ends the helper (SIGKILL, the hard limit) and the next file gets a new one.
+constexpr rlim_t kLifetimeProcessorSeconds = 3600;
+
+// The processor-time timer of the file being read.
+timer_t fileTimer{};
+bool timerReady = false;
 
 void setLimit(int resource, rlim_t value) {
     const rlimit limit{value, value};
@@ -51,7 +62,10 @@ constexpr int allowedCalls[] = {
     SCMP_SYS(getpid), SCMP_SYS(gettid), SCMP_SYS(getppid), SCMP_SYS(getuid), SCMP_SYS(geteuid),
     SCMP_SYS(getgid), SCMP_SYS(getegid), SCMP_SYS(uname), SCMP_SYS(sysinfo), SCMP_SYS(getrandom),
     SCMP_SYS(clock_gettime), SCMP_SYS(clock_getres), SCMP_SYS(gettimeofday), SCMP_SYS(nanosleep),
-    SCMP_SYS(clock_nanosleep), SCMP_SYS(getrusage), SCMP_SYS(getrlimit), SCMP_SYS(setrlimit),
+    SCMP_SYS(clock_nanosleep), SCMP_SYS(getrusage), SCMP_SYS(getrlimit),
+    // The processor-time timer of each file is set again before it (limitProcessorTime); limits are
+    // never raised: setrlimit is refused, prlimit64 only reads (below).
+    SCMP_SYS(timer_settime), SCMP_SYS(timer_gettime),
     // A pipe reaches nothing outside the process; the sanitizers' runtime checks whether memory is
     // readable by writing it into one.
     SCMP_SYS(pipe), SCMP_SYS(pipe2),
@@ -72,8 +86,9 @@ bool installFilter() {
     if (seccomp_rule_add(f, SCMP_ACT_ALLOW, SCMP_SYS(openat), 1, SCMP_A2(SCMP_CMP_MASKED_EQ, writing, 0)) != 0 ||
         seccomp_rule_add(f, SCMP_ACT_ALLOW, SCMP_SYS(open), 1, SCMP_A1(SCMP_CMP_MASKED_EQ, writing, 0)) != 0)
         return false;
-    // Its own limits only (the processor time of each file).
-    if (seccomp_rule_add(f, SCMP_ACT_ALLOW, SCMP_SYS(prlimit64), 1, SCMP_A0(SCMP_CMP_EQ, 0)) != 0)
+    // Its own limits, read only (getrlimit is prlimit64 without a new limit): none is ever raised.
+    if (seccomp_rule_add(f, SCMP_ACT_ALLOW, SCMP_SYS(prlimit64), 2, SCMP_A0(SCMP_CMP_EQ, 0),
+                         SCMP_A2(SCMP_CMP_EQ, 0)) != 0)
         return false;
     // A signal to itself only: abort() raises SIGABRT so.
     if (seccomp_rule_add(f, SCMP_ACT_ALLOW, SCMP_SYS(tgkill), 1, SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(getpid()))) != 0)
@@ -93,6 +108,7 @@ bool confine() {
     prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
     // No core file of a crash on a hostile film, and no other process of the user may trace it.
     prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    // Every limit's hard value is its soft one, so nothing the helper runs can raise it again.
     setLimit(RLIMIT_CORE, 0);
     setLimit(RLIMIT_NOFILE, probe::openFiles);
     // No new process: the filter refuses fork and exec too, this holds where it is refused.
@@ -100,24 +116,24 @@ bool confine() {
 #if !KOVALT_PROBE_ASAN
     setLimit(RLIMIT_AS, probe::addressSpaceMegabytes << 20);
 #endif
+    // Each file's processor time is counted by a timer of the process's own (limitProcessorTime);
+    // the whole life of the helper is bounded too, should anything stop that timer.
+    setLimit(RLIMIT_CPU, kLifetimeProcessorSeconds);
+    sigevent event{};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGXCPU;
+    timerReady = timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &fileTimer) == 0;
     return installFilter();
 }
 
 void limitProcessorTime(long long seconds) {
-    rusage used{};
-    getrusage(RUSAGE_SELF, &used);
-    const long long spent = used.ru_utime.tv_sec + used.ru_stime.tv_sec;
-    // The hard limit stays as it was given so the next file can be given its own time; past the
-    // soft limit the system sends SIGXCPU, whose default action ends the process.
-    static const rlimit given = [] {
-        rlimit l{};
-        getrlimit(RLIMIT_CPU, &l);
-        return l;
-    }();
-    rlimit limit = given;
-    const rlim_t wanted = rlim_t(spent + seconds);
-    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY || wanted < limit.rlim_max ? wanted : limit.rlim_max;
-    setrlimit(RLIMIT_CPU, &limit);
+    // Counted from now in processor time; past it the system sends SIGXCPU, whose default action
+    // ends the process, as the limit on processor time does.
+    if (!timerReady)
+        return;
+    itimerspec when{};
+    when.it_value.tv_sec = time_t(seconds);
+    timer_settime(fileTimer, 0, &when, nullptr);
 }
 
 } // namespace confinement

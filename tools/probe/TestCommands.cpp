@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <time.h>
@@ -52,6 +53,12 @@ void escape(const std::string& prefix, KovaltMediaFacts& facts) {
     char* const argv[] = {const_cast<char*>("touch"), const_cast<char*>(target.c_str()), nullptr};
     char* const envp[] = {nullptr};
     said += "; exec " + outcome(::execve("/usr/bin/touch", argv, envp));
+    rlimit cpu{};
+    ::getrlimit(RLIMIT_CPU, &cpu);
+    said += cpu.rlim_cur == cpu.rlim_max ? "; cpu hard = soft" : "; cpu hard above soft";
+    const rlimit more{RLIM_INFINITY, RLIM_INFINITY};
+    said += "; setrlimit " + outcome(::setrlimit(RLIMIT_CPU, &more));
+    said += "; prlimit " + outcome(::prlimit(0, RLIMIT_CPU, &more, nullptr));
     facts.status = KOVALT_MEDIA_DAMAGED;
     facts.detailCode = KOVALT_DETAIL_LIBRARY_OTHER;
     std::snprintf(facts.detail, sizeof facts.detail, "%s", said.c_str());

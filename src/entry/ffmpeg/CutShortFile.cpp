@@ -17,15 +17,15 @@ constexpr uint32_t segmentId = 0x18538067;
 // Elements allowed before the segment (the EBML header, Void padding) before the search gives up.
 constexpr int maxLeadingElements = 8;
 
-// One EBML element's head: its ID (marker kept), its data size and where its data starts.
-struct ElementHead {
-    uint32_t id = 0;
-    uint64_t size = 0;
-    bool unknownSize = false;
-    int64_t dataStart = 0;
-};
+void setCutShort(KovaltMediaFacts& facts, int detailCode, const char* detail, int64_t expected) {
+    facts.status = KOVALT_MEDIA_INCOMPLETE;
+    facts.detailCode = detailCode;
+    facts.expectedSize = uint64_t(expected);
+    std::snprintf(facts.detail, sizeof facts.detail, "%s", detail);
+}
 
-// The length in bytes of an EBML variable-size integer from its first byte (1 to `maxLength`), or 0.
+} // namespace
+
 int vintLength(uint8_t first, int maxLength) {
     for (int length = 1; length <= maxLength; ++length)
         if (first & (0x80 >> (length - 1)))
@@ -33,7 +33,7 @@ int vintLength(uint8_t first, int maxLength) {
     return 0;
 }
 
-bool readHead(const ReadAt& read, int64_t at, ElementHead& head) {
+bool readEbmlHead(const ReadAt& read, int64_t at, EbmlHead& head) {
     uint8_t bytes[12] = {};
     const int got = read(at, bytes, int(sizeof bytes));
     if (got <= 0)
@@ -56,34 +56,37 @@ bool readHead(const ReadAt& read, int64_t at, ElementHead& head) {
     }
     head.size = size;
     head.unknownSize = size == allOnes;
+    head.idLength = idLength;
+    head.sizeLength = sizeLength;
     head.dataStart = at + idLength + sizeLength;
     return true;
 }
 
-void setCutShort(KovaltMediaFacts& facts, int detailCode, const char* detail, int64_t expected) {
-    facts.status = KOVALT_MEDIA_INCOMPLETE;
-    facts.detailCode = detailCode;
-    facts.expectedSize = uint64_t(expected);
-    std::snprintf(facts.detail, sizeof facts.detail, "%s", detail);
-}
-
-} // namespace
-
-int64_t matroskaSegmentEnd(const ReadAt& read) {
+bool findMatroskaSegment(const ReadAt& read, EbmlHead& segment) {
     int64_t at = 0;
     for (int i = 0; i < maxLeadingElements; ++i) {
-        ElementHead head;
-        if (!readHead(read, at, head))
-            return -1;
+        EbmlHead head;
+        if (!readEbmlHead(read, at, head))
+            return false;
         if (i == 0 && head.id != ebmlHeaderId)
-            return -1;
+            return false;
+        if (head.id == segmentId) {
+            segment = head;
+            return true;
+        }
         if (head.unknownSize || head.size > uint64_t(INT64_MAX - head.dataStart))
-            return -1;
-        if (head.id == segmentId)
-            return head.dataStart + int64_t(head.size);
+            return false;
         at = head.dataStart + int64_t(head.size);
     }
-    return -1;
+    return false;
+}
+
+int64_t matroskaSegmentEnd(const ReadAt& read) {
+    EbmlHead segment;
+    if (!findMatroskaSegment(read, segment) || segment.unknownSize ||
+        segment.size > uint64_t(INT64_MAX - segment.dataStart))
+        return -1;
+    return segment.dataStart + int64_t(segment.size);
 }
 
 int64_t furthestIndexedByte(const AVFormatContext* context, bool withSize) {

@@ -18,6 +18,27 @@ namespace media {
 // AVERROR on failure.
 using ReadAt = std::function<int(int64_t position, uint8_t* into, int wanted)>;
 
+// One EBML element's head: its ID (marker kept), its data size, the lengths of both fields and where
+// its data starts.
+struct EbmlHead {
+    uint32_t id = 0;
+    uint64_t size = 0;
+    bool unknownSize = false;
+    int idLength = 0;
+    int sizeLength = 0;
+    int64_t dataStart = 0;
+};
+
+// The length in bytes of an EBML variable-size integer from its first byte (1 to `maxLength`), or 0.
+int vintLength(uint8_t first, int maxLength);
+
+// The head of the element at `at`; false when it cannot be read or is no EBML element head.
+bool readEbmlHead(const ReadAt& read, int64_t at, EbmlHead& head);
+
+// The head of a Matroska or WebM file's segment (after the EBML header and any padding); false when
+// the file does not start so.
+bool findMatroskaSegment(const ReadAt& read, EbmlHead& segment);
+
 // The end of a Matroska or WebM file's segment as its header declares it (the segment's data start
 // plus its size); -1 when the size is unknown (a live stream written without going back) or the
 // header cannot be read.

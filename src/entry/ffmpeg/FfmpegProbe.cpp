@@ -7,6 +7,7 @@
 
 #include "entry/ffmpeg/CutShortFile.h"
 #include "entry/ffmpeg/FfmpegHandles.h"
+#include "entry/ffmpeg/MatroskaSkips.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -57,11 +58,15 @@ public:
     // Whether the bytes ran out (once exhausted(), else it was the time): no read is counted after.
     bool bytesSpent() const { return m_spent > m_limits.readBytes; }
 
+    // Element heads FFmpeg is to read as other bytes (MatroskaSkips.h); set before its first read.
+    void setPatches(std::vector<BytePatch> patches) { m_patches = std::move(patches); }
+
     static int read(void* opaque, uint8_t* into, int wanted) {
         auto* self = static_cast<Source*>(opaque);
         const int got = self->readDirect(self->m_position, into, wanted);
         if (got <= 0)
             return got == 0 ? AVERROR_EOF : got;
+        applyPatches(self->m_patches, self->m_position, into, got);
         self->m_position += got;
         return got;
     }
@@ -107,6 +112,7 @@ private:
     const int64_t m_deadline;
     int64_t m_position = 0;
     int64_t m_spent = 0;
+    std::vector<BytePatch> m_patches;
     bool m_exhausted = false;
 };
 
@@ -424,6 +430,13 @@ int probe(Source& source, const KovaltMediaLimits& limits, KovaltMediaFacts& fac
         return failWith(facts, KOVALT_MEDIA_DAMAGED, AVERROR(ENOMEM));
     buffer.release(); // the I/O context owns it now
 
+    // A Matroska film's attachments and runaway tags are never handed to FFmpeg: found before its
+    // first read, since the bytes it reads to recognise the container are kept for the demuxer.
+    const ReadAt read = [&source](int64_t position, uint8_t* into, int wanted) {
+        return source.readDirect(position, into, wanted);
+    };
+    source.setPatches(findMatroskaSkips(read).patches);
+
     // The container is recognised first, so "no film" and "a damaged film" are told apart.
     const AVInputFormat* format = nullptr;
     const int probeBytes = int(std::clamp<int64_t>(limits.probeBytes, 4096, 1 << 24));
@@ -467,6 +480,9 @@ int probe(Source& source, const KovaltMediaLimits& limits, KovaltMediaFacts& fac
         }
         return failWith(facts, KOVALT_MEDIA_DAMAGED, opened);
     }
+    // Work done after the last read (FFmpeg storing what it read) counts against the time too.
+    if (source.exhausted())
+        return failSpent(facts, source, limits);
 
     const AVStream* video = nullptr;
     const AVStream* audio = nullptr;
@@ -506,9 +522,6 @@ int probe(Source& source, const KovaltMediaLimits& limits, KovaltMediaFacts& fac
         findAudioBitRate(context.get(), audio, source, limits, facts);
     }
     // Headers that open well may stand over a file cut short; the facts read stay for whoever looks.
-    const ReadAt read = [&source](int64_t position, uint8_t* into, int wanted) {
-        return source.readDirect(position, into, wanted);
-    };
     if (findCutShort(context.get(), source.size(), read, facts))
         return facts.status;
     facts.status = KOVALT_MEDIA_OK;

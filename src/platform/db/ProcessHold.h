@@ -1,7 +1,7 @@
 #pragma once
 // Use of a table file across processes. Every process with a cursor open on a table holds a shared
-// lock on a small hold file named after the table's path (in a folder of the user's own under the
-// temporary folder); emptying the table takes that lock exclusively, so it is refused while another
+// lock on a small hold file named after the table's path (in a folder only the user can write, see
+// HoldFolder.h); emptying the table takes that lock exclusively, so it is refused while another
 // process (a second Kovalt, kovalt-admin) has the table open. The kernel drops the locks of a process
 // that ends, however it ends.
 
@@ -10,6 +10,8 @@
 namespace db::processhold {
 
 // The first cursor of this process on `canonicalPath` takes the shared hold; the last one gives it up.
+// While another process empties the table, waits at most the busy wait (BusyWait.h), then throws
+// EngineError (Kind::Busy); a hold folder others could bend throws EngineError too.
 void acquireShared(const QString& canonicalPath);
 void releaseShared(const QString& canonicalPath);
 

@@ -15,6 +15,10 @@ QString path(const QString& folder, const QString& name, qint64 pid) {
     return QDir(folder).absoluteFilePath(QStringLiteral(".%1.%2.partial").arg(name).arg(pid));
 }
 
+bool stillRunning(qint64 pid) {
+    return pid == QCoreApplication::applicationPid() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
 void removeAbandoned(const QString& folder, const QString& name) {
     const QString prefix = u'.' + name + u'.';
     const QDir dir(folder);
@@ -28,9 +32,7 @@ void removeAbandoned(const QString& folder, const QString& name) {
         const qint64 pid = pidText.toLongLong(&ok);
         if (!ok || pid <= 0)
             continue;
-        const bool running = pid == QCoreApplication::applicationPid() ||
-                             ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-        if (!running)
+        if (!stillRunning(pid))
             QFile::remove(dir.filePath(file));
     }
 }

@@ -272,8 +272,8 @@ void Table::open() {
     d->modified = false;
     d->pending.clear();
     d->currentRowid = -1;
-    registry::add(path, this);
     try {
+        registry::add(path, this); // may wait for another program emptying the table, and give up
         d->rebuild();
         d->setPosition(0, true);
     } catch (...) {
