@@ -378,6 +378,7 @@ void TestDiscScan::cutShortAviIsIncomplete() {
 
 // The Cover field names a JPEG: a PNG beside the film is stored converted in the covers folder.
 void TestDiscScan::pngCoverConverted() {
+    TempCatalogue cat;
     QTemporaryDir root, covers;
     const QString r = root.path();
     copy(film("a.mkv"), r + "/Heat (1995)/Heat.1995.mkv");
@@ -388,6 +389,8 @@ void TestDiscScan::pngCoverConverted() {
     const scan::FoundFilm* heat = titled(result, "HEAT");
     QVERIFY2(heat->record.cover.startsWith(covers.path() + "/HEAT-"), qPrintable(heat->record.cover));
     QVERIFY(heat->record.cover.endsWith(".jpg"));
+    QVERIFY(!QFileInfo::exists(heat->record.cover)); // staged until the film goes in
+    QCOMPARE(scan::insertFilms(result.films).inserted, 2);
     QVERIFY(bytesOf(heat->record.cover).startsWith("\xFF\xD8\xFF"));
     QCOMPARE(QImage(heat->record.cover).size(), QSize(8, 8));
     QVERIFY(!heat->coverFromFilm);

@@ -330,7 +330,7 @@ void TestAdminScan::controlCharactersInNames() {
     const support::AdminResult json = support::admin({"scan", "--json", "--dry-run", tree.path()});
     QVERIFY(!json.out.contains(QChar(0x1b)) && !json.out.contains(QChar(0x9b)) && !json.out.contains(QChar(0x07)));
     const QList<QJsonObject> films = jsonLines(json.out);
-    QCOMPARE(films.size(), 1);
+    QCOMPARE(films.size(), 2); // the film and the summary
     QCOMPARE(films[0]["files"].toArray(), QJsonArray({tree.filePath(name + ".mkv")}));
 }
 
@@ -354,10 +354,10 @@ void TestAdminScan::coversOnlyForFilmsThatGoIn() {
     QCOMPARE(support::admin({"scan", "--dry-run", tree.filePath("Films")}).code, 0);
     QCOMPARE(coverFiles(), QStringList());
     cat.addFilm({.title = "HEAT"});
-    QCOMPARE(support::admin({"scan", tree.filePath("Films")}).code, 0);
+    QCOMPARE(support::admin({"scan", "--disc", "D1", tree.filePath("Films")}).code, 0);
     QCOMPARE(coverFiles(), QStringList()); // nothing went in: no cover, nothing staged left
     QCOMPARE(support::admin({"erase", "--yes"}).code, 0);
-    const support::AdminResult in = support::admin({"scan", "--json", tree.filePath("Films")});
+    const support::AdminResult in = support::admin({"scan", "--disc", "D1", "--json", tree.filePath("Films")});
     QCOMPARE(in.code, 0);
     const QString cover = jsonLines(in.out).value(0)["record"].toObject()["Cover"].toString();
     QVERIFY2(cover.startsWith(covers + "/HEAT-"), qPrintable(cover));
