@@ -22,10 +22,12 @@ using Clock = std::chrono::steady_clock;
 // How long a helper may take to start and confine itself (a loaded machine, a sanitizer build).
 constexpr std::chrono::seconds startLimit{10};
 
-// Requests on their way to one helper at once: the film being read and the next two, so the helper
-// finds the next film waiting whenever it finishes one, while a film dropped from the expected ones
-// costs little.
-constexpr size_t inFlight = 3;
+// Requests on their way to one helper at once. Enough that on a busy processor the helper reads
+// film after film while the program waits its turn, and the program then takes the answers already
+// there without sleeping; few enough that the files sent again after a helper fails, or dropped when
+// a caller asks out of turn, cost little. A request is at most a path's length (4 KiB), well within
+// what the socket holds.
+constexpr size_t inFlight = 16;
 
 bool sameLimits(const KovaltMediaLimits& a, const KovaltMediaLimits& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
