@@ -45,20 +45,26 @@ FLAGS="$FLAGS -I$out/generated"
 build() {
     case $1 in
     avi_fuzz)
+        # shellcheck disable=SC2086
         compile avi_fuzz Qt6Core "" "$root/src/entry/AviInspection.cpp" "$root/src/entry/AviReader.cpp" \
-            "$root/src/entry/AviTexts.cpp" ;;
+            "$root/src/entry/AviTexts.cpp" "$root/src/entry/MediaFailure.cpp" "$root/src/entry/MediaTexts.cpp" \
+            $platform ;;
     media_fuzz)
+        # shellcheck disable=SC2086
         # FFmpeg is the system's own, not instrumented: coverage counts the header read around it.
         compile media_fuzz "Qt6Core libavformat libavcodec libavutil" "" "$root/src/entry/ffmpeg/FfmpegProbe.cpp" \
-            "$root/src/entry/ffmpeg/CutShortFile.cpp" "$root/src/entry/MediaFailure.cpp" \
+            "$root/src/entry/ffmpeg/CutShortFile.cpp" "$root/src/entry/ffmpeg/MatroskaSkips.cpp" \
+            "$root/src/entry/MediaFailure.cpp" \
             "$root/src/entry/MediaInspection.cpp" "$root/src/entry/MediaTexts.cpp" "$root/src/entry/MediaModule.cpp" \
             "$root/src/entry/ProbeClient.cpp" "$root/src/entry/HelperProcess.cpp" \
-            "$root/src/entry/AviInspection.cpp" "$root/src/entry/AviReader.cpp" "$root/src/entry/AviTexts.cpp" ;;
+            "$root/src/entry/AviInspection.cpp" "$root/src/entry/AviReader.cpp" "$root/src/entry/AviTexts.cpp" \
+            $platform ;;
     jpeg_fuzz)
         compile jpeg_fuzz "Qt6Gui libjpeg" "" "$root/src/platform/picture/JpegDecoder.cpp" \
             "$root/src/platform/picture/Picture.cpp" ;;
     nfo_fuzz)
-        compile nfo_fuzz Qt6Core "" "$root/src/scan/NfoReader.cpp" "$root/src/scan/RawFile.cpp" ;;
+        compile nfo_fuzz Qt6Core "" "$root/src/scan/NfoReader.cpp" "$root/src/scan/RawFile.cpp" \
+            "$root/src/scan/LegacyText.cpp" ;;
     picklist_fuzz)
         # shellcheck disable=SC2086
         compile picklist_fuzz Qt6Core "" "$root/src/store/PickList.cpp" $platform ;;
