@@ -172,8 +172,8 @@ public:
 
 protected:
     int readAt(int64_t position, uint8_t* into, int wanted) override {
-        if (position >= m_size)
-            return 0;
+        if (wanted <= 0 || position < 0 || position >= m_size)
+            return 0; // a read of nothing may come with no buffer at all
         const int n = int(std::min<int64_t>(wanted, m_size - position));
         std::memcpy(into, m_data + position, size_t(n));
         return n;
