@@ -53,6 +53,7 @@ public:
 
 private:
     struct Request {
+        Request(QByteArray asked, const KovaltMediaLimits& under) : path(std::move(asked)), limits(under) {}
         QByteArray path;
         KovaltMediaLimits limits;
         uint32_t sequence = 0;
