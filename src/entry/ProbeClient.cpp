@@ -33,8 +33,11 @@ bool sameLimits(const KovaltMediaLimits& a, const KovaltMediaLimits& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-bool sendable(const QByteArray& path) {
-    return !path.isEmpty() && !path.contains('\0') && quint64(path.size()) <= probe::maxPathLength;
+// Why no helper is ever asked for `path` (the system's error for such a name), 0 when one may be.
+int unsendable(const QByteArray& path) {
+    if (path.isEmpty() || path.contains('\0'))
+        return ENOENT;
+    return quint64(path.size()) > probe::maxPathLength ? ENAMETOOLONG : 0;
 }
 
 [[noreturn]] void helperMissing(AviLanguage language, const QString& english, const QString& italian) {
@@ -136,7 +139,7 @@ void ProbeClient::failed(const QString& englishReason, const QString& italianRea
 void ProbeClient::expect(const QList<QByteArray>& paths, const KovaltMediaLimits& limits) {
     const std::lock_guard lock(m_mutex);
     for (const QByteArray& path : paths)
-        if (sendable(path))
+        if (unsendable(path) == 0)
             m_queue.push_back(Request{path, limits});
 }
 
@@ -189,10 +192,8 @@ void ProbeClient::keepBusy(AviLanguage language) {
 }
 
 KovaltMediaFacts ProbeClient::probe(const QByteArray& path, const KovaltMediaLimits& limits, AviLanguage language) {
-    if (path.isEmpty() || path.contains('\0'))
-        return cannotOpen(ENOENT);
-    if (quint64(path.size()) > probe::maxPathLength)
-        return cannotOpen(ENAMETOOLONG);
+    if (const int error = unsendable(path))
+        return cannotOpen(error);
     const std::lock_guard lock(m_mutex);
     placeFirst(path, limits);
     keepBusy(language);

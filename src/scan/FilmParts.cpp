@@ -12,7 +12,7 @@
 namespace scan {
 
 QString ReadablePaths::pathOf(const DiskName& file) {
-    if (QFile::encodeName(file.shown) == file.raw)
+    if (shownLeadsBack(file))
         return file.shown;
     const std::lock_guard<std::mutex> locked(m_mutex);
     if (!m_links) {

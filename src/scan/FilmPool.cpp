@@ -1,8 +1,6 @@
 // The readers of a scan and the hand-back of their films in order.
 #include "scan/FilmPool.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <exception>
 
@@ -28,7 +26,7 @@ QStringList helperFiles(const std::vector<std::pair<quint64, FilmJob>>& jobs) {
         if (!job.film.readable)
             continue;
         for (const DiskName& file : job.files)
-            if (QFile::encodeName(file.shown) == file.raw) // others are read through a link made later
+            if (shownLeadsBack(file)) // others are read through a link made later
                 files << file.shown;
     }
     return files;

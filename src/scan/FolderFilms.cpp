@@ -1,7 +1,6 @@
 // One folder's films: left out, grouped, named, filled and read.
 #include "scan/FolderFilms.h"
 
-#include <QFile>
 #include <QHash>
 
 #include <sys/stat.h>
@@ -25,8 +24,7 @@ namespace {
 // A path the Cover field can hold as it is: valid text that leads back to the file, within the
 // field's size.
 bool storableAsItStands(const DiskName& file) {
-    return QFile::encodeName(file.shown) == file.raw &&
-           asStored(file.shown, store::field::Cover, false) == file.shown;
+    return shownLeadsBack(file) && asStored(file.shown, store::field::Cover, false) == file.shown;
 }
 
 // The NFO beside the film: "<name>.nfo" for the film's name or any part's, else "movie.nfo" when the

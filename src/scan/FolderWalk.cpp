@@ -18,6 +18,10 @@
 
 namespace scan {
 
+bool shownLeadsBack(const DiskName& file) {
+    return QFile::encodeName(file.shown) == file.raw;
+}
+
 namespace {
 
 QString shownName(const QByteArray& raw) {

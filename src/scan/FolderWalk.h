@@ -22,6 +22,10 @@ struct DiskName {
     int folderPart = 0;
 };
 
+// Whether the shown name leads back to the file: encoded again it gives the raw bytes, so a path made
+// of it opens this file.
+bool shownLeadsBack(const DiskName& file);
+
 struct FolderListing {
     DiskName path;          // the folder's full path
     QStringList trail;      // the folder names from below the root down to this folder
